@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/store/StudentEntity.h"
+#include "core/store/StudentInClass.h"
+#include "core/store/Teacher.h"
+#include "core/store/TeacherEntity.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Stores the records of an accepted import preview: students into the school roster and the
+// chosen class, or teachers into the teacher list, each store written once through its batch.
+// A record that is refused is listed with its reason; when a store cannot be read or written
+// nothing is imported and every record is listed.
+//
+// Turning the preview's texts into records touches no store and may run on any thread; the
+// store work runs on the thread that owns the stores (the GUI thread).
+class RosterImporter
+{
+public:
+    struct LostStudent
+    {
+        StudentInClass student;
+        QString reason;
+    };
+    struct LostTeacher
+    {
+        Teacher teacher;
+        QString reason;
+    };
+
+    // Records in the item order of the student list: device number, ID, first name, last name,
+    // class name (not used: the class is the one chosen), group, birthday, responsibility,
+    // remark, address, phone, e-mail, gender.
+    static QList<StudentEntity> studentsFromRecords(const QList<QStringList> &records);
+    // Records in the item order of the teacher list: number (not used), first name, last name,
+    // title, address, phone, gender.
+    static QList<TeacherEntity> teachersFromRecords(const QList<QStringList> &records);
+    // 1 for "Male", "M" and the empty text, 2 for any other text; letter case does not count.
+    static int genderFromText(const QString &text);
+
+    void setClassNoToImport(int classNo, const QString &className);
+    void setMaxStudentNumberAllowed(int limit) { m_maxStudentNumberAllowed = limit; }
+
+    // Told the progress in percent after each record, the first time the class is full (the
+    // limit), and each time a record joins the lists of records not imported.
+    std::function<void(int percent)> onProgress;
+    std::function<void(int limit)> onClassFull;
+    std::function<void()> onLost;
+
+    // True when every record was imported.
+    bool importStudentsUsingPreviewResultData(const QList<StudentEntity> &students);
+    bool importTeachersUsingPreviewResultData(const QList<TeacherEntity> &teachers);
+
+    const QList<LostStudent> &studentsLost() const { return m_studentsLost; }
+    const QList<LostTeacher> &teachersLost() const { return m_teachersLost; }
+    // Set when a store could not be read or written: what failed, and the system's reason.
+    QString failureText() const { return m_failureText; }
+    QString failureReason() const { return m_failureReason; }
+    // The students went into the class (also when only the roster could not be written).
+    bool classSaved() const { return m_classSaved; }
+
+    static QString reasonNoStudentID() { return QStringLiteral("No student ID."); }
+    static QString reasonAlreadyInClass() { return QStringLiteral("Already in this class."); }
+    static QString reasonClassFull() { return QStringLiteral("The class is full."); }
+    static QString reasonNoTeacherName() { return QStringLiteral("No teacher name."); }
+    static QString reasonTeacherExists() { return QStringLiteral("Already in the teacher list."); }
+
+private:
+    bool addStudentToDatabase(const StudentEntity &student, QString *reason);
+    bool addTeacherToDatabase(const TeacherEntity &teacher, QString *reason);
+    void loseStudent(const StudentEntity &student, const QString &reason);
+    void loseTeacher(const TeacherEntity &teacher, const QString &reason);
+    void failAll(const QList<StudentEntity> &students, const QString &text, const QString &why);
+    void progress(int index, int count);
+
+    int m_classNo = 0;
+    QString m_className;
+    int m_maxStudentNumberAllowed = 400;
+    // Case-folded IDs of the roster's and the class's students, with those this import added.
+    QSet<QString> dicStudentRoster;
+    QSet<QString> dicStudentListInClass;
+    int m_studentsInClass = 0;
+    bool maxNumInClass = false;
+    // Display names of the stored teachers, with those this import added.
+    QSet<QString> dicTeacherRoster;
+    QList<LostStudent> m_studentsLost;
+    QList<LostTeacher> m_teachersLost;
+    QString m_failureText;
+    QString m_failureReason;
+    bool m_classSaved = false;
+    int m_lastPercent = -1;
+};
