@@ -1,0 +1,147 @@
+#include "RunStudentGrid.h"
+
+#include "GridAutoScroll.h"
+#include "StudentLoginView.h"
+
+#include "core/app/CommonFunc.h"
+#include "core/engine/QuizData.h"
+#include "core/engine/QuizMode.h"
+#include "core/engine/QuizQuestions.h"
+#include "core/store/TovClassXmlDatabase.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+
+#include <QLabel>
+
+RunStudentGrid::RunStudentGrid(StudentLoginView *grid, QScrollArea *gridArea, QLabel *answered, QObject *parent)
+    : QObject(parent),
+      m_grid(grid),
+      txtLoginAndAnswered(answered),
+      m_scroll(new GridAutoScroll(gridArea, this)),
+      qpdObject(QuizParticipantData::shareManager())
+{
+    m_arrStuLoginContentTime = TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(qpdObject->classNo());
+}
+
+void RunStudentGrid::setSutdentLgoinTime(const StudentInClassPtr &s)
+{
+    if (!s)
+        return;
+    const QString now = GetDateTimeNow();
+    for (StudentEntity &e : m_arrStuLoginContentTime) {
+        if (e.id().compare(s->studentID(), Qt::CaseInsensitive) == 0) {
+            e.setLoginTime(now);
+            return;
+        }
+    }
+    StudentEntity e;
+    e.setId(s->studentID());
+    e.setFirstName(s->studentFirstName());
+    e.setLastName(s->studentLastName());
+    e.setDeviceNo(s->deviceNo());
+    e.setGroupNo(s->groupNo());
+    e.setBirthday(s->birthDay());
+    e.setDuty(s->duty());
+    e.setRemark(s->remark());
+    e.setEMail(s->eMail());
+    e.setAddress(s->address());
+    e.setTelephone(s->telephone());
+    e.setGender(s->gender());
+    e.setLoginTime(now);
+    m_arrStuLoginContentTime.append(e);
+}
+
+void RunStudentGrid::addLoggedInStudent(const StudentInClassPtr &s, bool markLoggedIn)
+{
+    m_grid->addAStudent(s);
+    if (markLoggedIn) {
+        showAnsweredCount();
+        m_grid->setStudentLogined(s->deviceNo());
+    }
+    setSutdentLgoinTime(s);
+    m_scroll->studentLoggedIn();
+}
+
+void RunStudentGrid::addLoggedInBefore()
+{
+    for (const StudentInClassPtr &s : qpdObject->arrayLoginStudents())
+        addLoggedInStudent(s, false);
+    showAnsweredCount();
+}
+
+void RunStudentGrid::setLoginStudentAndAnswered(int logined, int answered)
+{
+    txtLoginAndAnswered->setText(QStringLiteral("%1 / %2").arg(answered).arg(logined));
+}
+
+void RunStudentGrid::showAnswered(int answered)
+{
+    setLoginStudentAndAnswered(qpdObject->getSumOfLoginStudents(), answered);
+}
+
+void RunStudentGrid::showAnsweredCount()
+{
+    QuizMode *mode = modeObject ? modeObject() : nullptr;
+    showAnswered(mode ? mode->nAnsweredNum() : 0);
+}
+
+void RunStudentGrid::studentLogin(const Notification &n)
+{
+    if (m_loginsLocked)
+        return;
+    if (const auto s = n.userInfo.value(Notify::Key::StudentInClass).value<StudentInClassPtr>())
+        addLoggedInStudent(s, true);
+}
+
+void RunStudentGrid::setStudentLogout(const Notification &n)
+{
+    m_grid->setStudentExited(n.userInfo.value(Notify::Key::StudentDevice).toInt());
+}
+
+void RunStudentGrid::studentAnswerNotification(const Notification &n)
+{
+    const int d = n.userInfo.value(Notify::Key::DeviceNo).toInt();
+    if (QuizMode *mode = modeObject ? modeObject() : nullptr)
+        mode->setNAnsweredNum(n.userInfo.value(Notify::Key::AnsNum).toInt());
+    if (m_paperQuizGrid)
+        m_grid->setStudentPaperQuizAnswered(d);
+    else
+        m_grid->setStudentAnswered(d);
+    showAnsweredCount();
+}
+
+void RunStudentGrid::studentEliminationNotification(const Notification &n)
+{
+    m_grid->setStudentEliminateAnswered(n.userInfo.value(Notify::Key::DeviceNo).toInt(),
+                                        n.userInfo.value(Notify::Key::Type).toInt() == 0);
+}
+
+void RunStudentGrid::studentPaperQuizPgupPgdn(const Notification &n)
+{
+    const int d = n.userInfo.value(Notify::Key::DeviceNo).toInt();
+    const int q = n.userInfo.value(Notify::Key::QuestionNo).toInt();
+    const bool answered = n.userInfo.value(Notify::Key::AnswerState).toBool();
+    if (m_paperQuizGrid)
+        m_grid->setStudentPaperQuiz(d, q, answered);
+    else
+        m_grid->setStudent(d, q, answered);
+}
+
+void RunStudentGrid::studentQuickGroupingNotification(const Notification &n)
+{
+    const QString answer = n.userInfo.value(Notify::Key::Answer).toString();
+    // Only the letters "A" to "G" name a group; anything else would give a group that does not exist.
+    if (!answer.isEmpty() && answer.at(0) >= QLatin1Char('A') && answer.at(0) <= QLatin1Char('G'))
+        m_grid->setStudentChangedToGroup(n.userInfo.value(Notify::Key::DeviceNo).toInt(), answer.at(0).unicode() - 64);
+    showAnswered(n.userInfo.value(Notify::Key::Sum).toInt());
+}
+
+void RunStudentGrid::restoreRightAnswers(int q)
+{
+    auto *qd = QuizData::shareManager();
+    auto *qq = QuizQuestions::shareManager();
+    m_grid->setStudentEliminated();
+    for (const StudentInClassPtr &s : qpdObject->arrayLoginStudents())
+        if (qd->getStudentAnswer(q, s->deviceNo()) == qq->answer(q))
+            m_grid->setStudentsNormal(s->deviceNo());
+}
