@@ -1,0 +1,242 @@
+#pragma once
+
+#include "core/engine/RunControls.h"
+#include "core/keypad/DataOfFrame.h"
+#include "core/keypad/TeacherKeyMap.h"
+#include "core/store/StudentEntity.h"
+#include "ui/controls/PollixAlert.h"
+#include "ui/run/QuizStateWindowController.h"
+#include "ui/run/RunFrameSink.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ForceLoginController;
+class Orvenda_AppDelegate;
+class PPTBaffle;
+class PPTEditorMSO;
+class PPTStudentLoginView;
+class PlayMusic;
+class QLabel;
+class QPushButton;
+class QuizComputeMethod;
+class QuizData;
+class QuizMode;
+class QuizParticipantData;
+class QuizQuestions;
+class RunCountDown;
+class RunFrameRouter;
+class RunReceiver;
+class RunSounds;
+class RunStudentGrid;
+class Show;
+struct Notification;
+
+// The run over a slide show ("PPTQuizState"): a screen-wide bar at the foot of the screen that
+// stays above the show, with the student strip at the head of the screen and the grey backdrop
+// behind the show. The questions are on the slides (or in an answer sheet, whose path ends in
+// 'p'); the slide on show is the current question. It owns the activity object of the pair
+// (activity, receiver model), hands it every keypad frame and runs question by question as the
+// activity window does: the same rules for the controls, the count-down, the sounds, the result
+// windows and the end-of-run save. Every action over a slide show ends with the show in front.
+class PPTQuizStateWindowController : public QWidget, public RunFrameSink
+{
+    Q_OBJECT
+public:
+    // Windows of other areas; unset: Send Questions stays disabled, the save is SaveToDataController.
+    struct Hooks
+    {
+        std::function<void(PPTQuizStateWindowController *, bool askForQuestion, bool teacherControl)> runSendQuestions;
+        std::function<void(PPTQuizStateWindowController *, const QuizStateWindowController::SaveRequest &)> runSaveDialog;
+    };
+    static Hooks &hooks();
+
+    explicit PPTQuizStateWindowController(QWidget *parent = nullptr);
+    ~PPTQuizStateWindowController() override;
+
+    // Set by the opener before showWindow().
+    void setTestID(int id);
+    void setStrPath(const QString &path);
+    void setNDeviceType(int type) { m_nDeviceType = type; }
+    void setNMode(int mode) { m_nMode = mode; }
+    void setNParticiptionMode(int mode) { m_nParticiptionMode = mode; }
+    void setBIsFreeStyle(bool v) { m_bIsFreeStyle = v; }
+    void setNIsGroup(int v) { m_nIsGroup = v; }
+    void setFather(QWidget *father) { m_father = father; }
+    // Sets the run up (windowDidLoad, once) and shows the bar, the strip and the backdrop.
+    void showWindow();
+    // Tells the activity object the wake mode (0 login, 1 question, 2 logout) and sends the wake
+    // frame, half a second after the idle PC state at the earliest.
+    void SendWakeUpMessage(int wakeMode);
+
+    QString strPath() const { return m_strPath; }
+    bool bIsAnsSheet() const { return m_bIsAnsSheet; }
+    int nDeviceType() const { return m_nDeviceType; }
+    int nMode() const { return m_nMode; }
+    bool bStartFlag() const { return m_bStartFlag; }
+    // The current question, from 0.
+    int nCurrentQuestionNo() const { return m_nCurrentQuestionNo; }
+    int nExcludeTeachingPlan() const { return m_nExcludeTeachingPlan; }
+    int nLoginViewState() const { return m_nLoginViewState; }
+    int nTimeElapsed() const { return m_nTimeElapsed; }
+    RunControls::Phase phase() const { return m_phase; }
+    QuizMode *modeObject() const { return m_modeObject.get(); }
+    PPTStudentLoginView *studentStrip() const { return pptStudentLoginView; }
+    PPTBaffle *backdrop() const { return pptBaffle; }
+    const QList<StudentEntity> &arrStuLoginContentTime() const;
+    PollixAlert *currentAlert() const { return m_alert; }
+    bool childWindowUp() const { return m_childDepth > 0; }
+    ForceLoginController *forceLoginController() const { return forceLoginCtrl; }
+    // The read-aloud text of the current question.
+    QString setMessageToPlayMusic() const;
+
+    // Button actions; each does nothing while its button is disabled.
+    void OnStart();
+    void OnStop();
+    void OnNext();
+    void OnPrevious();
+    void OnResult();
+    void OnReport();
+    void OnExit();
+    void OnSendQuestions();
+    void OnSpeech();
+    void OnTimeUp();
+    void OnTimeDown();
+    // The strip: normal when small, else small. The bar: down to a line with a button to bring it back.
+    void OnHideUp();
+    void OnHideDown();
+    void setWindowToSmall();
+    void setWindowToNormal();
+    // One press of the teacher's strip key.
+    void cycleStripSize();
+
+    // Keypad input (the window is the frame listener).
+    Q_INVOKABLE void handleMachMessage();
+    void handleLongFrame(const DataOfFrame &frame) override;
+    void handleStudentFrame(const DataOfFrame &frame) override;
+
+    // Closing: refused while a question runs; otherwise offers the save and gives the screen back.
+    bool windowShouldClose();
+
+    // Outlets.
+    QPushButton *btnStart = nullptr, *btnStop = nullptr, *btnNext = nullptr, *btnPrevious = nullptr,
+                *btnReport = nullptr, *btnResult = nullptr, *btnExit = nullptr, *btnSendQuestions = nullptr,
+                *btnTimeUp = nullptr, *btnTimeDown = nullptr, *btnUpHide = nullptr, *btnDownHide = nullptr,
+                *btnSpeed = nullptr;
+    QLabel *txtQuizTime = nullptr, *txtHandRaiseTitle = nullptr, *txtHandRaise = nullptr,
+           *txtLoginAndAnsweredTitle = nullptr, *txtLoginAndAnswered = nullptr, *txtDone = nullptr,
+           *txtMultipleModeString = nullptr, *txtQuNoTitle = nullptr, *txtQuNo = nullptr,
+           *txtPageAndTotalPageTitle = nullptr, *txtPageAndTotalPage = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    struct BarButton
+    {
+        const char *name;
+        const char *text;
+        int icon; // QStyle::StandardPixmap
+        QPushButton *PPTQuizStateWindowController::*outlet;
+        RunControls::Control control; // 0: not one of the run's controls
+        void (PPTQuizStateWindowController::*action)();
+    };
+    static const QList<BarButton> &barButtons();
+
+    void buildInterface();
+    void windowDidLoad();
+    void observeNotifications();
+    void loadQuestionsInfo();
+    void setModeObject();
+
+    RunControls::Situation situation() const;
+    void applyControls();
+    bool questionRun(int q) const;
+    int questionCount() const;
+    // The 1-based question number of the current question.
+    int questionNo() const { return m_nCurrentQuestionNo + 1; }
+    // The slide on show becomes the current question (kept when no slide is on show).
+    void followShow();
+    // The show in front, the strip and the bar above it.
+    void showToFront();
+    void keepAboveShow();
+    void press(TeacherKeyMap::Action action);
+
+    void start();
+    void stop();
+    bool isInvalidQuestionType() const;
+    int runAlert(const QString &text, const QStringList &buttons);
+    void setStartShowsPause(bool pause);
+    void startQuizTimeCountDown();
+    void updateQuizTime();
+    void updateView_QuNo();
+    void updateView_PageAndTotalPage();
+    void updateMultipleModeLabel();
+    void updateDoneField(bool run);
+    void afterStep(bool forward);
+    void setStripForLogins();
+    void runChildWindow(const std::function<void()> &run);
+    void quitShow();
+    void closeSelf();
+
+    void studentLogin(const Notification &n);
+    void forceLogin(const Notification &n);
+    void studentAnswerNotification(const Notification &n);
+    void studentRushNotification(const Notification &n);
+    void handRaiseSelectedToAnswer(const Notification &n);
+    void handleDeviceChanged();
+    void setLoginViewToNoraml();
+    void getContent(const Notification &n);
+    void stopReading();
+
+    Orvenda_AppDelegate *appDelegate = nullptr;
+    PPTEditorMSO *pptUI = nullptr;
+    QuizQuestions *qqObject = nullptr;
+    QuizParticipantData *qpdObject = nullptr;
+    QuizData *qdObject = nullptr;
+    std::unique_ptr<QuizComputeMethod> qcmObject;
+    std::unique_ptr<QuizMode> m_modeObject;
+    std::unique_ptr<RunFrameRouter> m_frames;
+    QPointer<QWidget> m_father;
+    QPointer<PollixAlert> m_alert;
+    PPTStudentLoginView *pptStudentLoginView = nullptr;
+    PPTBaffle *pptBaffle = nullptr;
+    Show *showHideWindow = nullptr;
+    QPointer<PlayMusic> playMusicControl;
+    QPointer<ForceLoginController> forceLoginCtrl;
+    RunCountDown *m_countDown = nullptr;
+    RunSounds *m_sounds = nullptr;
+    RunStudentGrid *m_students = nullptr;
+    RunReceiver *m_receiver = nullptr;
+
+    QString m_strPath;
+    bool m_bIsAnsSheet = false;
+    int m_nDeviceType = -1;
+    int m_nMode = 0;
+    int m_nParticiptionMode = 0;
+    bool m_bIsFreeStyle = false;
+    int m_nIsGroup = 0;
+    bool m_loaded = false;
+    bool m_followingShow = false;
+
+    int m_nCurrentQuestionNo = 0;
+    bool m_bStartFlag = false;
+    bool bIsRunForTeacherControl = false;
+    RunControls::Phase m_phase = RunControls::Phase::Opened;
+    int m_nLoginViewState = 0;
+    int m_nExcludeTeachingPlan = 0;
+    int m_nAnswerTime = 0;
+    int m_nTimeElapsed = 0;
+    QString strTimeStart;
+    bool m_closing = false;
+    bool m_saveOffered = false;
+    int m_childDepth = 0;
+};
