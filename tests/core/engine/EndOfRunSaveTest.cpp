@@ -1,0 +1,115 @@
+#include "core/engine/EndOfRunSave.h"
+#include "core/engine/QuizData.h"
+#include "core/engine/QuizParticipantData.h"
+#include "core/engine/QuizQuestions.h"
+#include "core/store/TovQuizXmlDatabase.h"
+#include "platform/AtomicFile.h"
+#include "support/PollixTest.h"
+
+#include <QDir>
+
+// The save a run ends with, without its dialog: what it writes, where it says it went, and that a
+// failure is told as one and keeps the run.
+class EndOfRunSaveTest : public PollixTest
+{
+protected:
+    void SetUp() override
+    {
+        PollixTest::SetUp();
+        auto *qpd = QuizParticipantData::shareManager();
+        qpd->setClassName("7A");
+        qpd->setSubjectName("Math");
+        qpd->setTeacherName("Ann Lee");
+        QList<StudentInClassPtr> cls;
+        for (int i = 1; i <= 3; ++i) {
+            auto s = std::make_shared<StudentInClass>();
+            s->setStudentID(QStringLiteral("S%1").arg(i));
+            s->setDeviceNo(i);
+            cls << s;
+        }
+        qpd->setArrayClassStudents(cls);
+        qpd->setArrayLoginStudents(cls);
+        QuizQuestionsElement q;
+        q.setNQuestionType(0);
+        q.setStrAnswer("B");
+        q.setNPoint(10);
+        q.setNOptionNum(4);
+        q.setStrTitle("Which planet is closest to the Sun?");
+        QuizQuestions::shareManager()->setArrayQuestions({q});
+        auto *qd = QuizData::shareManager();
+        qd->clearQuestionRecord(1);
+        qd->setStudentAnswer(1, 1, "b");
+        qd->setStudentAnswer(1, 2, "C");
+        qd->setArrayAlreadyTestQuestionNo({1});
+        run.strFileName = "Planets.px";
+        run.curDeviceType = 3;
+        run.arrQuizTime = {"2026-12-07T09:00:00", "2026-12-07T09:05:00", "300"};
+    }
+    void TearDown() override
+    {
+        AtomicFile::setFailureHook({});
+        EndOfRunSave::removeQuizRecord();
+        PollixTest::TearDown();
+    }
+    QStringList sessionFiles() const
+    {
+        return QDir(app()->strQuizXmlDataFilePath()).entryList({"*.xml"}, QDir::Files);
+    }
+
+    EndOfRunSave::Run run;
+};
+
+TEST_F(EndOfRunSaveTest, WritesTheRunAsOneSessionAndSaysWhereItWent)
+{
+    QString path, why;
+    ASSERT_TRUE(EndOfRunSave::save("Planets", run, &path, &why)) << why.toStdString();
+    ASSERT_EQ(sessionFiles().size(), 1);
+    EXPECT_EQ(path, QDir(app()->strQuizXmlDataFilePath()).filePath(sessionFiles().first()));
+    const auto stored = TovQuizXmlDatabase().getQuizInfoAll(path);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), "Planets");
+    EXPECT_EQ(stored->title(), "Planets.px");
+    EXPECT_EQ(stored->actionType(), "1");
+    EXPECT_EQ(stored->timeElapsed(), 300);
+    ASSERT_EQ(stored->allStudentsAns().size(), 3);
+    EXPECT_EQ(stored->allStudentsAns()[0].response(), "B");
+    EXPECT_EQ(stored->allStudentsAns()[0].studentPoint(), "10");
+    EXPECT_EQ(stored->allStudentsAns()[2].response(), "__");
+    // Dropping the run is the caller's step, once it is done with the run.
+    EXPECT_EQ(QuizData::shareManager()->arrayAlreadyTestQuestionNo().size(), 1);
+
+    // Attendance keeps the roll call: who did not press.
+    run.curActivityMode = 8;
+    ASSERT_TRUE(EndOfRunSave::save("Monday", run, &path, &why)) << why.toStdString();
+    const auto roll = TovQuizXmlDatabase().getQuizInfoAll(path);
+    ASSERT_TRUE(roll);
+    EXPECT_EQ(roll->actionType(), "13");
+    ASSERT_EQ(roll->allRollCall().size(), 1);
+    EXPECT_EQ(roll->allRollCall()[0].AbsenceStu(), "|S3|");
+}
+
+TEST_F(EndOfRunSaveTest, QuickGroupingKeepsNothingAndAFailedWriteIsToldAsOne)
+{
+    QString path = "stale", why;
+    run.curActivityMode = 13;
+    EXPECT_TRUE(EndOfRunSave::save("Quick Grouping", run, &path, &why));
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_TRUE(sessionFiles().isEmpty());
+
+    run.curActivityMode = 0;
+    AtomicFile::setFailureHook([](const QString &) { return true; });
+    EXPECT_FALSE(EndOfRunSave::save("Planets", run, &path, &why));
+    EXPECT_TRUE(path.isEmpty()) << "no path for a session that is not there";
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(sessionFiles().isEmpty());
+    EXPECT_EQ(QuizData::shareManager()->arrayAlreadyTestQuestionNo().size(), 1) << "the run stays for a retry";
+}
+
+TEST_F(EndOfRunSaveTest, TheProposedNameFollowsTheActivity)
+{
+    EXPECT_EQ(EndOfRunSave::proposedName(0, "Week 3.px"), "Week 3");
+    EXPECT_EQ(EndOfRunSave::proposedName(3, "Unit 2.final.px"), "Unit 2.final");
+    EXPECT_EQ(EndOfRunSave::proposedName(13, "Week 3.px"), "Quick Grouping");
+    for (int activity : {6, 8, 9, 10, 11, 14})
+        EXPECT_EQ(EndOfRunSave::proposedName(activity, "Week 3.px"), "") << activity;
+}
