@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,14 +88,22 @@ int utf8Length(const QByteArrayView bytes, qsizetype at)
     return length;
 }
 
+// A control character that no text holds, and that the reader did not ask to take.
+bool isForeign(char32_t c, TextBytes::Also also)
+{
+    if (also == TextBytes::Also::FieldBreaksAndEndMark && c == TextBytes::kVerticalTab)
+        return false;
+    return TextBytes::isForeignControl(c);
+}
+
 // 8-bit text: no byte of a control character no text holds. Such a byte is never part of a
 // multi-byte character, so the bytes are only walked character by character for the column.
-TextBytes::Look checkEightBit(const QByteArrayView bytes, int from)
+TextBytes::Look checkEightBit(const QByteArrayView bytes, int from, TextBytes::Also also)
 {
     Place place;
     for (qsizetype at = from; at < bytes.size();) {
         const uchar b = uchar(bytes.at(at));
-        if (TextBytes::isForeignControl(b))
+        if (isForeign(b, also))
             return place.fail(Kind::EightBit, b == 0 ? Fault::Zero : Fault::Control, b);
         if (b < 0x80) {
             place.pass(b);
@@ -109,7 +118,7 @@ TextBytes::Look checkEightBit(const QByteArrayView bytes, int from)
 }
 
 // UTF-16 or UTF-32: every unit decodes to a character that text holds. The text is kept when asked.
-TextBytes::Look checkWide(const QByteArrayView bytes, int from, Kind kind, QString *text = nullptr)
+TextBytes::Look checkWide(const QByteArrayView bytes, int from, Kind kind, TextBytes::Also also, QString *text = nullptr)
 {
     const int unit = unitBytes(kind);
     Place place;
@@ -120,7 +129,7 @@ TextBytes::Look checkWide(const QByteArrayView bytes, int from, Kind kind, QStri
             c = QChar::surrogateToUcs4(char16_t(c), char16_t(unitAt(bytes, at + 2, kind)));
             at += 2;
         }
-        if (c == 0 || TextBytes::isForeignControl(c))
+        if (c == 0 || isForeign(c, also))
             return place.fail(kind, c == 0 ? Fault::Zero : Fault::Control, c);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
             return place.fail(kind, Fault::Undecodable, c);
@@ -171,6 +180,39 @@ Kind encodingOfZeros(const QByteArrayView bytes)
     return enoughEvidence(bytes, kind, std::max(little, big)) ? kind : Kind::EightBit;
 }
 
+// The encoding the bytes are read in and where their text begins, past a byte-order mark.
+std::pair<Kind, int> encodingOf(const QByteArrayView bytes)
+{
+    // UTF-32's little-endian mark begins as UTF-16's does.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return {Kind::Utf32LE, 4};
+    if (bytes.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return {Kind::Utf32BE, 4};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Kind::Utf16LE, 2};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Kind::Utf16BE, 2};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {Kind::EightBit, 3};
+    if (!bytes.contains('\0'))
+        return {Kind::EightBit, 0};
+    return {encodingOfZeros(bytes), 0};
+}
+
+// The bytes of the Ctrl-Z characters that end the text read in the kind: none where the text's
+// length is no whole number of its units (it fails as it is).
+qsizetype closingMarkBytes(const QByteArrayView bytes, int from, Kind kind)
+{
+    const int unit = kind == Kind::EightBit ? 1 : unitBytes(kind);
+    if ((bytes.size() - from) % unit != 0)
+        return 0;
+    qsizetype end = bytes.size();
+    while (end - unit >= from
+           && (unit == 1 ? uchar(bytes.at(end - 1)) : unitAt(bytes, end - unit, kind)) == TextBytes::kEndOfFileMark)
+        end -= unit;
+    return bytes.size() - end;
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("TextBytes", text);
@@ -178,24 +220,16 @@ QString tr(const char *text)
 
 } // namespace
 
-TextBytes::Look TextBytes::lookAt(const QByteArray &bytes)
+TextBytes::Look TextBytes::lookAt(const QByteArray &bytes, Also also)
 {
     const QByteArrayView view(bytes);
-    // UTF-32's little-endian mark begins as UTF-16's does.
-    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
-        return checkWide(view, 4, Kind::Utf32LE);
-    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return checkWide(view, 4, Kind::Utf32BE);
-    if (bytes.startsWith("\xFF\xFE"))
-        return checkWide(view, 2, Kind::Utf16LE);
-    if (bytes.startsWith("\xFE\xFF"))
-        return checkWide(view, 2, Kind::Utf16BE);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return checkEightBit(view, 3);
-    if (!bytes.contains('\0'))
-        return checkEightBit(view, 0);
-    const Kind kind = encodingOfZeros(view);
-    return kind == Kind::EightBit ? checkEightBit(view, 0) : checkWide(view, 0, kind);
+    const auto [kind, from] = encodingOf(view);
+    const qsizetype endMark = also == Also::FieldBreaksAndEndMark ? closingMarkBytes(view, from, kind) : 0;
+    const QByteArrayView text = view.first(view.size() - endMark);
+    Look look = kind == Kind::EightBit ? checkEightBit(text, from, also) : checkWide(text, from, kind, also);
+    if (look.kind != Kind::NotText)
+        look.endMarkBytes = endMark;
+    return look;
 }
 
 QString TextBytes::decoded(const QByteArray &bytes, const Look &look)
@@ -203,7 +237,9 @@ QString TextBytes::decoded(const QByteArray &bytes, const Look &look)
     if (look.kind == Kind::EightBit || look.kind == Kind::NotText)
         return QString();
     QString text;
-    checkWide(QByteArrayView(bytes), look.markBytes, look.kind, &text);
+    // The look passed these bytes already; a vertical tab is in them only where it was asked for.
+    checkWide(QByteArrayView(bytes).chopped(look.endMarkBytes), look.markBytes, look.kind, Also::FieldBreaksAndEndMark,
+              &text);
     return text;
 }
 

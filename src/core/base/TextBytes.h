@@ -26,15 +26,23 @@
 // line (lines end at a line feed, a carriage return, or both together) and the column, counted in
 // characters from 1 as an editor shows them (a tab is one; the byte-order mark is none; an 8-bit
 // byte that is no UTF-8 is one).
+//
+// A reader of files that database and DOS programs write takes two control characters more, when it
+// asks (FieldBreaksAndEndMark): the vertical tab, by which such programs write a line break inside a
+// field, anywhere; and Ctrl-Z, the old end-of-file mark, at the file's end only (one or a run of
+// them, as a file padded out to its last record holds them). Ctrl-Z anywhere else stays no text.
 class TextBytes
 {
 public:
     enum class Kind { EightBit, Utf16LE, Utf16BE, Utf32LE, Utf32BE, NotText };
     enum class Fault { None, Zero, Control, Undecodable };
+    enum class Also { Nothing, FieldBreaksAndEndMark };
     struct Look
     {
         Kind kind = Kind::EightBit;
         int markBytes = 0; // the byte-order mark's length; 0 without one
+        // The closing Ctrl-Z marks' length, which is no part of the text; 0 without them or unasked.
+        qsizetype endMarkBytes = 0;
         // For NotText: the encoding the bytes were read in, what failed first and where.
         Kind readAs = Kind::EightBit;
         Fault fault = Fault::None;
@@ -46,13 +54,15 @@ public:
     static constexpr qsizetype kLeastLatinCharacters = 4;
     static constexpr qsizetype kMostCharactersPerLatin = 8;
 
-    static Look lookAt(const QByteArray &bytes);
+    static Look lookAt(const QByteArray &bytes, Also also = Also::Nothing);
     // A control character that text holds: tab, line feed, form feed, carriage return.
     static bool isTextControl(char32_t c) { return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
     // A character no text holds: any other control character below U+0020.
     static bool isForeignControl(char32_t c) { return c < 0x20 && !isTextControl(c); }
-    // The text of a file in one of the UTF-16 and UTF-32 kinds, without its mark; empty for the
-    // other kinds.
+    static constexpr char32_t kVerticalTab = 0x0B;
+    static constexpr char32_t kEndOfFileMark = 0x1A;
+    // The text of a file in one of the UTF-16 and UTF-32 kinds, without its mark and its closing
+    // end-of-file marks; empty for the other kinds.
     static QString decoded(const QByteArray &bytes, const Look &look);
     // "UTF-16" or "UTF-32" for those kinds, "" for the others.
     static QString encodingName(Kind kind);

@@ -282,14 +282,16 @@ bool CSVOperator::loadCSVFrom(const QString &path, QString *errorText, QString *
 
     // A workbook, an archive or a picture chosen by mistake is no text; UTF-16 and UTF-32 are. The
     // reason names the first byte no text holds, so that a text with a stray one can be mended.
-    const TextBytes::Look look = TextBytes::lookAt(bytes);
+    // What database and DOS programs write is text here: a field's line break written as a vertical
+    // tab, and the end-of-file mark that closes the file, which is left out.
+    const TextBytes::Look look = TextBytes::lookAt(bytes, TextBytes::Also::FieldBreaksAndEndMark);
     if (look.kind == TextBytes::Kind::NotText)
         return fail("File is not a text file.", TextBytes::faultText(look));
     QList<bool> undecoded;
     QStringList lines;
     if (look.kind == TextBytes::Kind::EightBit) {
-        lines = decodedLines(QByteArrayView(bytes).sliced(look.markBytes), m_encoding == TextEncoding::Windows1252,
-                             &undecoded);
+        lines = decodedLines(QByteArrayView(bytes).sliced(look.markBytes).chopped(look.endMarkBytes),
+                             m_encoding == TextEncoding::Windows1252, &undecoded);
     } else {
         lines = linesOf(TextBytes::decoded(bytes, look));
         undecoded.fill(false, lines.size());
@@ -304,6 +306,7 @@ bool CSVOperator::loadCSVFrom(const QString &path, QString *errorText, QString *
         QString line = lines.at(i);
         if (line.isEmpty())
             continue;
+        line.replace(QChar(char16_t(TextBytes::kVerticalTab)), QLatin1Char('\n'));
         // Between commas a tab stands for a semicolon, as it always has.
         if (separator == Separator::Comma)
             line.replace(QLatin1Char('\t'), QLatin1Char(';'));

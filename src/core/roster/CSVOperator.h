@@ -49,6 +49,8 @@ public:
     // them (by a byte-order mark, or by the zero bytes of their characters). A line of a UTF-8
     // file that does not decode keeps the character U+FFFD where its bytes did not, and its row
     // number is listed in undecodedRows(): no 8-bit encoding is guessed for it.
+    // A vertical tab, as database programs write a line break inside a field, is read as a line
+    // feed in that field; the Ctrl-Z marks that close a file written by a DOS program are dropped.
     bool loadCSVFrom(const QString &path, QString *errorText = nullptr, QString *reason = nullptr);
     // The 1-based rows of the last read that held bytes that are not UTF-8 text.
     const QList<int> &undecodedRows() const { return m_undecodedRows; }

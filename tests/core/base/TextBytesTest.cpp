@@ -233,6 +233,60 @@ TEST_F(TextBytesTest, TheEncodingAndTheControlCharactersAreOneRuleInEveryWidth)
     }
 }
 
+// Asked, a reader takes a vertical tab anywhere and Ctrl-Z where it closes the file, in every width;
+// Ctrl-Z before the end, a zero byte and the head of a picture or an archive stay no text, and
+// nothing more is taken unasked.
+TEST_F(TextBytesTest, AFieldBreakAndAClosingEndMarkAreTextWhereAsked)
+{
+    using Kind = TextBytes::Kind;
+    using Also = TextBytes::Also;
+    const auto le16 = [](const QString &text, bool mark = false) { return encoded(text, 2, false, mark); };
+    const auto be32 = [](const QString &text, bool mark = false) { return encoded(text, 4, true, mark); };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Kind kind;
+        qsizetype endMarkBytes = 0;
+        qsizetype line = 0;
+        qsizetype column = 0;
+    };
+    const Case cases[] = {
+        {"8-bit vertical tab", "S1,Ann\x0BLee\r\n", Kind::EightBit},
+        {"8-bit closing Ctrl-Z", "a,b\r\n\x1A", Kind::EightBit, 1},
+        {"a run of closing Ctrl-Z", "a,b\r\n\x1A\x1A\x1A", Kind::EightBit, 3},
+        {"UTF-8 with its mark, both", "\xEF\xBB\xBF" "a\x0B" "b\r\n\x1A", Kind::EightBit, 1},
+        {"a file of Ctrl-Z alone", "\x1A\x1A", Kind::EightBit, 2},
+        {"Ctrl-Z before the last line", "a,b\r\n\x1A\r\nc", Kind::NotText, 0, 2, 1},
+        {"Ctrl-Z inside a line", "a\x1A" "b", Kind::NotText, 0, 1, 2},
+        {"a zero byte", bytesOf("a\x0B" "b\0\x1A"), Kind::NotText, 0, 1, 4},
+        {"UTF-16 vertical tab and Ctrl-Z", le16("S1,Ann\x0BLee\r\n\x1A", true), Kind::Utf16LE, 2},
+        {"UTF-16 without a mark", le16("S1,Ann\r\nS2,Bo\x0BLi\r\n\x1A\x1A"), Kind::Utf16LE, 4},
+        {"UTF-16 Ctrl-Z before the end", le16("S1,Ann\x1A\r\n", true), Kind::NotText, 0, 1, 7},
+        {"UTF-32 vertical tab and Ctrl-Z", be32("S1,Ann\x0BLee\x1A", true), Kind::Utf32BE, 4},
+        {"picture", picture(), Kind::NotText},
+        {"gzip", gzipped("a,b\r\n\x1A"), Kind::NotText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBytes::Look look = TextBytes::lookAt(c.bytes, Also::FieldBreaksAndEndMark);
+        EXPECT_EQ(int(look.kind), int(c.kind));
+        EXPECT_EQ(look.endMarkBytes, c.endMarkBytes);
+        if (c.kind == Kind::NotText && c.line > 0) {
+            EXPECT_EQ(look.line, c.line);
+            EXPECT_EQ(look.column, c.column);
+        }
+        if (c.kind != Kind::NotText) {
+            EXPECT_EQ(int(TextBytes::lookAt(c.bytes).kind), int(Kind::NotText)) << "taken unasked";
+        }
+        if (c.kind == Kind::Utf16LE || c.kind == Kind::Utf32BE) {
+            const QString text = TextBytes::decoded(c.bytes, look);
+            EXPECT_TRUE(text.contains(QChar(u'\x0B'))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QChar(u'\x1A'))) << text.toStdString();
+        }
+    }
+}
+
 // Each importer names where its file fails, so that the teacher can mend it: the roster's CSV import
 // beside "File is not a text file.", the session import after its advice. A session file Pollix
 // wrote with a DEL in a keypad's text (written as the character itself) is still taken.
@@ -243,9 +297,9 @@ TEST_F(TextBytesTest, BothImportersNameTheFirstByteNoTextHolds)
     EXPECT_EQ(roster.loadFile(writeFile("stray.csv", bytesOf("Device NO.,Student ID,First Name\r\n1,S1,Ann\0\r\n")), &why),
               TovImportPreviewData::Unreadable);
     EXPECT_EQ(why, "File is not a text file. (line 2, column 9 holds a zero byte, which no text holds)");
-    EXPECT_EQ(roster.loadFile(writeFile("tab.csv", encoded(QStringLiteral("S1,Ann\x0B\r\n"), 2, false, true)), &why),
+    EXPECT_EQ(roster.loadFile(writeFile("escape.csv", encoded(QStringLiteral("S1,Ann\x1B\r\n"), 2, false, true)), &why),
               TovImportPreviewData::Unreadable);
-    EXPECT_EQ(why, "File is not a text file. (line 1, column 7 holds the control character U+000B, which no text holds "
+    EXPECT_EQ(why, "File is not a text file. (line 1, column 7 holds the control character U+001B, which no text holds "
                    "(the file is read as UTF-16))");
 
     QByteArray session = testData(QStringLiteral("reports/student-session/input.xml"));

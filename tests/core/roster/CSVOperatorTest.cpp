@@ -197,6 +197,52 @@ TEST_F(CSVOperatorTest, OneStrayByteMarksItsOwnLineAndNoEncodingIsGuessed)
     EXPECT_EQ(why, "File is not a text file.");
 }
 
+// What database and DOS programs write loads: a line break inside a field, written as a vertical
+// tab, stays in its field as a line feed, and the Ctrl-Z that closes the file makes no row. A
+// file that is no text stays refused, with where its first such byte is.
+TEST_F(CSVOperatorTest, FieldBreaksAndAClosingEndMarkAreRead)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray out("\xFF\xFE");
+        for (QChar c : text)
+            out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return out;
+    };
+    const QList<QStringList> expected{{"ID", "Name", "Address"}, {"S1", "Ann", "12 High St\nLeeds"}, {"S2", "Bo", ""}};
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason; // empty: the file loads as expected
+    };
+    const Case cases[] = {
+        {"a field's line break", "ID,Name,Address\r\nS1,Ann,12 High St\x0BLeeds\r\nS2,Bo,\r\n", {}},
+        {"a closing Ctrl-Z", "ID,Name,Address\r\nS1,Ann,12 High St\x0BLeeds\r\nS2,Bo,\r\n\x1A", {}},
+        {"a closing Ctrl-Z after the last row", "ID,Name,Address\nS1,Ann,12 High St\x0BLeeds\nS2,Bo,\x1A\x1A", {}},
+        {"in UTF-16", utf16("ID,Name,Address\r\nS1,Ann,12 High St\x0BLeeds\r\nS2,Bo,\r\n\x1A"), {}},
+        {"a Ctrl-Z before the end", "ID,Name,Address\r\nS1,Ann\x1A,x\r\n",
+         "line 2, column 7 holds the control character 0x1A, which no text holds"},
+        {"a zero byte", QByteArray("ID,Name\r\nS1,A\0nn\x0B\r\n\x1A", 20), "line 2, column 5 holds a zero byte, which no text holds"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CSVOperator grid = CSVOperator::CSVWithColumns(1);
+        grid.setString("keep", 1, 1);
+        QString why, reason;
+        const bool read = grid.loadCSVFrom(writeFile("db.csv", c.bytes), &why, &reason);
+        EXPECT_EQ(read, c.reason.isEmpty()) << reason.toStdString();
+        if (read) {
+            EXPECT_EQ(grid.rows(), expected);
+            EXPECT_EQ(grid.numOfColumns(), 3);
+            EXPECT_TRUE(grid.undecodedRows().isEmpty());
+        } else {
+            EXPECT_EQ(why, "File is not a text file.");
+            EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
+            EXPECT_EQ(grid.stringAtRow(1, 1), "keep");
+        }
+    }
+}
+
 TEST_F(CSVOperatorTest, FilesPastTheLimitsAreRefusedWithTheLimit)
 {
     CSVOperator grid = CSVOperator::CSVWithColumns(1);
