@@ -1123,7 +1123,7 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
                                                                             {"//UserList.xml", DataFiles::accounts()}});
         const Files before = everythingBelow(row.target);
         const QString said = QString(row.said).replace("%1", row.target).replace("%2", data);
-        EXPECT_EQ(zipHelper::restoreRefused(), said);
+        EXPECT_EQ(zipHelper::restoreRefused().toStdString(), said.toStdString());
         QString why, kept;
         EXPECT_EQ(zipHelper().recoverFileFrom(archive, &why, {}, &kept), said.isEmpty()) << why.toStdString();
         if (said.isEmpty()) {

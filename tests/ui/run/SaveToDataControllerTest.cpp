@@ -541,7 +541,7 @@ TEST_F(SaveToDataTest, AFolderGoneThroughNoMoreIsAdvisedAwayWithoutLosingTheRunA
         QTest::keyClick(d->txtSaveSession, Qt::Key_F1);
         ASSERT_EQ(answers.alerts().size(), 1);
         // The folder's refusal is the whole reason: no advice on writing the data folder beside it.
-        EXPECT_EQ(answers.alerts()[0].text, "The session could not be saved.");
+        EXPECT_EQ(answers.alerts()[0].text.toStdString(), "The session could not be saved.");
         const QString why = answers.alerts()[0].informativeText;
         for (QString said : row.said) {
             said.replace("%1", quiz).replace("%2", disk);
