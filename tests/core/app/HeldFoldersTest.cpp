@@ -1135,3 +1135,34 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
         EXPECT_EQ(QDir(root + "/Backups").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     }
 }
+
+// A restore through a data folder linked from the start carries the start's note into the restored
+// folder, also as a copy where the disk makes no hard links: that folder, its disk mounted again,
+// is still the one taken; and the note left with the replaced data goes with them once their
+// archive is written, leaving no folder of them behind in Backups.
+TEST_F(HeldFoldersTest, ARestoredFolderKeepsTheStartsNoteAndTheDataItReplacedLeaveNoneBehind)
+{
+    const auto refusals = qScopeGuard([] { FolderHandle::setRefusalsForTesting({}); });
+    QTemporaryDir rootDir, diskDir;
+    const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+    const QString place = QFileInfo(diskDir.path()).canonicalFilePath() + "/Data";
+    put(root + "/Data/Quiz/Monday.xml", session("m"));
+    ASSERT_TRUE(QDir().rename(root + "/Data", place) && QFile::link(place, root + "/Data"));
+    prepare(root);
+    TakenFolders::keepMarks();
+    FolderHandle::setRefusalsForTesting({.hardLinks = true});
+    const QString archive = makeZipArchive(root + "/Out/friday.zip", {{"/Quiz/Friday.xml", session("f")},
+                                                                        {"//Quiz/Friday.xml", session("f")},
+                                                                        {"//UserList.xml", DataFiles::accounts()}});
+    QString why, kept, keptArchive;
+    ASSERT_TRUE(zipHelper().recoverFileFrom(archive, &why, {}, &kept)) << why.toStdString();
+    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kept)) << everythingBelow(kept).keys().join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo(keptArchive).isFile());
+
+    ASSERT_TRUE(QDir().rename(place, place + ".away"));
+    ASSERT_EQ(QProcess::execute("cp", {"-a", place + ".away", place}), 0);
+    EXPECT_TRUE(kSessionSaved.act(root, &why)) << why.toStdString();
+    EXPECT_TRUE(readFile(place + "/Quiz/Tuesday.xml").contains("<ID>t</ID>"));
+    EXPECT_EQ(readFile(place + "/Quiz/Friday.xml"), session("f"));
+}
