@@ -908,57 +908,6 @@ TEST_F(HeldFoldersTest, ALinkFromTheStartLeadingToAnotherFolderNowSaysWhichAndIt
     }
 }
 
-namespace {
-// An ext4 disk image on loop devices, as root alone can set one up: attach() gives one more
-// device for the same image, so that the disk mounted again lies on another device, as a disk
-// plugged in again often does. Every device and mount made is let go of on destruction.
-class LoopDisk
-{
-public:
-    explicit LoopDisk(const QString &image) : m_image(image)
-    {
-        QFile file(image);
-        m_ready = ::geteuid() == 0 && file.open(QIODevice::WriteOnly) && file.resize(8 * 1024 * 1024) &&
-                  QProcess::execute("mkfs.ext4", {"-q", "-F", image}) == 0;
-    }
-    ~LoopDisk()
-    {
-        for (const QString &at : std::as_const(m_mounts))
-            ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
-        for (const QString &device : std::as_const(m_devices))
-            QProcess::execute("losetup", {"-d", device});
-    }
-    bool ready() const { return m_ready; }
-    // A new device for the image; empty when none could be had.
-    QString attach()
-    {
-        QProcess losetup;
-        losetup.start("losetup", {"-f", "--show", m_image});
-        if (!losetup.waitForFinished(60000) || losetup.exitCode() != 0)
-            return QString();
-        m_devices << QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
-        return m_devices.last();
-    }
-    bool mount(const QString &device, const QString &at)
-    {
-        if (::mount(QFile::encodeName(device).constData(), QFile::encodeName(at).constData(), "ext4", 0, nullptr) != 0)
-            return false;
-        m_mounts << at;
-        return true;
-    }
-    bool unmount(const QString &at)
-    {
-        m_mounts.removeAll(at);
-        return ::umount2(QFile::encodeName(at).constData(), 0) == 0;
-    }
-
-private:
-    QString m_image;
-    bool m_ready = false;
-    QStringList m_devices, m_mounts;
-};
-} // namespace
-
 // A disk mounted again at the place of a folder the start took hands that folder other numbers:
 // the same device with other inodes (an exFAT stick, a FUSE disk), another device (an ext4 disk
 // plugged in again). The folder there is the one taken when it holds the note this start left in
@@ -1033,44 +982,47 @@ TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAn
 TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItWas)
 {
     QTemporaryDir rootDir, diskDir;
-    LoopDisk disk(diskDir.path() + "/disk.img");
-    if (!disk.ready()) {
+    const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+    const QString image = diskDir.path() + "/disk.img", at = QFileInfo(diskDir.path()).canonicalFilePath() + "/at";
+    QFile file(image);
+    if (::geteuid() != 0 || !file.open(QIODevice::WriteOnly) || !file.resize(8 * 1024 * 1024) ||
+        QProcess::execute("mkfs.ext4", {"-q", "-F", image}) != 0) {
         RecordProperty("loop", "no disk image can be set up by this user");
         EXPECT_NE(::geteuid(), 0u) << "root sets one up";
         return;
     }
-    const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
-    const QString at = QFileInfo(diskDir.path()).canonicalFilePath() + "/at";
-    const QString first = disk.attach();
-    ASSERT_FALSE(first.isEmpty());
-    ASSERT_TRUE(QDir().mkpath(at) && disk.mount(first, at)) << std::strerror(errno);
+    // One more loop device for the image each time: the disk mounted again lies on another one.
+    QStringList devices;
+    const auto attach = [&] {
+        QProcess losetup;
+        losetup.start("losetup", {"-f", "--show", image});
+        const bool made = losetup.waitForFinished(60000) && losetup.exitCode() == 0;
+        devices << (made ? QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed() : QString());
+        return devices.last();
+    };
+    const auto mount = [&](const QString &device) { return QProcess::execute("mount", {"-t", "ext4", device, at}) == 0; };
+    const auto detached = qScopeGuard([&] {
+        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        for (const QString &device : std::as_const(devices))
+            QProcess::execute("losetup", {"-d", device});
+    });
+    ASSERT_TRUE(QDir().mkpath(at) && mount(attach()));
     ASSERT_TRUE(QDir().mkpath(at + "/Quiz") && QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
     prepare(root);
     TakenFolders::keepMarks();
     struct stat before{};
     ASSERT_EQ(::stat(QFile::encodeName(at + "/Quiz").constData(), &before), 0);
-    const struct
-    {
-        const char *what;
-        bool otherDevice;
-        const char *name;
-    } rows[] = {{"mounted again from the same device", false, "Tuesday"},
-                {"mounted again from another device", true, "Wednesday"}};
-    QString device = first;
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.what);
-        const QString next = row.otherDevice ? disk.attach() : device;
-        ASSERT_FALSE(next.isEmpty());
-        ASSERT_TRUE(disk.unmount(at)) << std::strerror(errno);
-        ASSERT_TRUE(disk.mount(next, at)) << std::strerror(errno);
-        device = next;
+    for (const bool otherDevice : {false, true}) {
+        SCOPED_TRACE(otherDevice ? "mounted again from another device" : "mounted again from the same device");
+        ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
+        ASSERT_TRUE(mount(otherDevice ? attach() : devices.last()));
         struct stat now{};
         ASSERT_EQ(::stat(QFile::encodeName(at + "/Quiz").constData(), &now), 0);
-        EXPECT_EQ(now.st_dev == before.st_dev, !row.otherDevice);
+        EXPECT_EQ(now.st_dev == before.st_dev, !otherDevice);
+        const QString name = otherDevice ? "Wednesday.xml" : "Tuesday.xml";
         QString why;
-        EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + row.name + ".xml", session("t"), &why))
-            << why.toStdString();
-        EXPECT_TRUE(readFile(at + "/Quiz/" + row.name + ".xml").contains("<ID>t</ID>"));
+        EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + name, session("t"), &why)) << why.toStdString();
+        EXPECT_TRUE(readFile(at + "/Quiz/" + name).contains("<ID>t</ID>"));
     }
 }
 
