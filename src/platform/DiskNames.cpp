@@ -1,5 +1,7 @@
 #include "DiskNames.h"
 
+#include "Uninterrupted.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
@@ -7,6 +9,7 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <libudev.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -155,6 +158,20 @@ QString describeFolder(int fd)
             mountInfo = table.readAll();
     }
     return describe(quint32(fs.f_type), mountInfo, st.st_dev, udevFileSystem);
+}
+
+bool isMountRoot(int fd)
+{
+    // The kernel says so where it can (a bind mount lies on its parent's device, so the devices
+    // alone would not tell); where it cannot, another device than the parent's does.
+    struct statx sx{};
+    if (fd < 0)
+        return false;
+    if (Uninterrupted::call([&] { return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx); }) == 0 &&
+        (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat own{}, parent{};
+    return ::fstat(fd, &own) == 0 && ::fstatat(fd, "..", &parent, 0) == 0 && own.st_dev != parent.st_dev;
 }
 
 } // namespace DiskNames

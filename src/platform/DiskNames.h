@@ -26,4 +26,8 @@ QString describe(quint32 magic, const QByteArray &mountInfo, dev_t device, const
 // The same for the folder open at fd, from this system's own tables.
 QString describeFolder(int fd);
 
+// Whether the folder open at fd is the root of a mount (a disk, a share, a bind mount over a
+// folder): such a folder cannot be renamed or swapped, only what is in it.
+bool isMountRoot(int fd);
+
 } // namespace DiskNames

@@ -1,10 +1,13 @@
 #include "TakenFolders.h"
 
+#include "AtomicFile.h"
 #include "Log.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +34,8 @@ struct Link
     // folder set aside by a restore cut short, which the start puts back) is taken as leading to
     // the folder it first leads to.
     bool known = true;
+    // The note this start left in that folder (keepMarks); empty where none could be left.
+    QByteArray mark;
 };
 
 struct Taken
@@ -58,6 +63,7 @@ struct Taken
     ino_t applicationInode = 0;
     QString applicationReal;
     std::optional<Link> applicationLink;
+    QByteArray applicationMark; // the note this start left in it (keepMarks)
 };
 
 std::mutex g_mutex;
@@ -97,6 +103,82 @@ QByteArray linkText(int dirFd, const char *name)
     QByteArray text(PATH_MAX, '\0');
     const ssize_t n = ::readlinkat(dirFd, name, text.data(), size_t(text.size()));
     return n < 0 ? QByteArray() : text.left(n);
+}
+
+constexpr qint64 kMostMarkBytes = 256;
+
+// The note in the folder fd, where it is a regular file of a note's size; empty otherwise.
+QByteArray markIn(int fd)
+{
+    const QByteArray name = QFile::encodeName(TakenFolders::markName());
+    const int file =
+        Uninterrupted::call([&] { return ::openat(fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+    if (file < 0)
+        return {};
+    QByteArray bytes;
+    struct stat st{};
+    if (::fstat(file, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMarkBytes) {
+        bytes.resize(kMostMarkBytes + 1);
+        qsizetype got = 0;
+        for (ssize_t n = 1; n > 0 && got < bytes.size(); got += n > 0 ? n : 0)
+            n = Uninterrupted::call([&] { return ::read(file, bytes.data() + got, size_t(bytes.size() - got)); });
+        bytes.truncate(got);
+    }
+    ::close(file);
+    return bytes;
+}
+
+// Whether the folder name in dirFd leads to now, which is there (as just opened), is the one
+// that holds mark: the folder a start took, its disk mounted again (a mount hands its folders
+// other numbers, an exFAT stick or a share even on the same device).
+bool holdsMark(int dirFd, const QByteArray &name, const struct stat &there, const QByteArray &mark)
+{
+    if (mark.isEmpty())
+        return false;
+    const int fd = Uninterrupted::call([&] { return ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    const bool held = ::fstat(fd, &st) == 0 && same(st, there.st_dev, there.st_ino) && markIn(fd) == mark;
+    ::close(fd);
+    return held;
+}
+
+// The folder a start took, known again at new numbers (its disk mounted again): every note of it
+// follows, the data folder's own with a link to it.
+void takenAgain(dev_t device, ino_t inode, const QByteArray &mark, const struct stat &now, const QString &path)
+{
+    {
+        const std::lock_guard lock(g_mutex);
+        const auto follow = [&](Link &link) {
+            if (link.known && link.mark == mark && link.device == device && link.inode == inode) {
+                link.device = now.st_dev;
+                link.inode = now.st_ino;
+            }
+        };
+        for (Link &link : g_taken.links)
+            follow(link);
+        if (g_taken.dataLink)
+            follow(*g_taken.dataLink);
+        if (g_taken.applicationLink)
+            follow(*g_taken.applicationLink);
+        if (g_taken.dataDevice == device && g_taken.dataInode == inode) {
+            g_taken.dataDevice = now.st_dev;
+            g_taken.dataInode = now.st_ino;
+        }
+        if (g_taken.applicationMark == mark && g_taken.applicationDevice == device && g_taken.applicationInode == inode) {
+            g_taken.applicationDevice = now.st_dev;
+            g_taken.applicationInode = now.st_ino;
+            // A data folder of its own (no link) came back with it, under new numbers too.
+            struct stat data{}, own{};
+            if (!g_taken.dataLink && !g_taken.data.isEmpty() && ::lstat(native(g_taken.data).constData(), &own) == 0 &&
+                S_ISDIR(own.st_mode) && ::stat(native(g_taken.data).constData(), &data) == 0) {
+                g_taken.dataDevice = data.st_dev;
+                g_taken.dataInode = data.st_ino;
+            }
+        }
+    }
+    PollixLog(QStringLiteral("%1 is the folder Pollix took at its start, mounted again: Pollix goes on through it").arg(path));
 }
 
 // The link at path (in the folder dirFd) as taken now: the folder it leads to, where it leads to
@@ -328,27 +410,41 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
 {
     struct stat there{};
     int code = 0;
+    int fd = -1;
     if (held) {
         there = *held;
     } else {
-        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = Uninterrupted::call([&] { return ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         code = fd < 0 || ::fstat(fd, &there) != 0 ? errno : 0;
-        if (code == 0 && same(there, link.device, link.inode) && opened)
+    }
+    const auto closed = [&](Refusal r) {
+        if (fd >= 0)
+            ::close(fd);
+        return r;
+    };
+    const auto through = [&] {
+        if (fd >= 0 && opened)
             *opened = fd;
         else if (fd >= 0)
             ::close(fd);
-    }
+        return Refusal{};
+    };
     if (code == 0 && same(there, link.device, link.inode))
-        return {};
+        return through();
     // Told apart by what the link says: pointed elsewhere, or as it was with its folder gone;
-    // and where it leads to a folder, by its disk: an empty folder where a disk was mounted is
-    // of another disk, one put where the folder was is of the same.
+    // and where it leads to a folder, by what that folder holds: the very folder mounted again
+    // still holds the note this start left in it. Else by its disk: an empty folder where a disk
+    // was mounted is of another disk, one put where the folder was is of the same.
     const QByteArray now = linkText(dirFd, name.constData());
     if (now != link.text)
-        return {Case::Elsewhere, path, link.target, now.isEmpty() ? QStringLiteral("no folder") : QFile::decodeName(now)};
+        return closed({Case::Elsewhere, path, link.target, now.isEmpty() ? QStringLiteral("no folder") : QFile::decodeName(now)});
     if (code)
-        return {Case::Unreachable, path, link.target, QString::fromLocal8Bit(std::strerror(code))};
-    return {there.st_dev == link.device ? Case::Supplanted : Case::Unmounted, path, link.target, {}};
+        return closed({Case::Unreachable, path, link.target, QString::fromLocal8Bit(std::strerror(code))});
+    if (holdsMark(dirFd, name, there, link.mark)) {
+        takenAgain(link.device, link.inode, link.mark, there, path);
+        return through();
+    }
+    return closed({there.st_dev == link.device ? Case::Supplanted : Case::Unmounted, path, link.target, {}});
 }
 
 // What the link name in the folder dirFd is as Pollix would go through it (judged, where the start
@@ -445,6 +541,10 @@ Refusal applicationJudged(const struct stat *held)
     // Nothing opened, and no link in its place to tell of: the system's reason says it.
     if (!held)
         return {};
+    if (holdsMark(AT_FDCWD, path, *held, t.applicationMark)) {
+        takenAgain(t.applicationDevice, t.applicationInode, t.applicationMark, *held, t.application);
+        return {};
+    }
     return {Case::Replaced, t.application, t.applicationReal, {}};
 }
 
@@ -542,6 +642,52 @@ void replaced(const struct stat &was, const struct stat &now)
     }
 }
 
+QString markName()
+{
+    return QStringLiteral(".pollix-taken");
+}
+
+void keepMarks()
+{
+    const Taken t = taken();
+    // A note of its own for each folder: the link's judgement asks for the very folder it led to.
+    const auto leave = [](const FolderHandle &folder, dev_t device, ino_t inode) -> QByteArray {
+        const std::optional<struct stat> st = folder.stat();
+        if (!st || !same(*st, device, inode))
+            return {};
+        const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+                                 QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        const QByteArray mark = "Pollix taken folder 1\n" + token + '\n';
+        QString why;
+        if (AtomicFile::write(folder, markName(), mark, &why))
+            return mark;
+        PollixLog(QStringLiteral("No note of the folder taken could be left in %1: %2. Mounted again, it is not gone through "
+                                 "until Pollix starts again")
+                      .arg(folder.path(), why));
+        return {};
+    };
+    QByteArray application, data;
+    QList<QByteArray> own;
+    if (t.applicationTaken)
+        application = leave(FolderHandle::open(t.application, true), t.applicationDevice, t.applicationInode);
+    const FolderHandle dataFolder = t.data.isEmpty() ? FolderHandle() : FolderHandle::open(t.data, true);
+    if (t.dataLink && t.dataLink->known)
+        data = leave(dataFolder, t.dataLink->device, t.dataLink->inode);
+    for (const Link &link : t.links)
+        own << (dataFolder.isOpen() ? leave(dataFolder.openFolder(QFile::decodeName(link.name)), link.device, link.inode)
+                                    : QByteArray());
+    const std::lock_guard lock(g_mutex);
+    if (g_taken.application != t.application || g_taken.data != t.data)
+        return;
+    g_taken.applicationMark = application;
+    if (g_taken.applicationLink)
+        g_taken.applicationLink->mark = application;
+    if (g_taken.dataLink)
+        g_taken.dataLink->mark = data;
+    for (qsizetype i = 0; i < own.size() && i < g_taken.links.size(); ++i)
+        g_taken.links[i].mark = own.at(i);
+}
+
 FolderHandle reach(const QString &path, bool make, QString *why)
 {
     const QString at = clean(path);
@@ -607,9 +753,14 @@ RecordFile::Kind kindAsReached(const QString &path)
     const Link *link = t.links.isEmpty() || ::stat(native(info.absolutePath()).constData(), &folder) != 0
                            ? nullptr
                            : linkIn(t, folder, QFile::encodeName(info.fileName()));
-    if (link && ::stat(native(path).constData(), &there) == 0 && same(there, link->device, link->inode))
+    if (!link || ::stat(native(path).constData(), &there) != 0)
+        return kind;
+    if (same(there, link->device, link->inode))
         return RecordFile::Kind::Folder;
-    return kind;
+    if (linkText(AT_FDCWD, native(path).constData()) != link->text || !holdsMark(AT_FDCWD, native(path), there, link->mark))
+        return kind;
+    takenAgain(link->device, link->inode, link->mark, there, path);
+    return RecordFile::Kind::Folder;
 }
 
 QString refusalOf(const QStringList &paths)

@@ -18,13 +18,12 @@ struct stat;
 // as for the data folder's own folders. A school's profile may name a link to the application
 // folder; an administrator may have put the data folder on a share, or moved one of its own
 // folders (the sessions, say) to another disk, and linked it back. Such a link, there as the
-// folder is taken,
-// is noted with the very folder it leads to (its device and inode), and from then on every way
-// into that folder follows it while it leads to that folder: saves, removals, renames, the start's
-// finishing and tidying, backups and restores alike. A link put in a folder's place later, or one
-// pointed elsewhere since, leads nowhere: what would go through it is refused, saying why; so is
-// what would go through a link the start took whose folder cannot be reached now (a disk
-// unplugged), said as such.
+// folder is taken, is noted with the very folder it leads to (its device and inode, and a note
+// left in it: see keepMarks), and from then on every way into that folder follows it while it
+// leads to that folder: saves, removals, renames, the start's finishing and tidying, backups and
+// restores alike. A link put in a folder's place later, or one pointed elsewhere since, leads
+// nowhere: what would go through it is refused, saying why; so is what would go through a link
+// the start took whose folder cannot be reached now (a disk unplugged), said as such.
 namespace TakenFolders {
 
 // Notes the application folder, the data folder (a link in its place with the folder it leads
@@ -32,6 +31,19 @@ namespace TakenFolders {
 // folder now. Called as the program takes its application folder, before anything in it is read or
 // changed; empty folders let go of all.
 void take(const QString &applicationFolder, const QString &dataFolder, const QStringList &ownFolders);
+// Leaves a note in each folder taken (the application folder, and the folder each taken link
+// leads to), read back where its path leads to a folder of other numbers: a disk mounted again
+// at its place hands its folders other device and inode numbers (an exFAT stick mounted again
+// from the same device, an ext4 disk back on another device, a share mounted again), and the very
+// folder, still holding this start's note, is the folder taken, gone through again. Another folder
+// put there (an empty one, the folder the disk was mounted on, another application's) holds no
+// such note, and stays refused. Called once the start holds the application folder, before the
+// program goes on to change anything; each note is new at each start, so that a copy of a folder
+// made before it is never taken for the folder. Where no note can be left (a read-only disk), the
+// folder is judged by its numbers alone, as said in the log.
+void keepMarks();
+// The note's name in such a folder.
+QString markName();
 // Pollix itself put the folder now in the place of the folder was (a restore swapping the data
 // folder, where it lies, for the restored one; a start finishing such a swap): the link the start
 // took in the data folder's place, where it led to was, is taken as leading to now from here on.

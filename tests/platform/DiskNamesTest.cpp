@@ -1,11 +1,16 @@
 #include "platform/DiskNames.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 // A teacher knows a USB stick as exFAT or FAT, not by the kernel's "FUSE": a disk mounted through
 // FUSE is named by its mount (the kind and source /proc/self/mountinfo gives it), or by the file
@@ -64,5 +69,25 @@ TEST(DiskNames, ADiskIsNamedAsTheTeacherKnowsItAlsoThroughFuse)
         });
         EXPECT_EQ(said, row.expected) << row.what;
         EXPECT_LE(asked, 1) << row.what;
+    }
+}
+
+// A folder that is the root of a mount is told apart from a folder inside one, whatever the mount
+// is (the system's root, the kernel's own tables, a folder of a disk); nothing open is no mount.
+TEST(DiskNames, TheRootOfAMountIsToldFromAFolderInsideOne)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(QDir().mkpath(scratch.path() + "/inside"));
+    const struct
+    {
+        QString folder;
+        bool root;
+    } rows[] = {{"/", true}, {"/proc", true}, {scratch.path() + "/inside", false}, {{}, false}};
+    for (const auto &row : rows) {
+        const QByteArray path = QFile::encodeName(row.folder);
+        const int fd = row.folder.isEmpty() ? -1 : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(DiskNames::isMountRoot(fd), row.root) << row.folder.toStdString();
+        if (fd >= 0)
+            ::close(fd);
     }
 }

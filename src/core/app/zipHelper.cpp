@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ChangeJournal.h"
 #include "platform/ContentHash.h"
+#include "platform/DiskNames.h"
 #include "platform/FolderHandle.h"
 #include "platform/FolderMark.h"
 #include "platform/FolderSwap.h"
@@ -111,6 +112,32 @@ QString restoreStops(const QString &refusal)
 {
     return refusal + (refusal.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
            QStringLiteral(" A restore does not go through such a link either, so nothing was replaced.");
+}
+
+// Why a restore cannot put the restored data in the data folder's place: that folder, where it
+// really lies, is the root of a mounted disk or share (a link to one, or a mount over the data
+// folder itself), which no rename moves; empty otherwise. Said before the question, with the way
+// to a data folder a restore can replace.
+QString mountRootRefusal(const QString &dataRoot)
+{
+    const QString given = QDir::cleanPath(dataRoot);
+    const QFileInfo info(given);
+    const QString data = info.isSymLink() ? info.canonicalFilePath() : given;
+    const FolderHandle folder = FolderHandle::open(data, true);
+    if (!folder.isOpen() || !DiskNames::isMountRoot(folder.fd()))
+        return QString();
+    const QString shown = QDir::toNativeSeparators(data);
+    const QString why = QStringLiteral("A restore puts the restored data in the data folder's place by renaming folders, and the "
+                                       "root of a mount cannot be renamed, so nothing was replaced.");
+    if (data != given)
+        return QStringLiteral("%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. %3 To "
+                              "restore, quit Pollix, move everything in %1 into a folder of its own there (%4, say), point the "
+                              "link %2 to that folder, then start Pollix again and restore again.")
+            .arg(shown, QDir::toNativeSeparators(given), why, QDir::toNativeSeparators(data + QStringLiteral("/Pollix Data")));
+    return QStringLiteral("The data folder %1 is the root of a disk or share mounted there. %2 To restore, quit Pollix, mount "
+                          "that disk or share elsewhere, move everything on it into a folder of its own there, put a link to "
+                          "that folder in the place of %1, then start Pollix again and restore again.")
+        .arg(shown, why);
 }
 
 // Why nothing goes into or out of the data folder now: another Pollix holds it, or its path no
@@ -303,7 +330,10 @@ QString zipHelper::restoreRefused(bool keepingReplaced)
     if (const QString backups = BackupsFolder::refusal();
         keepingReplaced && !backups.isEmpty() && (!said.isEmpty() || DataFolderLayout::holdsDataFile(f.data)))
         said << backups;
-    return said.isEmpty() ? QString() : restoreStops(said.join(QLatin1Char('\n')));
+    const QString mounted = mountRootRefusal(f.dataRoot());
+    if (said.isEmpty())
+        return mounted;
+    return restoreStops(said.join(QLatin1Char('\n'))) + (mounted.isEmpty() ? QString() : QLatin1Char('\n') + mounted);
 }
 
 bool zipHelper::checkBackup(const QString &archivePath, QString *errorText)
@@ -362,7 +392,8 @@ MayRemove mayRemoveReplaced(const FolderHandle &folder, const Sums *sums, std::f
         const bool top = dir == QLatin1String(".");
         if (top && name == FolderMark::noteName(FolderMark::Kind::Kept))
             return false;
-        if (top && (name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Restored)))
+        if (top && (name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Restored) ||
+                    name == TakenFolders::markName()))
             return true;
         // The archive holds the bytes its writing read of the file, which still has the stamp it
         // had then: looked at again as it is about to go, not as its folder was listed a while ago.

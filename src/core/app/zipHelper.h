@@ -125,7 +125,9 @@ public:
     // Why a restore would be refused now whatever the archive (another Pollix holds the folder;
     // the data folder or a folder of its own became a link while Pollix ran, or is a link the
     // start took whose folder cannot be reached or that leads elsewhere now: TakenFolders::
-    // refusalOf; with keepingReplaced, where the data folder holds data, Backups is a link),
+    // refusalOf; with keepingReplaced, where the data folder holds data, Backups is a link; the
+    // data folder, where it really lies, is the root of a mounted disk or share, which no rename
+    // can put the restored data in the place of),
     // every such folder named in the one answer; empty when none. Asked by recoverFileFrom first
     // (keepingReplaced with keptArchive), and by the question before a restore, which offers none
     // that would be refused.

@@ -8,6 +8,7 @@
 #include "platform/FolderHandle.h"
 #include "platform/FolderWork.h"
 #include "platform/Log.h"
+#include "platform/TakenFolders.h"
 #include "ui/controls/PollixAlert.h"
 
 #include <QDir>
@@ -183,6 +184,8 @@ bool run(QWidget *parent)
                           {QObject::tr("OK")}, details);
         return false;
     }
+    // The folders taken, known again should a disk be mounted again at their place.
+    TakenFolders::keepMarks();
     // Data a restore replaced whose archive, or removal after it, was cut short become
     // restorable again, and their folder goes as far as the archive holds it; the folder's lock
     // is held until that is done, as after the restore itself.

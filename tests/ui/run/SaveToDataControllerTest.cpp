@@ -458,7 +458,8 @@ TEST_F(SaveToDataTest, AFolderThatAnswersWithAnErrorKeepsTheRunAndTheNextFOneSav
 
 // The sessions' folder is one Pollix goes through no more at the run's end: made a link while
 // Pollix runs; linked from the start and then pointed elsewhere, its folder gone, or another folder
-// put where it led; or linked from the start to no folder at all. F1 keeps the dialog and the run,
+// put where it led, or no look at it answering (a share gone away); or linked from the start to no
+// folder at all. F1 keeps the dialog and the run,
 // and the alert's way out keeps the run too: never a new start, which loses the run's answers
 // (nothing else holds them), and no promise a new start alone could keep. Followed, it lets the
 // teacher's next F1 save the session, once.
@@ -496,6 +497,14 @@ TEST_F(SaveToDataTest, AFolderGoneThroughNoMoreIsAdvisedAwayWithoutLosingTheRunA
          {"(%2) cannot be reached now (No such file or directory).",
           "Plug the disk it lies on back in, or make the folder reachable again, and press OK (or F1) again."},
          [](const QString &, const QString &disk) { return QDir().rename(disk + ".unplugged", disk); }, true},
+        // As a share gone away: every look there fails (the look for a free name first), in the
+        // system's words ("Transport endpoint is not connected"; here a loop of links).
+        {"linked from the start, no look at its folder answering", linkTo,
+         [](const QString &, const QString &disk) { return QDir().rename(disk, disk + ".gone") && QFile::link(disk, disk); },
+         {"%1 is a link, and the folder it led to when Pollix started (%2) cannot be reached now (Too many levels of symbolic "
+          "links).",
+          "Plug the disk it lies on back in, or make the folder reachable again, and press OK (or F1) again."},
+         [](const QString &, const QString &disk) { return QFile::remove(disk) && QDir().rename(disk + ".gone", disk); }, true},
         {"linked from the start, another folder put where it led", linkTo,
          [](const QString &, const QString &disk) { return QDir().rename(disk, disk + ".moved") && QDir().mkdir(disk); },
          {"(%2) is not there now: another folder was put at %2 in its place.",
@@ -531,6 +540,8 @@ TEST_F(SaveToDataTest, AFolderGoneThroughNoMoreIsAdvisedAwayWithoutLosingTheRunA
         DialogAnswers answers;
         QTest::keyClick(d->txtSaveSession, Qt::Key_F1);
         ASSERT_EQ(answers.alerts().size(), 1);
+        // The folder's refusal is the whole reason: no advice on writing the data folder beside it.
+        EXPECT_EQ(answers.alerts()[0].text.toStdString(), "The session could not be saved.");
         const QString why = answers.alerts()[0].informativeText;
         for (QString said : row.said) {
             said.replace("%1", quiz).replace("%2", disk);
