@@ -281,7 +281,7 @@ QString getStringWithSuspensionPoint(const QString &text, double width, const QF
     const double available = width - d;
     const QList<int> starts = characterStarts(text);
     // The characters kept: those before the one that brought the running width (each character's
-    // width cut to a whole number) to the room left, and before the one ahead of it too.
+    // width cut to a whole number) to the room left, less the last of them.
     int keep = int(starts.size());
     long long running = 0;
     for (int k = 0; k < starts.size(); ++k) {
