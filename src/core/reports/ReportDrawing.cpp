@@ -3,6 +3,7 @@
 #include "ReportPainter.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -81,19 +82,21 @@ QStringList getStringsWithin(const QString &text, double width, const QFont &fon
 {
     QStringList lines = getStrings(text, width, font);
     for (int i = 0; i < lines.size(); ++i) {
-        int keep = int(lines.at(i).size());
-        while (keep > 1 && textWidthF(lines.at(i).left(keep), font) > width)
+        // Whole characters move on, a surrogate pair together; the first stays even when it alone
+        // is wider than width, or the line would never end.
+        const QString line = lines.at(i);
+        const QList<int> starts = characterStarts(line);
+        const auto endOfFirst = [&](int k) { return k < starts.size() ? starts.at(k) : int(line.size()); };
+        int keep = int(starts.size());
+        while (keep > 1 && textWidthF(line.left(endOfFirst(keep)), font) > width)
             --keep;
-        if (keep > 1 && lines.at(i).at(keep - 1).isHighSurrogate())
-            --keep;
-        if (keep == lines.at(i).size())
+        if (keep == starts.size())
             continue;
-        const QString rest = lines.at(i).mid(keep);
-        lines[i].truncate(keep);
+        lines[i].truncate(endOfFirst(keep));
         if (i + 1 < lines.size())
-            lines[i + 1].prepend(rest);
+            lines[i + 1].prepend(line.mid(endOfFirst(keep)));
         else
-            lines.append(rest);
+            lines.append(line.mid(endOfFirst(keep)));
     }
     return lines;
 }
@@ -142,6 +145,56 @@ QString textOf(const QString &text, Span span)
     return text.mid(span.from, span.to - span.from);
 }
 
+char32_t codePointAt(const QString &text, qsizetype i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+    return text.at(i).unicode();
+}
+
+char32_t codePointBefore(const QString &text, qsizetype i)
+{
+    if (text.at(i - 1).isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(i - 2), text.at(i - 1));
+    return text.at(i - 1).unicode();
+}
+
+// The characters of writing that puts no blanks between words (Chinese, Japanese), with the
+// full-width and ideographic punctuation that goes with it.
+bool writtenWithoutBlanks(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+        return true;
+    default:
+        return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE4F)
+               || (c >= 0xFF00 && c <= 0xFFEF);
+    }
+}
+
+// The places where a line of the typed line may end, in order, its end last. They are the
+// language's own: the break opportunities of Unicode's line-breaking rules, which never fall inside
+// a number or a run of letters, before closing or after opening punctuation. Writing that puts
+// blanks between words (Latin, Arabic) ends a line only after a blank; beside a Chinese or
+// Japanese character every opportunity counts.
+QList<qsizetype> lineEnds(const QString &text, Span typed)
+{
+    const QString line = textOf(text, typed);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    QList<qsizetype> ends;
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < line.size(); p = finder.toNextBoundary()) {
+        if (isBlank(line.at(p - 1)) || writtenWithoutBlanks(codePointBefore(line, p))
+            || writtenWithoutBlanks(codePointAt(line, p)))
+            ends.append(typed.from + p);
+    }
+    ends.append(typed.to);
+    return ends;
+}
+
 // The lines of one typed line, each a stretch of text.
 void wrapTypedLine(const QString &text, Span typed, double width, const QFont &font, QList<Span> &out)
 {
@@ -150,16 +203,17 @@ void wrapTypedLine(const QString &text, Span typed, double width, const QFont &f
         return;
     }
     Span line{-1, -1};
-    for (qsizetype i = typed.from; i < typed.to;) {
-        if (isBlank(text.at(i))) {
-            ++i;
+    qsizetype from = typed.from;
+    for (const qsizetype end : lineEnds(text, typed)) {
+        // What lies between two places a line may end, without the blanks at either side.
+        Span word{from, end};
+        from = end;
+        while (word.from < word.to && isBlank(text.at(word.from)))
+            ++word.from;
+        while (word.to > word.from && isBlank(text.at(word.to - 1)))
+            --word.to;
+        if (word.from == word.to)
             continue;
-        }
-        qsizetype end = i;
-        while (end < typed.to && !isBlank(text.at(end)))
-            ++end;
-        const Span word{i, end};
-        i = end;
         if (line.from >= 0 && textWidthF(textOf(text, {line.from, word.to}), font) <= width) {
             line.to = word.to;
             continue;
@@ -226,17 +280,25 @@ QString getStringWithSuspensionPoint(const QString &text, double width, const QF
         return dots;
     const double available = width - d;
     const QList<int> starts = characterStarts(text);
+    // The characters kept: those before the one that brought the running width (each character's
+    // width cut to a whole number) to the room left, less the last of them.
+    int keep = int(starts.size());
     long long running = 0;
     for (int k = 0; k < starts.size(); ++k) {
         running = (long long)(running + metrics.horizontalAdvance(characterAt(text, starts, k)));
         if (running >= available) {
-            // The character that reached the limit and the one before it both go.
-            if (k < 1)
-                return dots;
-            return text.left(starts.at(k - 1)) + dots;
+            keep = std::max(0, k - 1);
+            break;
         }
     }
-    return dots;
+    // The widths cut lose a little on every character; the text drawn is measured whole, so that
+    // a long one still ends inside its cell.
+    const auto shortened = [&](int k) {
+        return text.left(k < starts.size() ? starts.at(k) : text.size()) + dots;
+    };
+    while (keep > 0 && metrics.horizontalAdvance(shortened(keep)) > width)
+        --keep;
+    return shortened(keep);
 }
 
 QString shortenedText(const QString &text, int limit, int keep)

@@ -12,10 +12,15 @@ class ReportPainter;
 // The lines of every text a report wraps (question texts, options, answers, names, titles, notes)
 // at width, by one rule: the line breaks typed in the text stay (a carriage return, a line feed
 // and the two together are each one break; breaks at the very end start no line); between them
-// each line takes as many whole words as fit, measured as it is drawn (never wider than width),
-// and the blanks at a break go. Only a word wider than width alone is broken between characters
-// (getStringsWithin's breaks), its last piece taking the words after it. A typed line no wider
-// than width is one line, as it is; an empty text is one empty line.
+// each line takes as many words as fit, measured as it is drawn (never wider than width), and the
+// blanks at a break go. A word ends where the language's own line-breaking rules let a line end
+// (Unicode's, as QTextBoundaryFinder's Line boundaries give them): never inside a number or a run
+// of letters, before closing or after opening punctuation; where words are written with blanks
+// between them (Latin, Arabic) only after a blank, and beside a Chinese or Japanese character at
+// every opportunity, so that such a text breaks between two characters where a line must end.
+// Only a word wider than width alone is broken between characters (getStringsWithin's breaks),
+// its last piece taking the words after it. A typed line no wider than width is one line, as it
+// is; an empty text is one empty line.
 QStringList getWordWrappedStrings(const QString &text, double width, const QFont &font);
 // The same lines, at most maxLines of them (at least one): where the text needs more, the last
 // line kept holds the rest of the text on one line (each break a blank), shortened with "...".
@@ -30,7 +35,8 @@ QStringList getWordWrappedStrings(const QString &text, double width, const QFont
 QStringList getStrings(const QString &text, double width, const QFont &font);
 // getStrings' lines, none wider than width: as getStrings adds each character's width cut to a
 // whole number, a long line can come out some points wider than width; the characters that
-// overflow move on to the next line.
+// overflow move on to the next line, a surrogate pair whole (a line keeps its first character
+// even when that alone is wider than width).
 QStringList getStringsWithin(const QString &text, double width, const QFont &font);
 
 // text when it fits in width; else its start followed by "...", no wider than width ("..." alone

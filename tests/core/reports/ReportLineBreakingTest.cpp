@@ -1,0 +1,91 @@
+#include "core/reports/ReportDrawing.h"
+#include "core/reports/ReportHeadView.h"
+#include "core/reports/ReportStyle.h"
+#include "core/reports/ResultByQuestionInGroupModeView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QFont arial20 = ReportStyle::arial(20);
+} // namespace
+
+TEST(ReportLineBreakingTest, ALineEndsOnlyWhereItsLanguageLetsIt)
+{
+    // Each text at the width of fitted, the most that would fit if a line could end anywhere.
+    const struct
+    {
+        QString text;
+        QString fitted;
+        QStringList lines;
+    } rows[] = {
+        {"问题12号", "问题1", {"问题", "12号"}},                      // a number stays whole
+        {"共有第10 / 30号", "共有第10 / 3", {"共有第", "10 / 30号"}}, // a fraction too
+        {"我们Pollix", "我们Pol", {"我们", "Pollix"}},                // so does a run of Latin letters
+        {"我们的，好", "我们的", {"我们", "的，好"}},                 // no line starts with a closing mark
+        {"我们（好）", "我们（", {"我们", "（好）"}},                 // none ends with an opening one
+        {"我们的学生", "我们的", {"我们的", "学生"}},                 // between two characters where it must
+        {"これは、です", "これは", {"これ", "は、で", "す"}},
+        // Latin and Arabic end a line after a blank, and never before closing punctuation.
+        {"The mitochondria is the powerhouse", "The mitochondria is th", {"The mitochondria is", "the powerhouse"}},
+        {"a well-known", "a well-know", {"a", "well-known"}},
+        {"one two ) three", "one two ", {"one", "two )", "three"}},
+        {"مرحبا بالعالم الجميل", "مرحبا بالعالم الج", {"مرحبا بالعالم", "الجميل"}},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(getWordWrappedStrings(row.text, textWidthF(row.fitted, arial20), arial20), row.lines)
+            << row.text.toStdString();
+    }
+}
+
+TEST(ReportLineBreakingTest, ATextShortenedWithAnEllipsisIsMeasuredAsDrawn)
+{
+    // The running width of single characters, each cut to a whole point, loses up to a point a
+    // character: a long text cut by it alone ran past its cell, or became "..." alone.
+    const QString sentence = QStringLiteral("The mitochondria is the powerhouse of the cell, where respiration "
+                                            "releases the energy stored in glucose");
+    const QString thrice = sentence + ' ' + sentence + ' ' + sentence;
+    const QFont bold18 = ReportStyle::arialBold(18), arial14 = ReportStyle::arial(14);
+    ResultByQuestionInGroupModeLayout narrow;
+    narrow.maxTitleLines = 2;
+    for (double width = 100; width < 720; width += 7) {
+        SCOPED_TRACE(width);
+        narrow.titleWidth = width;
+        // A text a little too wide for its room keeps its start.
+        const QString start = thrice.left(qsizetype(width / 5));
+        const double room = textWidthF(start, arial20) - 1;
+        const struct
+        {
+            QStringList lines;
+            double room;
+            QFont font;
+        } rows[] = {
+            {ResultByQuestionInGroupModeView::titleLines(thrice, narrow), width, bold18},
+            {getWordWrappedStrings(thrice, width, arial20, 2), width, arial20},
+            {{getStringWithSuspensionPoint(thrice, width, arial14)}, width, arial14},
+            {{getStringWithSuspensionPoint(start, room, arial20)}, room, arial20},
+            {ReportHeadView::sessionLines(thrice), ReportHeadView::kSessionWidth, arial20},
+        };
+        for (const auto &row : rows) {
+            const QString last = row.lines.last();
+            EXPECT_TRUE(last.size() > 3 && last.endsWith("...") && thrice.contains(last.chopped(3)))
+                << last.toStdString();
+            for (const QString &line : row.lines)
+                EXPECT_LE(textWidthF(line, row.font), row.room) << line.toStdString();
+        }
+    }
+}
+
+TEST(ReportLineBreakingTest, AColumnNarrowerThanACharacterKeepsSurrogatePairsWhole)
+{
+    for (const QString &text : {QStringLiteral("😀😀😀"), QStringLiteral("a😀b"), QStringLiteral("𠀀𠀁 𠀂")}) {
+        for (double width : {1.0, 12.0}) {
+            SCOPED_TRACE(width);
+            for (const QStringList &lines :
+                 {getStringsWithin(text, width, arial20), getWordWrappedStrings(text, width, arial20)}) {
+                EXPECT_EQ(lines.join(QString()).remove(' '), QString(text).remove(' '));
+                for (const QString &line : lines)
+                    EXPECT_TRUE(QStringView(line).isValidUtf16()) << text.toStdString();
+            }
+        }
+    }
+}
