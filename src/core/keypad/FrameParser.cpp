@@ -181,7 +181,12 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             // parsing goes on from the next byte that can begin one.
             const int whole = verifiedFrameBetween(pos + 1, pos + size);
             const int next = whole > 0 ? whole : nextHeadBetween(pos + 1, pos + size);
-            PollixLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
+            // Noise (a device that is no receiver, probed) is all such frames: only the frame
+            // trace tells each.
+            if (whole > 0)
+                PollixLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
+            else if (lcPollixFrames().isDebugEnabled())
+                PollixFrameLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
             m_discardedBytes += next - pos;
             m_waitingLogged = false;
             pos = next;
