@@ -1,25 +1,8 @@
 // pollix-keypad-sim: a simulated receiver with keypads on a pseudo-terminal.
 //
-//   pollix-keypad-sim --model dravel [--seed N] [--keypads N] [--no-pace] [--channel C]
-//                     [--firmware MAJOR.MINOR] [--same-channel] [--neighbour-channel C] [--quiet]
-//                     [--link PATH]
+//   pollix-keypad-sim --model MODEL [options]   (--help lists the options and the commands)
 //
-// Prints the port's path, then reads commands from standard input, one a line:
-//   login ID STUDENTID [NAME]     answer ID TEXT      buzz ID       wake ID
-//   navigate ID next|prev         signal ID           askq ID       state ID    examstart ID
-//   logout ID                     upload ID Q=TEXT... (answers, then the upload request)
-//   teacher CODE (hex)            tlogin              tquery CODE [HEX]
-//   send HEX (a frame)            raw HEX             drop N        corrupt N
-//   sleep MS                      frames              unplug        plug          quit
-//   press EVERY_MS [FOR_MS]       (students press keys in the background, whatever else goes on:
-//                                 every EVERY_MS a keypad of 1..--keypads answers, for FOR_MS or
-//                                 until "press 0"; plugged out, the keys reach nobody)
-// and, for activity runs (SimActivity):
-//   loginall FIRST COUNT [FIRSTSTUDENT]   answerall FIRST COUNT TEXT   lost ID   search ID
-//   tinfo   tsetq TYPE OPTIONS ANSWER   tmouse CODE(hex) [X Y]   told (what the keypads were told)
-// and, for the set-up windows (SimSetup):
-//   register ID NAME (a key-test registration)   tregister (the teacher keypad's)
-//   setup (channel, band, PC state, ids written, registration numbers told)
+// Prints the port's path, then reads commands from standard input, one a line.
 // The keypads answer the program's wakes by themselves, as real keypads do: one that is in answers
 // the call, one that is out logs in again with the student ID it was last logged in with (typed
 // with "login"; a refused one tries again at each wake). A student ID longer than a keypad takes
@@ -51,7 +34,9 @@
 #include "SimAutoPilot.h"
 #include "SimKeyPresser.h"
 #include "SimReceiver.h"
+#include "SimSessionCommand.h"
 #include "SimSetup.h"
+#include "SimTeacherSession.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -68,20 +53,74 @@ using namespace keypadsim;
 
 namespace {
 
+constexpr const char *kUsage =
+    "usage: pollix-keypad-sim --model envel|arvel|corvel|dravel|brevel [--seed N] [--keypads N]\n"
+    "       [--no-pace] [--channel C] [--firmware MAJOR.MINOR] [--same-channel]\n"
+    "       [--neighbour-channel C] [--quiet] [--link PATH]\n"
+    "       [--auto [--answers A,B,...] [--right-percent N] [--activity quiz|rush|vote|rollcall]\n"
+    "              [--loss N]]\n";
+
+constexpr const char *kCommands =
+    "Prints the port's path, then reads commands from standard input, one a line:\n"
+    "  login ID STUDENTID [NAME]     answer ID TEXT      buzz ID       wake ID\n"
+    "  navigate ID next|prev         signal ID           askq ID       state ID    examstart ID\n"
+    "  logout ID                     upload ID Q=TEXT... (answers, then the upload request)\n"
+    "  teacher CODE (hex)            tlogin              tquery CODE [HEX]\n"
+    "  send HEX (a frame)            raw HEX             drop N        corrupt N\n"
+    "  sleep MS                      frames              unplug        plug          quit\n"
+    "  press EVERY_MS [FOR_MS]       (students press keys in the background, whatever else goes on:\n"
+    "                                every EVERY_MS a keypad of 1..--keypads answers, for FOR_MS or\n"
+    "                                until \"press 0\"; plugged out, the keys reach nobody)\n"
+    "and, for activity runs:\n"
+    "  loginall FIRST COUNT [FIRSTSTUDENT]   answerall FIRST COUNT TEXT   lost ID   search ID\n"
+    "  tinfo   tsetq TYPE OPTIONS ANSWER   tmouse CODE(hex) [X Y]   told (what the keypads were told)\n"
+    "and, for the set-up windows:\n"
+    "  register ID NAME (a key-test registration)   tregister (the teacher keypad's)\n"
+    "  setup (channel, band, PC state, ids written, registration numbers told)\n"
+    "and, for Receive Session: the teacher keypad hands in a session recorded on it, frame by\n"
+    "frame, each sent again until the program takes it (20 times at most); \"teacher keypad:\n"
+    "session handed in\" on standard error when the program took every frame:\n"
+    "  tsession [WORD=VALUE...]\n"
+    "    mode=paper|homework|attendance|N   exam=N session=N (0 to 65535)\n"
+    "    title=TEXT name=TEXT class=TEXT    (\"_\" for a space; 15 bytes at most)\n"
+    "    students=N (1 to 100, default 3)  ids=ID,...  names=NAME,...  absent=P,...\n"
+    "    key=ANSWER,... (the correct answers: A to H, letters, True, False, - or a text;\n"
+    "                    default A,B)\n"
+    "    P.Q=TEXT (student P's answer to question Q; without any, every student who was\n"
+    "              there answered every question rightly)\n";
+
 void usage()
 {
-    std::fprintf(stderr, "usage: pollix-keypad-sim --model envel|arvel|corvel|dravel|brevel [--seed N] [--keypads N]\n"
-                         "       [--no-pace] [--channel C] [--firmware MAJOR.MINOR] [--same-channel]\n"
-                         "       [--neighbour-channel C] [--quiet] [--link PATH]\n"
-                         "       [--auto [--answers A,B,...] [--right-percent N] [--activity quiz|rush|vote|rollcall]\n"
-                         "              [--loss N]]\n");
+    std::fputs(kUsage, stderr);
 }
 
 struct Background
 {
     int keypads = 0;
     std::unique_ptr<SimKeyPresser> presser;
+    // The session the teacher keypad hands in; a new one stops the one under way first.
+    std::unique_ptr<SimTeacherSession> session;
 };
+
+// As the teacher keypad does: each frame sent until the program takes it, and not for ever.
+constexpr int kSessionResendMs = 300;
+constexpr int kSessionMostSends = 20;
+
+void handInSession(SimReceiver &sim, Background &background, const SimTeacherSession::Recorded &recorded)
+{
+    background.session.reset();
+    background.session = std::make_unique<SimTeacherSession>(sim, recorded, kSessionResendMs, kSessionMostSends);
+    SimTeacherSession *session = background.session.get();
+    session->setFinished([session](bool handedIn) {
+        if (handedIn)
+            std::fprintf(stderr, "teacher keypad: session handed in (%d frames)\n", session->frameCount());
+        else
+            std::fprintf(stderr, "teacher keypad: frame %d of %d was not taken; handing in stopped\n",
+                         session->acknowledged() + 1, session->frameCount());
+        std::fflush(stderr);
+    });
+    session->start();
+}
 
 bool runCommand(SimReceiver &sim, SimActivity &activity, SimSetup &setup, Background &background,
                 const QStringList &words)
@@ -126,6 +165,12 @@ bool runCommand(SimReceiver &sim, SimActivity &activity, SimSetup &setup, Backgr
     } else if (cmd == QLatin1String("tquery") && words.size() >= 2) {
         sim.teacherQuery(quint8(words.at(1).toUInt(nullptr, 16)),
                          QByteArray::fromHex(words.mid(2).join(QString()).toLatin1()));
+    } else if (cmd == QLatin1String("tsession")) {
+        QString why;
+        if (const auto recorded = SimSessionCommand::parse(words.mid(1), &why))
+            handInSession(sim, background, *recorded);
+        else
+            refused(why);
     } else if (cmd == QLatin1String("teacher") && words.size() == 2) {
         sim.pressTeacherKey(quint8(words.at(1).toUInt(nullptr, 16)));
     } else if ((cmd == QLatin1String("send") || cmd == QLatin1String("raw")) && words.size() >= 2) {
@@ -182,7 +227,11 @@ int main(int argc, char *argv[])
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
         const QString next = args.value(i + 1);
-        if (a == QLatin1String("--model")) {
+        if (a == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kCommands, stdout);
+            return 0;
+        } else if (a == QLatin1String("--model")) {
             haveModel = parseModel(next, &options.model);
             ++i;
         } else if (a == QLatin1String("--seed")) {

@@ -13,6 +13,7 @@ bool answerWithoutCheck(const DataOfFrame &frame)
 
 AnswerAmongFrames::AnswerAmongFrames(int family, IsAnswer isAnswer) : m_parser(family), m_isAnswer(std::move(isAnswer))
 {
+    m_parser.keepVersionAnswers(true);
 }
 
 bool AnswerAmongFrames::hear(const QByteArray &bytes)
@@ -28,10 +29,17 @@ bool AnswerAmongFrames::hear(const QByteArray &bytes)
         const QList<DataOfFrame> frames = m_parser.feed(bytes.mid(at, 1), 0);
         if (m_parser.discardedBytes() != passedOver)
             m_inStep = false;
-        for (const DataOfFrame &frame : frames) {
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            const DataOfFrame &frame = frames.at(i);
             if (m_inStep && m_isAnswer(frame)) {
                 m_answer = frame;
-                m_afterAnswer = bytes.mid(at + 1);
+                // One byte may complete several frames (a frame cut short as the port opened reached
+                // over them): those behind the answer and the frame begun go on to the reader, as
+                // they came, so that it starts where the answer ends.
+                m_afterAnswer.clear();
+                for (const DataOfFrame &behind : frames.mid(i + 1))
+                    m_afterAnswer += behind.bytes();
+                m_afterAnswer += m_parser.partialFrame() + bytes.mid(at + 1);
                 return true;
             }
             if (m_inStep && frame.checkByteRight())

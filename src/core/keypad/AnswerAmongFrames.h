@@ -32,8 +32,9 @@ public:
     // The keypads' frames heard before the answer (or without one), in order: whole (their check
     // byte right) and in step, as the link would take them.
     const QList<DataOfFrame> &keypadFrames() const { return m_keypadFrames; }
-    // What came behind the last whole frame: behind the answer, bytes in step with the receiver's
-    // frames; without one, a frame begun and not yet whole.
+    // What came behind the last whole frame: behind the answer, every byte from where the answer
+    // ends (whole frames, a frame begun, what was read later), so the reader starts in step with
+    // the receiver's frames; without one, a frame begun and not yet whole.
     QByteArray rest() const { return m_answer ? m_afterAnswer : m_parser.partialFrame(); }
 
 private:

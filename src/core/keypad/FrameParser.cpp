@@ -92,6 +92,16 @@ int FrameParser::verifiedFrameBetween(int from, int to) const
     return -1;
 }
 
+int FrameParser::nextHeadBetween(int from, int to) const
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(m_pending.constData());
+    for (int k = from; k < to; ++k) {
+        if (p[k] >= 0xF0 && p[k] != 0xFF)
+            return k;
+    }
+    return to;
+}
+
 QList<DataOfFrame> FrameParser::feed(const QByteArray &bytes, qint64 nowMs)
 {
     QList<DataOfFrame> out;
@@ -146,23 +156,10 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             ++pos;
             continue;
         }
-        const bool shortFrame = cmd >= 0xF0 && cmd <= 0xF4;
-        if (shortFrame) {
-            if (n - pos < 5)
-                break;
-            DataOfFrame frame = DataOfFrame::DataOfFrameCorvel();
-            frame.setCmd(cmd);
-            frame.setAddr(p[pos + 1], p[pos + 2]);
-            frame.setData(p + pos + 3, 1);
-            frame.setCrc(p[pos + 4]);
-            out.append(frame);
-            PollixFrameLogf("Receive:%02x  %02x %02x  %02x  %02x\n", cmd, p[pos + 1], p[pos + 2], p[pos + 3], p[pos + 4]);
-            pos += 5;
-            continue;
-        }
-        if (n - pos < 4)
+        const bool shortFrame = isShortCommand(cmd);
+        if (n - pos < (shortFrame ? 5 : 4))
             break;
-        const int len = p[pos + 3];
+        const int len = shortFrame ? 1 : p[pos + 3];
         if (len > DataOfFrame::MaxDataLen) {
             // A length no receiver sends: drop the head and look for the next frame, which may
             // begin inside these four bytes when the head was the tail of a damaged frame.
@@ -171,27 +168,39 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             pos = whole > 0 ? whole : pos + 4;
             continue;
         }
-        if (n - pos < len + 5) {
+        const int size = shortFrame ? 5 : len + 5;
+        if (n - pos < size) {
             m_waitingLogged = true;
             break;
         }
-        if (xorOf(p + pos, len + 4) != p[pos + len + 4]) {
-            // A damaged frame: when a whole frame starts inside it, its length was damaged.
-            const int whole = verifiedFrameBetween(pos + 1, pos + len + 5);
-            if (whole > 0) {
-                PollixLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, whole - pos)));
-                m_discardedBytes += whole - pos;
-                pos = whole;
-                continue;
-            }
+        const bool versionAnswer = m_keepVersionAnswers && cmd == 0xF0;
+        if (xorOf(p + pos, size - 1) != p[pos + size - 1] && !versionAnswer) {
+            // Damaged, or begun before the first byte read. When a whole frame starts inside it,
+            // its length was damaged and only the bytes in front of that frame go; else the next
+            // frame may begin inside it and end behind it (the head was another frame's tail), so
+            // parsing goes on from the next byte that can begin one.
+            const int whole = verifiedFrameBetween(pos + 1, pos + size);
+            const int next = whole > 0 ? whole : nextHeadBetween(pos + 1, pos + size);
+            // Noise (a device that is no receiver, probed) is all such frames: only the frame
+            // trace tells each.
+            if (whole > 0)
+                PollixLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
+            else if (lcPollixFrames().isDebugEnabled())
+                PollixFrameLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
+            m_discardedBytes += next - pos;
+            m_waitingLogged = false;
+            pos = next;
+            continue;
         }
         DataOfFrame frame = DataOfFrame::DataOfFrameCorvel();
         frame.setCmd(cmd);
         frame.setAddr(p[pos + 1], p[pos + 2]);
-        frame.setData(p + pos + 4, len);
-        frame.setCrc(p[pos + 4 + len]);
+        frame.setData(p + pos + (shortFrame ? 3 : 4), len);
+        frame.setCrc(p[pos + size - 1]);
         out.append(frame);
-        if (lcPollixFrames().isDebugEnabled()) {
+        if (shortFrame) {
+            PollixFrameLogf("Receive:%02x  %02x %02x  %02x  %02x\n", cmd, p[pos + 1], p[pos + 2], p[pos + 3], p[pos + 4]);
+        } else if (lcPollixFrames().isDebugEnabled()) {
             QString line = QString::asprintf("%sReceive:%02x  %02x %02x  %02x  ",
                                              m_waitingLogged ? "!bIsReceiveComplete " : "", cmd, p[pos + 1],
                                              p[pos + 2], uint8_t(len));
@@ -201,7 +210,7 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             PollixFrameLog(line);
         }
         m_waitingLogged = false;
-        pos += len + 5;
+        pos += size;
     }
     m_pending.remove(0, pos);
 }

@@ -10,13 +10,16 @@
 //
 // A frame whose tail does not come within the silence time-out is dropped by expire(), and parsing
 // resynchronises on the bytes that follow. Only the reader knows whether the line was silent or it
-// was merely late itself, so feed() never drops: the reader takes every byte waiting on the port
-// before it calls expire().
+// was merely late itself, so feed() never drops a frame for want of its tail: the reader takes
+// every byte waiting on the port before it calls expire().
 //
-// Check bytes are not verified: a frame with a wrong one is handed on like any other. They serve
-// one purpose only: a damaged length byte makes a frame reach over the frames behind it, and when
-// such a frame's bytes hold a whole frame whose check byte is right, the damaged head is dropped
-// and parsing goes on from that frame, so the answers and keys that arrived whole are kept.
+// Large family: a frame whose check byte is wrong is dropped, never handed on, so that no listener
+// takes a damaged key or answer, or the bytes of a frame the port was opened inside of. When the
+// dropped frame's bytes hold a whole frame whose check byte is right (its length byte was damaged
+// and it reached over the frames behind it), only the bytes in front of that frame go; else parsing
+// goes on from the next byte inside it that can begin a frame. So the answers and keys that arrived
+// whole are kept. Small family: a three-byte frame passes by its check byte or as one of the
+// receiver's answers that carry none.
 class FrameParser
 {
 public:
@@ -25,6 +28,9 @@ public:
 
     int family() const { return m_family; }
     void setFamily(int family);
+    // The large family's version answer (F0) carries no check byte: only a probe that asks for it
+    // takes it; to everyone else it is a damaged frame.
+    void keepVersionAnswers(bool keep) { m_keepVersionAnswers = keep; }
     void setSilenceTimeout(qint64 ms) { m_silenceTimeoutMs = ms; }
 
     // nowMs: a monotonic clock in milliseconds (injected so tests need not wait).
@@ -48,8 +54,12 @@ private:
     // Offset of the first whole large-family frame with a right check byte that starts in
     // [from, to) of the pending bytes, or -1.
     int verifiedFrameBetween(int from, int to) const;
+    // Offset of the first byte in [from, to) that a receiver's frame can begin with (F0 to FE),
+    // or to.
+    int nextHeadBetween(int from, int to) const;
 
     int m_family;
+    bool m_keepVersionAnswers = false;
     qint64 m_silenceTimeoutMs;
     QByteArray m_pending;
     qint64 m_lastByteMs = 0;

@@ -91,16 +91,46 @@ TEST(DamagedFrames, ADamagedCommandByteLosesOnlyItsOwnFrame)
     EXPECT_EQ(text.mid(text.size() - 4), expected({answer(2), answer(3), kStopKey, answer(4)}));
 }
 
-TEST(DamagedFrames, CheckBytesAreNotVerified)
+// A frame whose check byte is wrong reaches no run, whether damaged on the line, one of the
+// receiver's answers that carry no check byte heard late, or the tail of a frame taken for a head;
+// the frames that arrived whole around it are all taken, the line read whole or a byte at a time.
+TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
 {
-    // A wrong check byte alone loses nothing: the frame is handed on as it came.
     QByteArray key = kStopKey;
     key[4] = char(key[4] ^ 0x10);
     QByteArray badData = answer(5);
     badData[6] = char(0x42);
-    FrameParser parser(1, 100);
-    EXPECT_EQ(described(parser.feed(key + badData + answer(6), 0)), expected({key, badData, answer(6)}));
+    const QByteArray version = QByteArray::fromHex("F012349F56");
     // A whole frame whose data happen to hold a frame stays one frame.
     const QByteArray holder = frame((QByteArray("F7050006") + kStopKey.toHex() + "41").constData());
-    EXPECT_EQ(described(parser.feed(holder + answer(7), 10)), expected({holder, answer(7)}));
+    struct Case
+    {
+        const char *name;
+        QByteArray line;
+        QList<QByteArray> taken;
+        bool versionAnswersKept = false;
+    };
+    const Case cases[] = {
+        {"a teacher key", key + answer(6), {answer(6)}},
+        {"a student's answer between two whole ones", answer(4) + badData + answer(6), {answer(4), answer(6)}},
+        {"the version answer, in a run", version + kStopKey, {kStopKey}},
+        {"the version answer, to the probe that asked for it", version + kStopKey, {version, kStopKey}, true},
+        {"the same-channel answer, heard late", QByteArray::fromHex("F500C001E1") + answer(2), {answer(2)}},
+        {"the tail of a frame the port opened inside", QByteArray::fromHex("0903F804000541335EBC6C") + kStopKey,
+         {kStopKey}},
+        {"a frame whose data hold a frame", holder + answer(7), {holder, answer(7)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParser whole(1, 100);
+        whole.keepVersionAnswers(c.versionAnswersKept);
+        EXPECT_EQ(described(whole.feed(c.line, 0)).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
+        FrameParser slow(1, 100);
+        slow.keepVersionAnswers(c.versionAnswersKept);
+        QList<DataOfFrame> got;
+        for (qsizetype i = 0; i < c.line.size(); ++i)
+            got += slow.feed(c.line.mid(i, 1), i);
+        EXPECT_EQ(described(got).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
+        EXPECT_FALSE(slow.hasPartialFrame());
+    }
 }

@@ -98,8 +98,8 @@ QList<SimTeacherSession::Step> SimTeacherSession::steps(const Recorded &s)
     return out;
 }
 
-SimTeacherSession::SimTeacherSession(SimReceiver &receiver, Recorded recorded, int resendMs)
-    : m_sim(receiver), m_steps(steps(recorded)), m_resendMs(resendMs)
+SimTeacherSession::SimTeacherSession(SimReceiver &receiver, Recorded recorded, int resendMs, int mostSends)
+    : m_sim(receiver), m_steps(steps(recorded)), m_resendMs(resendMs), m_mostSends(mostSends)
 {
     m_previousFB = m_sim.commandHandler(0xFB);
     m_sim.setCommandHandler(0xFB, [this](SimReceiver &r, const QByteArray &f) { onFB(r, f); });
@@ -159,15 +159,27 @@ void SimTeacherSession::onFB(SimReceiver &r, const QByteArray &f)
 void SimTeacherSession::run()
 {
     std::unique_lock lock(m_mutex);
+    int sends = 0;
+    int sent = -1; // the step sent last
     while (!m_stop && m_next < m_steps.size()) {
         const int step = m_next;
+        sends = step == sent ? sends + 1 : 1;
+        sent = step;
+        if (m_mostSends > 0 && sends > m_mostSends)
+            break;
+        if (sends > 1)
+            ++m_resends;
         const QByteArray data = m_steps[step].data;
         lock.unlock();
         m_sim.teacherFrame(0xF8, data);
         lock.lock();
-        if (!m_cond.wait_for(lock, std::chrono::milliseconds(m_resendMs), [&] { return m_stop || m_next != step; }))
-            ++m_resends;
+        m_cond.wait_for(lock, std::chrono::milliseconds(m_resendMs), [&] { return m_stop || m_next != step; });
     }
+    const bool handedIn = m_next >= m_steps.size();
+    const bool stopped = m_stop;
+    lock.unlock();
+    if (!stopped && m_finished)
+        m_finished(handedIn);
 }
 
 } // namespace keypadsim

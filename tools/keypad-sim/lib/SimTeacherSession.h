@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -55,16 +56,21 @@ public:
         quint8 revision = 0;
     };
 
-    SimTeacherSession(SimReceiver &receiver, Recorded recorded, int resendMs = 300);
+    // mostSends: how often a frame is sent before the keypad gives up (0: until it is taken).
+    SimTeacherSession(SimReceiver &receiver, Recorded recorded, int resendMs = 300, int mostSends = 0);
     ~SimTeacherSession();
     SimTeacherSession(const SimTeacherSession &) = delete;
     SimTeacherSession &operator=(const SimTeacherSession &) = delete;
 
     // The frames of a recorded session, in the order the keypad sends them.
     static QList<Step> steps(const Recorded &recorded);
+    // Called on the keypad's thread when it stops sending by itself: with true once every frame was
+    // acknowledged, false when it gave up on one. Set before start().
+    void setFinished(std::function<void(bool handedIn)> finished) { m_finished = std::move(finished); }
     // Starts sending; done() once every frame was acknowledged.
     void start();
     bool done() const;
+    int frameCount() const { return int(m_steps.size()); }
     int resends() const;
     int acknowledged() const;
 
@@ -76,6 +82,8 @@ private:
     SimReceiver::CommandHandler m_previousFB;
     const QList<Step> m_steps;
     const int m_resendMs;
+    const int m_mostSends;
+    std::function<void(bool handedIn)> m_finished;
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
     int m_next = 0;   // the step waiting for its acknowledgement
