@@ -85,30 +85,33 @@ void removeLanded()
     QList<Landed> landed;
     {
         std::lock_guard lock(g_landedMutex);
-        landed.swap(g_landed);
+        landed = g_landed;
     }
-    QList<Landed> left;
+    QStringList gone;
     for (const Landed &l : landed) {
         const FolderHandle journals = FolderHandle::open(QFileInfo(l.path).absolutePath(), true);
         struct stat st{};
         QString why;
         const RecordFile::Kind kind = journals.kindAt(nameOf(l.path), &st, &why);
-        if (kind == RecordFile::Kind::Missing || (kind != RecordFile::Kind::Failed && !sameJournalFile(l, st)))
+        if (kind == RecordFile::Kind::Missing || (kind != RecordFile::Kind::Failed && !sameJournalFile(l, st))) {
+            gone << l.path;
             continue;
+        }
         if (kind != RecordFile::Kind::Failed) {
-            if (const int injected = injectedRemovalError(l.path))
+            if (const int injected = injectedRemovalError(l.path)) {
                 why = QStringLiteral("%1 cannot be removed: %2").arg(l.path, QString::fromLocal8Bit(std::strerror(injected)));
-            else if (journals.removeFile(nameOf(l.path), &why)) {
+            } else if (journals.removeFile(nameOf(l.path), &why)) {
                 AtomicFile::syncFolder(journals);
                 PollixLog(QStringLiteral("Removed the journal %1 of a change that had landed").arg(l.path));
+                gone << l.path;
                 continue;
             }
         }
         PollixLog(QStringLiteral("The journal %1 of a change that landed still cannot be removed: %2").arg(l.path, why));
-        left << l;
     }
+    // Noted until gone: a save asking meanwhile, on another thread, is not held back by them either.
     std::lock_guard lock(g_landedMutex);
-    g_landed = left + g_landed;
+    g_landed.removeIf([&](const Landed &l) { return gone.contains(l.path); });
 }
 
 // Whether the journal at path is one of a change that landed (its removal failed).
