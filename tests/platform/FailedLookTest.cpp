@@ -7,6 +7,7 @@
 #include "platform/FolderHandle.h"
 #include "platform/FolderSwap.h"
 #include "platform/RecordFile.h"
+#include "platform/SideFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,4 +174,22 @@ TEST(LandedJournal, AChangeThatLandedButCouldNotRemoveItsJournalHoldsBackNoLater
         EXPECT_TRUE(s.journals().isEmpty()) << error << "/" << failures;
         EXPECT_EQ(s.finishedAtStart(), QString());
     }
+}
+
+TEST(FailedLook, AStartThatCannotLookAtAFileOfAChangeCutShortLeavesItNotedAndFinishesItOnceItCan)
+{
+    Scene s;
+    const QString fresh = s.folder + "/Fresh.xml";
+    ChangeJournal::Step step{fresh, {}, {}};
+    ASSERT_TRUE(AtomicFile::writeBeside(fresh, SideFiles::Kind::Staged, "fresh", &step.staged));
+    ChangeJournal::setFolder(s.folder);
+    QString why;
+    ASSERT_FALSE(ChangeJournal::write({step}, ChangeJournal::Direction::Forward, &why).isEmpty()) << why.toStdString();
+    RecordFile::setLookHookForTesting([&](const QString &path) { return path == step.staged ? EIO : 0; });
+    EXPECT_EQ(ChangeJournal::finishInterrupted(s.folder, &why), 0);
+    EXPECT_TRUE(why.contains(QStringLiteral("could not be looked at (%1); it stays noted down and is tried again").arg(eio())))
+        << why.toStdString();
+    RecordFile::setLookHookForTesting({});
+    EXPECT_EQ(ChangeJournal::finishInterrupted(s.folder, &why), 1);
+    EXPECT_TRUE(QFileInfo(fresh).isFile() && s.journals().isEmpty());
 }
