@@ -76,7 +76,12 @@ QString writeSide(const FolderHandle &folder, const QString &target, SideFiles::
 {
     // Named by chance: one taken meanwhile is given up for another.
     for (int tries = 0; tries < 16; ++tries) {
-        const QString side = QFileInfo(SideFiles::nameBeside(target, kind)).fileName();
+        QString why;
+        const QString side = SideFiles::nameBeside(folder, QFileInfo(target).fileName(), kind, &why);
+        if (side.isEmpty()) {
+            *outcome = Outcome{AtomicFile::Failure::Open, AtomicFile::notSavedIn(folder.path(), QFileInfo(target).fileName(), why)};
+            break;
+        }
         bool made = false;
         const int code = folder.writeSynced(side, data, mode, written, &made);
         if (code == 0) {
@@ -271,7 +276,11 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
     // What lies under the name now, never followed: a link there is replaced by the file, and
     // what it leads to stays as it is.
     struct stat st{};
-    const RecordFile::Kind kind = folder.kindAt(name, &st);
+    QString lookWhy;
+    const RecordFile::Kind kind = folder.kindAt(name, &st, &lookWhy);
+    // Neither a new file nor a version to replace: what is there cannot be told.
+    if (kind == RecordFile::Kind::Failed)
+        return report(path, {Failure::Open, lookWhy}, errorText, failure);
     if (kind == RecordFile::Kind::Folder)
         return report(path, {Failure::Open, systemError(EISDIR)}, errorText, failure);
     if (kind == RecordFile::Kind::File && !folder.mayWrite(name))
@@ -306,7 +315,7 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
     // to the very file written: whatever was put under the temporary name meanwhile (a link, a
     // pipe, a folder) is never saved as the file.
     if (!FileVersions::putInPlace(folder, temporary, name, path, kind != RecordFile::Kind::Missing, written, data, &why)) {
-        if (kind == RecordFile::Kind::Missing && folder.kindAt(name) != RecordFile::Kind::Missing && !folder.leadsTo(name, written))
+        if (kind == RecordFile::Kind::Missing && RecordFile::found(folder.kindAt(name)) && !folder.leadsTo(name, written))
             why = QStringLiteral("%1 was made meanwhile (%2)").arg(path, systemError(EEXIST));
         folder.removeWritten(temporary, written);
         return report(path, {Failure::Commit, why}, errorText, failure);

@@ -354,9 +354,12 @@ bool AtomicFileSet::commit(QString *errorText)
         const FolderHandle &folder = *step.folder;
         const QString name = nameOf(step.target);
         struct stat before{};
-        const RecordFile::Kind kind = folder.kindAt(name, &before);
+        QString lookWhy;
+        const RecordFile::Kind kind = folder.kindAt(name, &before, &lookWhy);
         if (kind == RecordFile::Kind::Missing)
             continue;
+        if (kind == RecordFile::Kind::Failed)
+            return fail(step.target, lookWhy, false);
         if (kind != RecordFile::Kind::File)
             return fail(step.target, QStringLiteral("it is %1").arg(RecordFile::kindText(kind)), false);
         if (const QString changed = FileVersions::changedWhy(folder, name, step.target, &before); !changed.isEmpty())
@@ -366,8 +369,9 @@ bool AtomicFileSet::commit(QString *errorText)
         const ContentHash::Stamp found = ContentHash::stampOf(before);
         replacing[i] = found;
         std::optional<QByteArray> digest = journalled ? ContentHash::remembered(step.target, found) : std::nullopt;
-        const QString kept = QFileInfo(SideFiles::nameBeside(step.target, SideFiles::Kind::Kept)).fileName();
-        if (QString why; !folder.linkOrCopyTo(name, folder, kept, &why))
+        QString why;
+        const QString kept = SideFiles::nameBeside(folder, name, SideFiles::Kind::Kept, &why);
+        if (kept.isEmpty() || !folder.linkOrCopyTo(name, folder, kept, &why))
             return fail(step.target, why, false);
         step.kept = folder.pathOf(kept);
         struct stat keptStat{}, after{};

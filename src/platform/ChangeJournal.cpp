@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -20,6 +19,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -52,6 +52,75 @@ QString nameOf(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// The journals of changes that need nothing more (carried through whole, or given up) whose
+// removal failed (the disk refused it, or a signal cut it short): each, by its clean path and
+// what the file was (device and inode, where a look told), holds back no later save, and its
+// removal is tried again before the next change. Without this, the journal left beside a change
+// that landed would refuse every later save of its files until a restart.
+struct Landed
+{
+    QString path;
+    std::optional<struct stat> file;
+};
+std::mutex g_landedMutex;
+QList<Landed> g_landed;
+std::function<int(const QString &)> g_removalHook;
+
+// The error a journal's removal meets instead of the disk's answer (a test's), 0 for none.
+int injectedRemovalError(const QString &path)
+{
+    std::lock_guard lock(g_landedMutex);
+    return g_removalHook ? g_removalHook(path) : 0;
+}
+
+bool sameJournalFile(const Landed &landed, const struct stat &st)
+{
+    return !landed.file || (landed.file->st_dev == st.st_dev && landed.file->st_ino == st.st_ino);
+}
+
+// Removes what it can of the journals left by changes that landed: one gone, or another file
+// under its name since, is forgotten; one whose removal fails again stays noted.
+void removeLanded()
+{
+    QList<Landed> landed;
+    {
+        std::lock_guard lock(g_landedMutex);
+        landed = g_landed;
+    }
+    QStringList gone;
+    for (const Landed &l : landed) {
+        const FolderHandle journals = FolderHandle::open(QFileInfo(l.path).absolutePath(), true);
+        struct stat st{};
+        QString why;
+        const RecordFile::Kind kind = journals.kindAt(nameOf(l.path), &st, &why);
+        if (kind == RecordFile::Kind::Missing || (kind != RecordFile::Kind::Failed && !sameJournalFile(l, st))) {
+            gone << l.path;
+            continue;
+        }
+        if (kind != RecordFile::Kind::Failed) {
+            if (const int injected = injectedRemovalError(l.path)) {
+                why = QStringLiteral("%1 cannot be removed: %2").arg(l.path, QString::fromLocal8Bit(std::strerror(injected)));
+            } else if (journals.removeFile(nameOf(l.path), &why)) {
+                AtomicFile::syncFolder(journals);
+                PollixLog(QStringLiteral("Removed the journal %1 of a change that had landed").arg(l.path));
+                gone << l.path;
+                continue;
+            }
+        }
+        PollixLog(QStringLiteral("The journal %1 of a change that landed still cannot be removed: %2").arg(l.path, why));
+    }
+    // Noted until gone: a save asking meanwhile, on another thread, is not held back by them either.
+    std::lock_guard lock(g_landedMutex);
+    g_landed.removeIf([&](const Landed &l) { return gone.contains(l.path); });
+}
+
+// Whether the journal at path is one of a change that landed (its removal failed).
+bool landedJournal(const QString &path)
+{
+    std::lock_guard lock(g_landedMutex);
+    return std::any_of(g_landed.cbegin(), g_landed.cend(), [&](const Landed &l) { return l.path == path; });
+}
+
 // The folder of a step's files, as the step holds it (closed: none could be opened, and its
 // files count as missing, as they would in a missing folder).
 const FolderHandle &folderOf(const ChangeJournal::Step &s)
@@ -76,7 +145,7 @@ bool there(const ChangeJournal::Step &s, const QString &path)
 bool sameFile(const ChangeJournal::Step &s, const QString &a, const QString &b)
 {
     struct stat one{}, other{};
-    return kindOf(s, a, &one) != RecordFile::Kind::Missing && kindOf(s, b, &other) != RecordFile::Kind::Missing &&
+    return RecordFile::found(kindOf(s, a, &one)) && RecordFile::found(kindOf(s, b, &other)) &&
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
@@ -270,8 +339,8 @@ QString filesOf(const QString &journalPath, const QList<ChangeJournal::Step> &st
 }
 
 // Why the files a journal names may not be touched: a folder on the way that is a symbolic link,
-// a target or side file that is anything but a regular file.
-QString unsafeFiles(const Journal &journal)
+// a target or side file that is anything but a regular file. *cannotTell: one whose look failed.
+QString unsafeFiles(const Journal &journal, QString *cannotTell)
 {
     const QString base = QFileInfo(journal.path).absolutePath();
     const QDir dir(base);
@@ -284,7 +353,12 @@ QString unsafeFiles(const Journal &journal)
             !folderOf(s).isOpen() && RecordFile::kindAt(folder) != RecordFile::Kind::Missing)
             return QStringLiteral("%1 cannot be opened").arg(dir.relativeFilePath(folder));
         for (const QString &path : {s.target, s.staged, s.kept}) {
-            const RecordFile::Kind kind = kindOf(s, path);
+            QString lookWhy;
+            const RecordFile::Kind kind = path.isEmpty() ? RecordFile::Kind::Missing : folderOf(s).kindAt(nameOf(path), nullptr, &lookWhy);
+            if (kind == RecordFile::Kind::Failed) {
+                *cannotTell = QStringLiteral("%1 could not be looked at (%2)").arg(dir.relativeFilePath(path), lookWhy);
+                return QString();
+            }
             if (kind != RecordFile::Kind::Missing && kind != RecordFile::Kind::File)
                 return QStringLiteral("%1 is %2").arg(dir.relativeFilePath(path), RecordFile::kindText(kind));
         }
@@ -437,8 +511,8 @@ QString leftAloneText(const Journal &journal, QString *cannotTell)
 {
     if (!journal.problem.isEmpty())
         return QStringLiteral("%1 is no journal Pollix wrote (%2); it is left as it is").arg(journal.path, journal.problem);
-    QString why = unsafeFiles(journal);
-    if (why.isEmpty())
+    QString why = unsafeFiles(journal, cannotTell);
+    if (why.isEmpty() && cannotTell->isEmpty())
         why = sideFilesChanged(journal, cannotTell);
     if (const QString forward = why.isEmpty() && cannotTell->isEmpty()
                                     ? sideFileMissing(journal, ChangeJournal::Direction::Forward)
@@ -704,20 +778,15 @@ QString write(const QList<Step> &givenSteps, Direction direction, QString *error
         return QString();
     }
     if (path.isEmpty()) {
-        // Named by chance: a disk that says every name is taken is not asked for ever.
-        for (int tries = 0; path.isEmpty() && tries < SideFiles::kMostNameTries; ++tries) {
-            const QString name = QStringLiteral("%1/.change-%2.journal")
-                                     .arg(where)
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            if (journals.kindAt(nameOf(name)) == RecordFile::Kind::Missing)
-                path = name;
-        }
-        if (path.isEmpty()) {
+        const QString name = SideFiles::freeName(journals, [](quint32 chance) {
+            return QStringLiteral(".change-%1.journal").arg(chance, 8, 16, QLatin1Char('0'));
+        }, &why);
+        if (name.isEmpty()) {
             if (errorText)
-                *errorText = QStringLiteral("the change could not be noted down first: every journal name tried in %1 is "
-                                            "taken").arg(where);
+                *errorText = QStringLiteral("the change could not be noted down first: %1").arg(why);
             return QString();
         }
+        path = where + QLatin1Char('/') + name;
     }
     if (tried)
         *tried = path;
@@ -759,10 +828,10 @@ bool isJournalName(const QString &fileName)
     return journalName().match(fileName).hasMatch();
 }
 
-void remove(const QString &journalPath, const FolderHandle *held)
+bool remove(const QString &journalPath, const FolderHandle *held)
 {
     if (journalPath.isEmpty())
-        return;
+        return true;
     // Where the change holds its journal's folder, the journal goes there: by its path, it would
     // be looked for in whatever folder was put in that one's place meanwhile, and the journal
     // left beside the finished change would hold back every later save of its files.
@@ -770,10 +839,30 @@ void remove(const QString &journalPath, const FolderHandle *held)
     if (!held)
         reached = FolderHandle::open(QFileInfo(journalPath).absolutePath(), true);
     const FolderHandle &journals = held ? *held : reached;
-    if (QString why; !journals.removeFile(nameOf(journalPath), &why))
-        PollixLog(QStringLiteral("Could not remove the journal %1: %2").arg(journalPath, why));
+    struct stat st{};
+    const bool looked = RecordFile::found(journals.kindAt(nameOf(journalPath), &st));
+    QString why;
+    const int injected = injectedRemovalError(journalPath);
+    if (injected)
+        why = QStringLiteral("%1 cannot be removed: %2").arg(journalPath, QString::fromLocal8Bit(std::strerror(injected)));
+    if (injected || !journals.removeFile(nameOf(journalPath), &why)) {
+        // Its change needs nothing more: the journal holds back no save, and goes before the next change.
+        PollixLog(QStringLiteral("The change noted in %1 is done, but its journal could not be removed (%2); it holds back "
+                                 "no save and is removed before the next change")
+                      .arg(journalPath, why));
+        std::lock_guard lock(g_landedMutex);
+        g_landed << Landed{QDir::cleanPath(journalPath), looked ? std::optional(st) : std::nullopt};
+        return false;
+    }
     // A journal back after a power cut would carry its change through a second time.
     AtomicFile::syncFolder(journals);
+    return true;
+}
+
+void setRemovalHookForTesting(std::function<int(const QString &journalPath)> hook)
+{
+    std::lock_guard lock(g_landedMutex);
+    g_removalHook = std::move(hook);
 }
 
 bool apply(const QList<Step> &givenSteps, Direction direction, QString *errorText, const QString &journalPath,
@@ -948,13 +1037,17 @@ void setClockForTesting(std::function<qint64()> clock)
 QString unfinishedChangeOf(const QStringList &paths, QString *held)
 {
     const QString where = folder();
+    removeLanded();
     if (where.isEmpty() || paths.isEmpty() || !mayHoldJournals(where))
         return QString();
     QHash<QString, QString> wanted;
     for (const QString &path : paths)
         wanted.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), path);
     for (const Journal &journal : journalsIn(where)) {
-        // A journal a start leaves as it is never carries its change through: it holds back no save.
+        // A journal a start leaves as it is never carries its change through, and one whose change
+        // landed needs nothing more: neither holds back a save.
+        if (landedJournal(QDir::cleanPath(journal.path)))
+            continue;
         if (QString cannotTell; !leftAloneText(journal, &cannotTell).isEmpty())
             continue;
         for (const Step &s : journal.steps) {

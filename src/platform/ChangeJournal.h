@@ -55,8 +55,10 @@ QString folder();
 // meanwhile; the same folder is given to every call on that journal.
 QString write(const QList<Step> &steps, Direction direction, QString *errorText, const QString &journalPath = {},
               QString *tried = nullptr, const FolderHandle *journals = nullptr);
-// Removes a finished change's journal (in journals, held open, where given).
-void remove(const QString &journalPath, const FolderHandle *journals = nullptr);
+// Removes a finished change's journal (in journals, held open, where given). Where that fails,
+// false, logged: the change needs nothing more, so its journal holds back no save
+// (unfinishedChangeOf) and its removal is tried again before the next change.
+bool remove(const QString &journalPath, const FolderHandle *journals = nullptr);
 // A journal's file name, as write gives it.
 bool isJournalName(const QString &fileName);
 
@@ -122,6 +124,10 @@ LeftAloneList cutShortWithoutJournal(const QList<SideFiles::Found> &sideFiles);
 // Every save asks, so the folder is not read each time: it is looked at again only when it
 // changed since it was last seen holding no journal (see mayHoldJournals in the source).
 QString unfinishedChangeOf(const QStringList &paths, QString *held = nullptr);
+
+// Tests: the error (an errno value) the removal of the journal at journalPath meets instead of the
+// disk's answer; 0 removes it. An empty function ends it.
+void setRemovalHookForTesting(std::function<int(const QString &journalPath)> hook);
 
 // Tests: the wall clock (nanoseconds since 1970) that tells whether the journal folder's last
 // change lies well before a look at it; empty: the system's.

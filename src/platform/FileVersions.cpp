@@ -132,10 +132,14 @@ QString changedWhy(const FolderHandle &folder, const QString &name, const QStrin
     RecordFile::Kind kind = RecordFile::Kind::File;
     if (seen)
         now = *seen;
-    else
-        kind = folder.kindAt(name, &now);
+    QString lookWhy;
+    if (!seen)
+        kind = folder.kindAt(name, &now, &lookWhy);
     if (kind == RecordFile::Kind::Missing)
         return QString();
+    // No look, no answer: neither a version to replace nor another program's save.
+    if (kind == RecordFile::Kind::Failed)
+        return QStringLiteral("%1 could not be looked at to tell whether it is still the version Pollix read: %2").arg(path, lookWhy);
     // A link was read as the file it leads to.
     const bool link = S_ISLNK(now.st_mode);
     if (link && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &now, 0) != 0)

@@ -39,17 +39,6 @@ QByteArray native(const QString &name)
     return QFile::encodeName(name);
 }
 
-RecordFile::Kind kindOf(const struct stat &st)
-{
-    if (S_ISLNK(st.st_mode))
-        return RecordFile::Kind::Link;
-    if (S_ISREG(st.st_mode))
-        return RecordFile::Kind::File;
-    if (S_ISDIR(st.st_mode))
-        return RecordFile::Kind::Folder;
-    return RecordFile::Kind::Other;
-}
-
 // Why a name cannot stand for one entry of a folder; empty when it can.
 QString entryNameProblem(const QString &name)
 {
@@ -69,7 +58,7 @@ QString folderOpenError(int dirFd, const QByteArray &name, int code)
 {
     struct stat st{};
     if ((code == ENOTDIR || code == ELOOP) && ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return QStringLiteral("it is %1").arg(RecordFile::kindText(kindOf(st)));
+        return QStringLiteral("it is %1").arg(RecordFile::kindText(RecordFile::kindOf(st)));
     return systemError(code);
 }
 
@@ -257,21 +246,18 @@ std::optional<QList<FolderHandle::Entry>> FolderHandle::entries(QString *why) co
         e.name = n.name;
         if (::fstatat(m_fd, native(n.name).constData(), &e.st, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone meanwhile
-        e.kind = kindOf(e.st);
+        e.kind = RecordFile::kindOf(e.st);
         out << e;
     }
     return out;
 }
 
-RecordFile::Kind FolderHandle::kindAt(const QString &name, struct stat *st) const
+RecordFile::Kind FolderHandle::kindAt(const QString &name, struct stat *st, QString *why) const
 {
-    struct stat own{};
-    if (m_fd < 0 || !entryNameProblem(name).isEmpty() ||
-        ::fstatat(m_fd, native(name).constData(), &own, AT_SYMLINK_NOFOLLOW) != 0)
+    // A folder not open holds nothing, as a missing one would.
+    if (m_fd < 0 || !entryNameProblem(name).isEmpty())
         return RecordFile::Kind::Missing;
-    if (st)
-        *st = own;
-    return kindOf(own);
+    return RecordFile::kindIn(m_fd, name, pathOf(name), st, why);
 }
 
 bool FolderHandle::holdsNoFile(const QString &name) const
@@ -293,8 +279,11 @@ int FolderHandle::openFile(const QString &name, QString *why, struct stat *st) c
         return refuse(problem);
     // A device is not even opened (opening some does something); a pipe put there meanwhile is
     // opened without waiting for a writer, and refused all the same.
-    if (const RecordFile::Kind kind = kindAt(name); kind != RecordFile::Kind::File)
-        return refuse(kind == RecordFile::Kind::Missing ? systemError(ENOENT) : QStringLiteral("it is %1").arg(RecordFile::kindText(kind)));
+    QString lookWhy;
+    if (const RecordFile::Kind kind = kindAt(name, nullptr, &lookWhy); kind != RecordFile::Kind::File)
+        return refuse(kind == RecordFile::Kind::Missing  ? systemError(ENOENT)
+                      : kind == RecordFile::Kind::Failed ? lookWhy
+                                                         : QStringLiteral("it is %1").arg(RecordFile::kindText(kind)));
     const int fd = ::openat(m_fd, native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
@@ -482,7 +471,13 @@ bool FolderHandle::moveTo(const QString &name, const FolderHandle &to, const QSt
             PollixLog(QStringLiteral("%1 keeps its first name beside %2: %3").arg(pathOf(name), to.pathOf(toName), systemError(errno)));
         return true;
     }
-    if (errno == EEXIST || to.kindAt(toName) != RecordFile::Kind::Missing)
+    if (errno == EEXIST)
+        return finishCutShort() || refuse(EEXIST);
+    // What toName holds cannot be told: nothing is moved over what may be there.
+    QString lookWhy;
+    if (const RecordFile::Kind there = to.kindAt(toName, nullptr, &lookWhy); there == RecordFile::Kind::Failed)
+        return failWith(why, QStringLiteral("%1 cannot be moved to %2: a look at %2 failed: %3").arg(pathOf(name), to.pathOf(toName), lookWhy));
+    else if (there != RecordFile::Kind::Missing)
         return finishCutShort() || refuse(EEXIST);
     if (::renameat(m_fd, from.constData(), to.fd(), target.constData()) == 0)
         return true;
@@ -593,7 +588,7 @@ bool FolderHandle::moveOver(const QString &name, const FolderHandle &to, const Q
 bool FolderHandle::renameKeepingOthers(const QString &name, const QString &toName, QString *why) const
 {
     struct stat from{}, there{};
-    if (kindAt(toName, &there) == RecordFile::Kind::Missing || kindAt(name, &from) == RecordFile::Kind::Missing ||
+    if (!RecordFile::found(kindAt(toName, &there)) || !RecordFile::found(kindAt(name, &from)) ||
         from.st_dev != there.st_dev || from.st_ino != there.st_ino)
         return moveTo(name, *this, toName, why);
     // The same file under both spellings: only its name changes.

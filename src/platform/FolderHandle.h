@@ -60,8 +60,9 @@ public:
     // What the folder holds, each entry looked at without following a link; none with *why when
     // the folder cannot be read.
     std::optional<QList<Entry>> entries(QString *why = nullptr) const;
-    // What lies under name in the folder, not followed; st filled when given and not missing.
-    RecordFile::Kind kindAt(const QString &name, struct stat *st = nullptr) const;
+    // What lies under name in the folder, not followed (RecordFile::kindIn); st filled when given
+    // and something is there. Failed, with the disk's words in *why, when the look failed.
+    RecordFile::Kind kindAt(const QString &name, struct stat *st = nullptr, QString *why = nullptr) const;
     // Whether the folder name in this folder holds nothing but folders, in it and below it; one
     // that cannot be read holds something.
     bool holdsNoFile(const QString &name) const;
@@ -214,7 +215,8 @@ public:
     // as cp does, changed them (ContentHash::sameFileAndBytes). Where the disk's stamps vouch for
     // nothing (a network share, a FUSE disk, whose server may date the file again as it likes, or
     // a disk whose stamps count whole seconds: ContentHash::stampsExactOn), its size alone tells.
-    bool holdsWritten(const QString &name, const struct stat &written) const;
+    // *lookWhy: the disk's words where the look itself failed (the answer is false then).
+    bool holdsWritten(const QString &name, const struct stat &written, QString *lookWhy = nullptr) const;
     // Removes name when it still leads to the file written (what was put under its name
     // meanwhile is not Pollix's, and stays).
     void removeWritten(const QString &name, const struct stat &written) const;
@@ -290,7 +292,12 @@ public:
     static void setRefusalsForTesting(const Refusals &refusals);
 
 private:
-    // Why a save failed whose side file name no longer led to the file written for toName.
-    QString notTheFileWritten(const QString &name, const QString &toName) const;
+    // Whether a file put under toName by a rename or exchange of Pollix's counts as in place
+    // although the look right after it failed (lookWhy, the disk's words): logged so, true; an
+    // empty lookWhy (the look answered) gives false.
+    bool landedUnseen(const QString &toName, const QString &lookWhy) const;
+    // Why a save failed whose side file name no longer led to the file written for toName, or
+    // (lookWhy, the disk's words) could not be looked at to tell.
+    QString notTheFileWritten(const QString &name, const QString &toName, const QString &lookWhy = {}) const;
     static void reachedMoment(Moment moment, const QString &path);
 };

@@ -82,6 +82,7 @@ void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
 int tryNewFile(const FolderHandle &folder, const QString &like)
 {
     for (int tries = 0; tries < 16; ++tries) {
+        // Where no look finds a free name, the making itself says why in the system's words.
         const QString made = QFileInfo(SideFiles::nameBeside(folder.pathOf(like), SideFiles::Kind::Temporary)).fileName();
         struct stat st{};
         const int code = folder.writeSelfNoted(made, trialNote, &st);

@@ -45,11 +45,21 @@ bool FolderHandle::leadsTo(const QString &name, const struct stat &written) cons
     return kindAt(name, &now) == RecordFile::Kind::File && now.st_dev == written.st_dev && now.st_ino == written.st_ino;
 }
 
-bool FolderHandle::holdsWritten(const QString &name, const struct stat &written) const
+bool FolderHandle::holdsWritten(const QString &name, const struct stat &written, QString *lookWhy) const
 {
     struct stat now{};
-    return kindAt(name, &now) == RecordFile::Kind::File &&
+    return kindAt(name, &now, lookWhy) == RecordFile::Kind::File &&
            ContentHash::sameFileAndBytes(now, written, ContentHash::stampsExactOn(m_fd));
+}
+
+bool FolderHandle::landedUnseen(const QString &toName, const QString &lookWhy) const
+{
+    if (lookWhy.isEmpty())
+        return false;
+    PollixLog(QStringLiteral("%1 was put in place, but a look at it right after failed (%2); the file in place is "
+                             "Pollix's own")
+                  .arg(pathOf(toName), lookWhy));
+    return true;
 }
 
 void FolderHandle::removeWritten(const QString &name, const struct stat &written) const
@@ -58,8 +68,12 @@ void FolderHandle::removeWritten(const QString &name, const struct stat &written
         removeFile(name);
 }
 
-QString FolderHandle::notTheFileWritten(const QString &name, const QString &toName) const
+QString FolderHandle::notTheFileWritten(const QString &name, const QString &toName, const QString &lookWhy) const
 {
+    if (!lookWhy.isEmpty())
+        return QStringLiteral("%1 could not be looked at right before it was to take the place of %2, so %2 was not "
+                              "saved: %3")
+            .arg(pathOf(name), pathOf(toName), lookWhy);
     return QStringLiteral("%1 was no longer the file written for %2 (something else was put under its name), so %2 "
                           "was not saved")
         .arg(pathOf(name), pathOf(toName));
@@ -82,8 +96,8 @@ bool FolderHandle::replaceChecked(const QString &name, const QString &toName, co
     };
     // The file written is looked at right before it goes in place: a side file name that leads
     // elsewhere by then, or a file written into since, replaces nothing.
-    if (!holdsWritten(name, written))
-        return refused(why, notTheFileWritten(name, toName));
+    if (QString lookWhy; !holdsWritten(name, written, &lookWhy))
+        return refused(why, notTheFileWritten(name, toName, lookWhy));
     reachedMoment(Moment::AboutToExchange, pathOf(toName));
     bool unsupported = false;
     QString exchangeWhy;
@@ -94,8 +108,9 @@ bool FolderHandle::replaceChecked(const QString &name, const QString &toName, co
                 PollixLog(removeWhy);
         };
         // The file written, as written: another program's bytes copied into it in place since
-        // are that program's save, and stay as much as a file renamed over it.
-        if (!holdsWritten(toName, written)) {
+        // are that program's save, and stay as much as a file renamed over it. A look that
+        // failed tells of no other program: the exchange put the file written there.
+        if (QString lookWhy; !holdsWritten(toName, written, &lookWhy) && !landedUnseen(toName, lookWhy)) {
             // What came out goes as after a save that landed, when it is what the save replaces;
             // anything else under name stays for the start's tidying, which names it.
             if (kindAt(name) != RecordFile::Kind::Missing && ask(name).isEmpty())
@@ -126,7 +141,9 @@ bool FolderHandle::replaceChecked(const QString &name, const QString &toName, co
     struct stat before{};
     if (!oldKept) {
         kindAt(toName, &before);
-        kept = QFileInfo(SideFiles::nameBeside(pathOf(toName), SideFiles::Kind::Kept)).fileName();
+        kept = SideFiles::nameBeside(*this, toName, SideFiles::Kind::Kept, why);
+        if (kept.isEmpty())
+            return false;
         if (!linkOrCopyTo(toName, *this, kept, why))
             return kindAt(toName) == RecordFile::Kind::Missing && moveChecked(name, toName, written, why);
     }
@@ -140,11 +157,16 @@ bool FolderHandle::replaceChecked(const QString &name, const QString &toName, co
     // meanwhile is made), and name the file written.
     QString notReplaced = ask(toName);
     struct stat now{};
-    if (notReplaced.isEmpty() && !kept.isEmpty() && kindAt(toName, &now) != RecordFile::Kind::Missing &&
-        !ContentHash::sameFileAndBytes(now, before))
+    QString lookWhy;
+    const RecordFile::Kind there = kept.isEmpty() ? RecordFile::Kind::Missing : kindAt(toName, &now, &lookWhy);
+    if (notReplaced.isEmpty() && there == RecordFile::Kind::Failed)
+        notReplaced = QStringLiteral("%1 could not be looked at right before it was to be replaced, so it was not saved "
+                                     "over: %2")
+                          .arg(pathOf(toName), lookWhy);
+    else if (notReplaced.isEmpty() && RecordFile::found(there) && !ContentHash::sameFileAndBytes(now, before))
         notReplaced = cameInMeanwhile();
-    if (notReplaced.isEmpty() && !holdsWritten(name, written))
-        notReplaced = notTheFileWritten(name, toName);
+    if (notReplaced.isEmpty() && !holdsWritten(name, written, &lookWhy))
+        notReplaced = notTheFileWritten(name, toName, lookWhy);
     if (!notReplaced.isEmpty()) {
         dropKept();
         return refused(why, notReplaced);
@@ -154,7 +176,8 @@ bool FolderHandle::replaceChecked(const QString &name, const QString &toName, co
         return false;
     }
     reachedMoment(Moment::Renamed, pathOf(toName));
-    const bool placed = holdsWritten(toName, written);
+    QString afterWhy;
+    const bool placed = holdsWritten(toName, written, &afterWhy) || landedUnseen(toName, afterWhy);
     dropKept();
     return placed || refused(why, cameInMeanwhile());
 }
@@ -164,7 +187,9 @@ bool FolderHandle::moveChecked(const QString &name, const QString &toName, const
     if (!moveTo(name, *this, toName, why))
         return false;
     reachedMoment(Moment::Renamed, pathOf(toName));
-    if (holdsWritten(toName, written))
+    // The move replaced nothing: where the look after it fails, what it put there is still the
+    // file written, and the save landed.
+    if (QString lookWhy; holdsWritten(toName, written, &lookWhy) || landedUnseen(toName, lookWhy))
         return true;
     // The file written, but another program wrote into it in place since it got its name: that
     // program's save, which stays where it is.

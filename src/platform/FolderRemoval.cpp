@@ -93,7 +93,7 @@ struct FolderHandle::Removal
             now.st_ctim.tv_sec != st.st_ctim.tv_sec || now.st_ctim.tv_nsec != st.st_ctim.tv_nsec ||
             !folder.moveTo(name, to, name))
             return false;
-        if (to.kindAt(name, &now) != RecordFile::Kind::Missing && ContentHash::sameFileAndBytes(now, st) &&
+        if (RecordFile::found(to.kindAt(name, &now)) && ContentHash::sameFileAndBytes(now, st) &&
             !AtomicFile::folderTaken(to.pathOf(name)) && to.removeFile(name))
             return true;
         // Should it not go back (its name taken once more), it stays aside, and is named.

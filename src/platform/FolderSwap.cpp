@@ -77,20 +77,11 @@ QString writeJournal(const FolderHandle &parent, const QString &target, const QS
                      QString *errorText)
 {
     const QFileInfo info(target);
-    QString name;
-    // Named by chance: a disk that says every name is taken is not asked for ever.
-    for (int tries = 0; name.isEmpty() && tries < SideFiles::kMostNameTries; ++tries) {
-        const QString tried = QStringLiteral(".%1.swap-%2.journal")
-                                  .arg(info.fileName())
-                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (parent.kindAt(tried) == RecordFile::Kind::Missing)
-            name = tried;
-    }
-    if (name.isEmpty()) {
-        if (errorText)
-            *errorText = QStringLiteral("every journal name tried in %1 is taken").arg(parent.path());
+    const QString name = SideFiles::freeName(parent, [&](quint32 chance) {
+        return QStringLiteral(".%1.swap-%2.journal").arg(info.fileName()).arg(chance, 8, 16, QLatin1Char('0'));
+    }, errorText);
+    if (name.isEmpty())
         return QString();
-    }
     QByteArray text = QByteArray(kHeader) + '\n';
     for (const QString &folder : {target, prepared, aside})
         text += QUrl::toPercentEncoding(QFileInfo(folder).fileName()) + '\n';
@@ -332,7 +323,8 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
         const QString name = QStringLiteral("%1.%2-%3").arg(info.fileName(), tag, suffix);
         if (parent.makeNewFolder(name, 0700, &why).isOpen())
             return parent.pathOf(name);
-        if (parent.kindAt(name) == RecordFile::Kind::Missing)
+        // Only a name found taken is given up for another; anything else refused the making.
+        if (!RecordFile::found(parent.kindAt(name)))
             break;
     }
     fail(errorText, QStringLiteral("%1 cannot be made beside it: %2").arg(withoutTrailingSlash(folder), why));

@@ -343,9 +343,9 @@ InstanceLock::Outcome InstanceLock::lockIn(const QString &place, bool overOtherC
     // sees that its maker still runs, whichever computer it runs on, and leaves it.
     Descriptor mine(-1);
     for (int tries = 0; folder.isOpen() && mine.get() < 0 && tries < kLooks; ++tries) {
-        side = QFileInfo(SideFiles::nameBeside(folder.pathOf(lockFileName()), SideFiles::Kind::Temporary)).fileName();
+        side = SideFiles::nameBeside(folder, lockFileName(), SideFiles::Kind::Temporary, why);
         bool takenAway = false;
-        mine.reset(folder.createLockedFile(side, ownContent(), why, &takenAway));
+        mine.reset(side.isEmpty() ? -1 : folder.createLockedFile(side, ownContent(), why, &takenAway));
         if (mine.get() < 0) {
             side.clear();
             if (!takenAway) {

@@ -2,6 +2,7 @@
 
 #include "FolderHandle.h"
 #include "TakenFolders.h"
+#include "Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,8 +25,9 @@ QByteArray native(const QString &path)
 std::mutex g_lookHookMutex;
 std::function<int(const QString &)> g_lookHook;
 
-// lstat of path: 0, or the error the disk (or a test) answered with.
-int lookedAt(const QString &path, struct stat *st)
+// lstat of name in the folder folderFd (shown to the hook as path): 0, or the error the disk (or
+// a test) answered with.
+int lookedAt(int folderFd, const QString &name, const QString &path, struct stat *st)
 {
     {
         std::lock_guard lock(g_lookHookMutex);
@@ -33,7 +35,8 @@ int lookedAt(const QString &path, struct stat *st)
             if (const int code = g_lookHook(path); code != 0)
                 return code;
     }
-    return ::lstat(native(path).constData(), st) == 0 ? 0 : errno;
+    const QByteArray entry = native(name);
+    return Uninterrupted::call([&] { return ::fstatat(folderFd, entry.constData(), st, AT_SYMLINK_NOFOLLOW); }) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -89,21 +92,8 @@ QString wayProblem(const QString &folder, const QString &name)
     return QString();
 }
 
-Kind kindAt(const QString &path)
+Kind kindOf(const struct stat &st)
 {
-    return lookAt(path, nullptr).value_or(Kind::Other);
-}
-
-std::optional<Kind> lookAt(const QString &path, QString *why)
-{
-    struct stat st{};
-    if (const int code = lookedAt(path, &st); code != 0) {
-        if (code == ENOENT || code == ENOTDIR)
-            return Kind::Missing;
-        if (why)
-            *why = QString::fromLocal8Bit(std::strerror(code));
-        return std::nullopt;
-    }
     if (S_ISLNK(st.st_mode))
         return Kind::Link;
     if (S_ISREG(st.st_mode))
@@ -111,6 +101,29 @@ std::optional<Kind> lookAt(const QString &path, QString *why)
     if (S_ISDIR(st.st_mode))
         return Kind::Folder;
     return Kind::Other;
+}
+
+Kind kindIn(int folderFd, const QString &name, const QString &path, struct stat *st, QString *why)
+{
+    struct stat own{};
+    if (const int code = lookedAt(folderFd, name, path, &own); code != 0) {
+        if (code == ENOENT || code == ENOTDIR)
+            return Kind::Missing;
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(code));
+        // Nothing a caller kept from an earlier look passes for this one's answer.
+        if (st)
+            *st = {};
+        return Kind::Failed;
+    }
+    if (st)
+        *st = own;
+    return kindOf(own);
+}
+
+Kind kindAt(const QString &path, QString *why)
+{
+    return kindIn(AT_FDCWD, path, path, nullptr, why);
 }
 
 void setLookHookForTesting(std::function<int(const QString &path)> hook)
@@ -126,6 +139,7 @@ QString kindText(Kind kind)
     case Kind::File: return QStringLiteral("a file");
     case Kind::Folder: return QStringLiteral("a folder");
     case Kind::Link: return QStringLiteral("a symbolic link");
+    case Kind::Failed: return QStringLiteral("beyond a look (the disk answered it with an error)");
     case Kind::Other: break;
     }
     return QStringLiteral("no regular file");

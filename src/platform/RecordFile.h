@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 // What Pollix reads back from its folders to finish or tidy up earlier work (the journals of
 // changes and folder swaps, the notes a restore leaves, the record of unfinished work) is
 // untrusted: another program, a folder copied or shared between computers, or a damaged disk may
@@ -28,14 +30,24 @@ QString nameProblem(const QString &name);
 // each is a real folder or the way ends at a missing one; the last component itself is not looked at.
 QString wayProblem(const QString &folder, const QString &name);
 
-// What lies at path, looked at without following a link. A look the disk answers with an error
-// other than "missing" gives Other.
-enum class Kind { Missing, File, Folder, Link, Other };
-Kind kindAt(const QString &path);
-// The same, but where the disk answers with an error other than "missing" (a share whose program
-// died, a folder that may not be searched, a disk pulled out) none, with the system's words in
-// *why: a search that goes on while the answer is "there" must not take an error for one.
-std::optional<Kind> lookAt(const QString &path, QString *why);
+// What lies at a name, looked at without following a link. Failed: the disk answered the look
+// with an error other than "missing" (a share whose program died, a folder that may not be
+// searched, a disk pulled out). That is no answer: neither "missing" nor "there", and never a
+// file another program put there; whatever needs the answer fails, saying the disk's reason.
+enum class Kind { Missing, File, Folder, Link, Other, Failed };
+// What lies at path; with Failed, the system's words in *why.
+Kind kindAt(const QString &path, QString *why = nullptr);
+// The one look behind every other (FolderHandle::kindAt too): name in the folder held open as
+// folderFd (AT_FDCWD: name is a path), shown as path to the test hook below. st filled when given
+// and something is there (emptied with Failed); with Failed, the system's words in *why.
+Kind kindIn(int folderFd, const QString &name, const QString &path, struct stat *st, QString *why);
+// Whether a look found something there (neither missing nor failed).
+inline bool found(Kind kind)
+{
+    return kind != Kind::Missing && kind != Kind::Failed;
+}
+// What lstat's answer says lies there.
+Kind kindOf(const struct stat &st);
 // Tests: the error (an errno value) the looks above get at path instead of the disk's answer; 0
 // lets the disk answer. An empty function ends it.
 void setLookHookForTesting(std::function<int(const QString &path)> hook);

@@ -3,6 +3,7 @@
 #include "FolderHandle.h"
 #include "InstanceLock.h"
 #include "Log.h"
+#include "RecordFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,16 +98,40 @@ const QRegularExpression &sideName()
 
 namespace SideFiles {
 
+QString freeName(const FolderHandle &folder, const std::function<QString(quint32 chance)> &nameFor, QString *why)
+{
+    for (int tries = 0; tries < kMostNameTries; ++tries) {
+        const QString name = nameFor(QRandomGenerator::global()->generate());
+        QString lookWhy;
+        switch (folder.kindAt(name, nullptr, &lookWhy)) {
+        case RecordFile::Kind::Missing:
+            return name;
+        case RecordFile::Kind::Failed:
+            if (why)
+                *why = QStringLiteral("cannot look for a free file name in the folder %1: %2").arg(folder.path(), lookWhy);
+            return QString();
+        default:
+            break; // a link whose file is missing takes its name too
+        }
+    }
+    if (why)
+        *why = QStringLiteral("every file name tried in the folder %1 is taken").arg(folder.path());
+    return QString();
+}
+
+QString nameBeside(const FolderHandle &folder, const QString &name, Kind kind, QString *why)
+{
+    const QString stem = sideStem(name, tagOf(kind));
+    return freeName(folder, [&](quint32 chance) { return stem + QStringLiteral("%1").arg(chance, 8, 16, QLatin1Char('0')); }, why);
+}
+
 QString nameBeside(const QString &path, Kind kind)
 {
-    QString candidate;
-    for (int tries = 0; tries < kMostNameTries; ++tries) {
-        candidate =
-            sideStem(path, tagOf(kind)) + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            break;
-    }
-    return candidate;
+    const QFileInfo info(path);
+    const FolderHandle folder = FolderHandle::openToReach(info.absolutePath(), true);
+    if (const QString name = nameBeside(folder, info.fileName(), kind); !name.isEmpty())
+        return info.absolutePath() + QLatin1Char('/') + name;
+    return sideStem(path, tagOf(kind)) + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
 std::optional<Kind> kindOf(const QString &fileName)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +28,15 @@ enum class Kind {
 // Names made by chance are tried at most this many times: a disk that says every name is taken
 // (a broken share) is not asked for ever.
 constexpr int kMostNameTries = 64;
-// A name beside path that no file has yet; where each of kMostNameTries is taken, the last one
-// tried, whose making (never over another file) then fails and says so.
+// The one search for a name no file has in folder: nameFor(a number by chance) gives each name
+// tried, at most kMostNameTries of them. Empty, with why, where each one tried is taken, or at the
+// first look that fails ("cannot look for a free file name in the folder ...", with the disk's
+// reason): an error is no answer, neither free nor taken.
+QString freeName(const FolderHandle &folder, const std::function<QString(quint32 chance)> &nameFor, QString *why = nullptr);
+// A side file name of kind for the file name in folder that no file has yet (freeName).
+QString nameBeside(const FolderHandle &folder, const QString &name, Kind kind, QString *why = nullptr);
+// The same beside path, its folder reached by its path; where the search fails, a name made by
+// chance without a look, whose making (never over another file) then fails and says so.
 QString nameBeside(const QString &path, Kind kind);
 // The kind of side file a file name is, if it is one.
 std::optional<Kind> kindOf(const QString &fileName);

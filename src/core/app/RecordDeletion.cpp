@@ -77,10 +77,13 @@ QStringList removeBelow(const QString &folder, const std::function<bool(const QS
         hook(folder);
     for (const Found &f : std::as_const(found)) {
         // Regular files only, as they are now: Pollix writes no other kind of data file.
-        const RecordFile::Kind kind = f.in->kindAt(f.name);
+        QString lookWhy;
+        const RecordFile::Kind kind = f.in->kindAt(f.name, nullptr, &lookWhy);
         if (kind == RecordFile::Kind::Missing)
             continue;
-        if (kind != RecordFile::Kind::File)
+        if (kind == RecordFile::Kind::Failed)
+            stayed << QStringLiteral("%1 could not be looked at: %2").arg(f.in->pathOf(f.name), lookWhy);
+        else if (kind != RecordFile::Kind::File)
             stayed << QStringLiteral("%1 is %2").arg(f.in->pathOf(f.name), RecordFile::kindText(kind));
         else if (!f.in->removeFile(f.name, &why))
             stayed << why;

@@ -424,9 +424,15 @@ LineEnd finishWorkLine(const WorkLine &line, const QString &data, const QStringL
         return why->isEmpty() ? LineEnd::Done : LineEnd::Stays;
     const QString name = nameOf(path);
     struct stat st{};
-    const RecordFile::Kind kind = folder.kindAt(name, &st);
+    QString lookWhy;
+    const RecordFile::Kind kind = folder.kindAt(name, &st, &lookWhy);
     if (kind == RecordFile::Kind::Missing)
         return LineEnd::Done; // done with, or never made
+    // Neither gone nor another's: looked at again at the next start.
+    if (kind == RecordFile::Kind::Failed) {
+        *why = QStringLiteral("%1 could not be looked at: %2").arg(path, lookWhy);
+        return LineEnd::Stays;
+    }
     const bool staging = kind == RecordFile::Kind::Folder && folderOf(path) == folderOf(data) &&
                          stagingName(data, QStringLiteral("restore|old")).match(name).hasMatch();
     if (!staging && (kind != RecordFile::Kind::File || SideFiles::kindOf(name) != SideFiles::Kind::Part)) {

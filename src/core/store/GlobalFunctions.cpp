@@ -644,12 +644,12 @@ QString GlobalFunctions::freeFilePath(const QString &folder, const QString &base
     // never end where every look fails alike.
     for (int n = 2;; ++n) {
         QString reason;
-        const std::optional<RecordFile::Kind> kind = RecordFile::lookAt(path, &reason);
-        if (!kind) {
+        const RecordFile::Kind kind = RecordFile::kindAt(path, &reason);
+        if (kind == RecordFile::Kind::Failed) {
             failWith(why, QStringLiteral("cannot look for a free file name in the folder %1: %2").arg(folder, reason));
             return QString();
         }
-        if (*kind == RecordFile::Kind::Missing)
+        if (kind == RecordFile::Kind::Missing)
             return path;
         if (n > kMostFreeNameTries) {
             failWith(why, QStringLiteral("no free file name in the folder %1: %2 and %3 more are taken")
