@@ -764,6 +764,16 @@ void SimReceiver::queueOut(const QByteArray &bytes, bool asFrame)
 
 // ---- the receiver's thread -------------------------------------------------------------------
 
+namespace {
+
+// Whether the program has set its end of the line up (raw 8N1, at whatever speed).
+bool lineSetUp(int fd)
+{
+    return SimLineSettings::read(fd).raw8N1;
+}
+
+} // namespace
+
 void SimReceiver::run()
 {
     char buffer[4096];
@@ -787,7 +797,9 @@ void SimReceiver::run()
             std::lock_guard lock(m_mutex);
             const auto now = Clock::now();
             if (!m_out.empty() || !m_writing.isEmpty()) {
-                if (!m_options.paceLine || m_nextWrite <= now || nextFromBridge()) {
+                if (nextFromBridge() && m_programHolds && !lineSetUp(fd)) {
+                    timeoutMs = kLookForProgramMs; // the program is setting the port up
+                } else if (!m_options.paceLine || m_nextWrite <= now || nextFromBridge()) {
                     wantWrite = true;
                 } else {
                     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_nextWrite - now).count();
@@ -858,6 +870,10 @@ void SimReceiver::run()
         while (fd >= 0 && m_programHolds && (!m_out.empty() || !m_writing.isEmpty())) {
             const bool fromBridge = nextFromBridge();
             if (!fromBridge && m_options.paceLine && m_nextWrite > now)
+                break;
+            // What the bridge kept goes once the program has set its line up: a program empties
+            // the port as it sets it up, of what came before, and the hand-over does not race that.
+            if (fromBridge && !lineSetUp(fd))
                 break;
             if (m_writing.isEmpty()) {
                 m_writing = m_out.front().bytes;

@@ -165,8 +165,8 @@ public:
     bool waitForOutputDrained(int timeoutMs) const;
     // What a real receiver's USB bridge keeps of what the receiver sends while no program holds
     // its port (the chips hold a few hundred bytes, 256 to 576 on the common ones): the oldest
-    // bytes, written to the program once it opens the port; the newer ones are lost, as a full
-    // chip loses them.
+    // bytes, written to the program once it opens the port and sets its line up (raw 8N1); the
+    // newer ones are lost, as a full chip loses them.
     static constexpr int kHeldWithoutProgram = 512;
     // Bytes lost so far that way.
     qsizetype bytesLostWithoutProgram() const;
