@@ -404,13 +404,13 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
     if (result.device) {
         m_refusedPorts.remove(path);
         const int slot = addDeviceToArray(result.device);
-        m_curDeviceType = result.device->type();
-        m_usbDeviceType = result.device->type();
         // Each receiver is taken up as its own probe ends: a port that takes long to be refused
         // holds up no other. Of the ports named together, the last one named that holds a receiver
-        // is current; the others wait in their slots, closed.
+        // is current, and its model the one in use; the others wait in their slots, closed.
         if (index > batch.current) {
             batch.current = index;
+            m_curDeviceType = result.device->type();
+            m_usbDeviceType = result.device->type();
             PollixLogf("index of device : %d", slot);
             myDeviceAdded(slot);
         } else {

@@ -12,7 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#include <QFile>
+
 #include <poll.h>
+#include <sys/stat.h>
 
 TovSerial::~TovSerial()
 {
@@ -52,8 +55,19 @@ bool TovSerial::closePort()
 
 bool TovSerial::portGone() const
 {
-    struct pollfd port {m_port.fd(), POLLIN, 0};
-    return port.fd >= 0 && ::poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL));
+    const int fd = m_port.fd();
+    if (fd < 0)
+        return false;
+    struct pollfd port {fd, POLLIN, 0};
+    if (::poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return true;
+    // The hang-up may reach the port after its path was given to the device plugged in anew: a
+    // path that leads nowhere, or to another node than the one open, says as much.
+    struct stat open {}, now {};
+    if (::fstat(fd, &open) != 0)
+        return false;
+    return ::stat(QFile::encodeName(m_bsdPath).constData(), &now) != 0 || now.st_dev != open.st_dev
+           || now.st_ino != open.st_ino || now.st_rdev != open.st_rdev;
 }
 
 int TovSerial::readData(char *buffer, int len)

@@ -63,7 +63,8 @@ public:
     // soon as it looks (the program is ending and lets go of its ports).
     void setGiveUp(std::shared_ptr<const std::atomic_bool> flag) { m_giveUp = std::move(flag); }
     bool givingUp() const { return m_giveUp && m_giveUp->load(); }
-    // Whether the port, open, leads to a device that has gone (pulled out since it was opened).
+    // Whether the port found open leads to a device that has gone (pulled out since it was opened,
+    // and maybe plugged in again on its path).
     bool portGone() const;
 
 protected:

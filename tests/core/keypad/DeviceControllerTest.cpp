@@ -833,9 +833,15 @@ TEST_F(LinkTest, KeysPressedBeforeTheReturningReceiverIsAskedReachTheRun)
         hold.release();
         ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice(); }));
         sim->answer(3, QStringLiteral("C"));
-        ASSERT_TRUE(waitFor([&] { return listener.frames.size() >= 3; }));
+        const auto heard = [&] {
+            QStringList ids;
+            for (const DataOfFrame &f : listener.frames)
+                ids << QString::number(f.deviceID());
+            return ids.join(QLatin1Char(' ')).toStdString();
+        };
+        ASSERT_TRUE(waitFor([&] { return listener.frames.size() >= 3; })) << heard();
         ASSERT_TRUE(waitHandedOn(framesHandedOn(), 0));
-        ASSERT_EQ(listener.frames.size(), 3);
+        ASSERT_EQ(listener.frames.size(), 3) << heard();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(listener.frames[i].deviceID(), i + 1) << i;
         app()->setObjectToReceiveCommData(nullptr);
