@@ -51,3 +51,9 @@ bool AnswerAmongFrames::hear(const QByteArray &bytes)
     }
     return false;
 }
+
+void AnswerAmongFrames::askedAgain()
+{
+    if (!m_parser.hasPartialFrame())
+        m_inStep = true;
+}

@@ -26,6 +26,11 @@ public:
     // Takes bytes as they are read; true once the answer has been heard. Bytes taken from then on
     // are only kept (rest()).
     bool hear(const QByteArray &bytes);
+    // The question was asked again. A receiver answers behind whatever it sends meanwhile, so when
+    // nothing of a frame begun is left, the next byte begins its answer or a keypad's frame: what
+    // follows is in step again, though what came before was not (the end of a frame cut short as
+    // the port opened, which kept the answer to the first question from being heard).
+    void askedAgain();
     const std::optional<DataOfFrame> &answer() const { return m_answer; }
     // Whether any byte came at all: a port that stays silent holds no receiver of this family.
     bool heardAnything() const { return m_heard; }

@@ -61,13 +61,6 @@ QByteArray portIdentity(const QString &path)
            + QByteArray::number(qint64(node.st_ctim.tv_sec)) + '.' + QByteArray::number(qint64(node.st_ctim.tv_nsec));
 }
 
-// What the device's probe heard on its port.
-TovSerial::Hearing hearingOf(TovDevice *device)
-{
-    auto *serial = dynamic_cast<TovSerial *>(device);
-    return serial ? serial->probeHearing() : TovSerial::Hearing::Silence;
-}
-
 } // namespace
 
 std::optional<DeviceController::OpenRefusal> DeviceController::openRefusal(TovDevice *device, const QString &path)
@@ -280,10 +273,14 @@ LinkWorker &DeviceController::probeWorker(const QString &path)
 
 struct DeviceController::ProbeBatch
 {
-    QStringList paths;
-    QList<ProbeResult> results;
-    int left = 0;
+    int current = -1; // of the ports named, the last whose receiver became current
 };
+
+void DeviceController::setAfterProbe(std::function<void(const QString &path)> hook)
+{
+    std::lock_guard lock(m_deviceMutex);
+    m_afterProbe = std::move(hook);
+}
 
 void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
 {
@@ -303,29 +300,35 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
     }
     if (fresh.isEmpty())
         return;
+    // Without a receiver, the model in use waits for one of its own: its family is asked first, at
+    // its speed, so that the keys the port's USB bridge kept since the plug reach the run. The
+    // other family's question would open the port at a speed that makes them noise, and lose them.
+    const int familyFirst = !m_curDevice && m_curDeviceType >= 0 ? familyOfType(m_curDeviceType) : 0;
     auto batch = std::make_shared<ProbeBatch>();
-    batch->paths = fresh;
-    batch->results.resize(fresh.size());
-    batch->left = int(fresh.size());
     for (int i = 0; i < fresh.size(); ++i) {
         const QString &path = fresh.at(i);
         m_probing.insert(path, Probing{});
         if (m_namedPorts.contains(path))
             m_probedIdentity.insert(path, portIdentity(path));
         ++m_jobsInFlight;
-        probeWorker(path).post([this, batch, i, path, pluggedInNow] {
-            ProbeResult result = probePort(path, pluggedInNow);
-            m_fromWorker.post([this, batch, i, result = std::move(result)] {
+        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst] {
+            ProbeResult result = probePort(path, pluggedInNow, familyFirst);
+            std::function<void(const QString &)> hook;
+            {
+                std::lock_guard lock(m_deviceMutex);
+                hook = m_afterProbe;
+            }
+            if (hook)
+                hook(path);
+            m_fromWorker.post([this, batch, i, path, result = std::move(result)] {
                 --m_jobsInFlight;
-                batch->results[i] = result;
-                if (--batch->left == 0)
-                    takeProbeResults(batch->paths, batch->results);
+                takeProbeResult(path, result, *batch, i);
             });
         });
     }
 }
 
-DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow)
+DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst)
 {
     std::function<void(const QString &)> hook;
     {
@@ -339,23 +342,34 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     if (timing.scanDelayMs > 0)
         QThread::msleep(ulong(timing.scanDelayMs));
     ProbeResult result;
-    std::shared_ptr<TovDevice> device = std::make_shared<TovArvel>();
-    if (!device->detectDevice(path)) {
-        // A port that does not open refuses every model's probe alike.
-        const auto refusal = openRefusal(device.get(), path);
-        if (refusal && refusal->error != SerialPort::OpenError::Setup) {
+    std::shared_ptr<TovDevice> device;
+    TovSerial::Hearing heard = TovSerial::Hearing::Silence;
+    for (int asked = 0; asked < 2 && !device; ++asked) {
+        if (m_probesGiveUp->load())
+            return {};
+        const bool small = (asked == 0) == (familyFirst == 0);
+        std::shared_ptr<TovSerial> candidate;
+        if (small)
+            candidate = std::make_shared<TovArvel>();
+        else
+            candidate = std::make_shared<TovDravel>();
+        candidate->setGiveUp(m_probesGiveUp);
+        if (candidate->detectDevice(path)) {
+            device = candidate;
+            break;
+        }
+        // A port that does not open refuses every model's probe alike; one that opened but refused
+        // this family's set-up may still take the other's speed.
+        const auto refusal = openRefusal(candidate.get(), path);
+        if (refusal && (asked == 1 || refusal->error != SerialPort::OpenError::Setup)) {
             result.refusal = refusal;
             return result;
         }
-        const TovSerial::Hearing smallFamily = hearingOf(device.get());
-        device = std::make_shared<TovDravel>();
-        if (!device->detectDevice(path)) {
-            if (const auto again = openRefusal(device.get(), path))
-                result.refusal = again;
-            else
-                result.unanswered = std::max(smallFamily, hearingOf(device.get())) == TovSerial::Hearing::NoAnswerAmongBytes;
-            return result;
-        }
+        heard = std::max(heard, candidate->probeHearing());
+    }
+    if (!device) {
+        result.unanswered = heard == TovSerial::Hearing::NoAnswerAmongBytes;
+        return result;
     }
     if (!pluggedInNow) {
         if (auto *serial = dynamic_cast<TovSerial *>(device.get()))
@@ -368,42 +382,45 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     return result;
 }
 
-void DeviceController::takeProbeResults(const QStringList &paths, const QList<ProbeResult> &results)
+void DeviceController::takeProbeResult(const QString &path, ProbeResult result, ProbeBatch &batch, int index)
 {
-    int last = -1;
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString &path = paths.at(i);
-        const ProbeResult &result = results.at(i);
-        const Probing probing = m_probing.take(path);
-        if (m_lettingGo) {
-            if (result.device)
-                result.device->closeDevice();
-            continue;
-        }
-        if (result.unanswered)
-            probeAgainLater(path);
-        else
-            m_probeAgain.remove(path);
-        if (result.device) {
-            m_refusedPorts.remove(path);
-            last = addDeviceToArray(result.device);
+    const Probing probing = m_probing.take(path);
+    if (m_lettingGo) {
+        if (result.device)
+            result.device->closeDevice();
+        return;
+    }
+    if (auto *serial = dynamic_cast<TovSerial *>(result.device.get()); serial && serial->portGone()) {
+        // Pulled out after it answered: what comes back on the path is another device, probed
+        // below when its event came meanwhile, else when it comes.
+        PollixLogf("%s went after it answered its probe", qPrintable(path));
+        result.device->closeDevice();
+        result.device.reset();
+    }
+    if (result.unanswered)
+        probeAgainLater(path);
+    else
+        m_probeAgain.remove(path);
+    if (result.device) {
+        m_refusedPorts.remove(path);
+        const int slot = addDeviceToArray(result.device);
+        // Each receiver is taken up as its own probe ends: a port that takes long to be refused
+        // holds up no other. Of the ports named together, the last one named that holds a receiver
+        // is current, and its model the one in use; the others wait in their slots, closed.
+        if (index > batch.current) {
+            batch.current = index;
             m_curDeviceType = result.device->type();
             m_usbDeviceType = result.device->type();
-        }
-        if (result.refusal)
-            portRefused(result.refusal->path, result.refusal->error, result.refusal->reason);
-        if (probing.again && !result.device)
-            scanPorts({path}, probing.pluggedInNow);
-    }
-    // Only the one that becomes current is read: the others wait in their slots, closed.
-    for (const ProbeResult &result : results) {
-        if (result.device && result.device != m_arrayDevices.value(last))
+            PollixLogf("index of device : %d", slot);
+            myDeviceAdded(slot);
+        } else {
             result.device->closeDevice();
+        }
     }
-    if (last >= 0) {
-        PollixLogf("index of device : %d", last);
-        myDeviceAdded(last);
-    }
+    if (result.refusal)
+        portRefused(result.refusal->path, result.refusal->error, result.refusal->reason);
+    if (probing.again && !result.device)
+        scanPorts({path}, probing.pluggedInNow);
 }
 
 void DeviceController::probeAgainLater(const QString &path)
@@ -622,6 +639,11 @@ void DeviceController::checkChannelsOfCurrent(std::function<void(bool conflict)>
 void DeviceController::letGoOfReceivers()
 {
     m_lettingGo = true;
+    // A probe under way gives up at its next look and lets go of its port; none runs on while the
+    // program ends. Their results, posted meanwhile, close what they found.
+    m_probesGiveUp->store(true);
+    for (auto &[path, worker] : m_probeWorkers)
+        m_jobsInFlight -= worker->stop();
     m_lookAgain.stop();
     m_probeAgain.clear();
     ++m_openGeneration; // an open under way is not taken up when it is done

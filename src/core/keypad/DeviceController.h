@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -79,14 +80,17 @@ public:
     QStringList namedPorts() const { return m_namedPorts; }
     // Probes these ports, each on a thread of its own: a port that takes long to be refused (one
     // that sends bytes but no answer) holds up no other port, and the current receiver's own work
-    // (its open, its channel query) runs on a worker that no probe uses. The receivers among them
-    // join the slots in the order named once every port named is probed, and the last one becomes
-    // current, read on from where its probe stopped. pluggedInNow: the ports were plugged in right
-    // before (a device event, a named path that leads to a new device), so the keys their USB
-    // bridge held when the probe opened the port were pressed since, and reach the listener.
+    // (its open, its channel query) runs on a worker that no probe uses. Each receiver among them
+    // joins the slots as its own probe ends, and becomes current, read on from where its probe
+    // stopped, unless a receiver named after it became current before. pluggedInNow: the ports
+    // were plugged in right before (a device event, a named path that leads to a new device), so
+    // the keys their USB bridge held when the probe opened the port were pressed since, and reach
+    // the listener.
     void scanPorts(const QStringList &paths, bool pluggedInNow = false);
     // Called on the probing thread with the port it is about to probe; tests hold a probe there.
     void setBeforeProbe(std::function<void(const QString &path)> hook);
+    // Called on the probing thread with the port it probed, before its result goes back.
+    void setAfterProbe(std::function<void(const QString &path)> hook);
     // Why the port at path could not be opened at all (another program holds it, this account may
     // not use it); empty when it was not refused, or has opened since.
     QString refusalOf(const QString &path) const { return m_refusedPorts.value(path); }
@@ -101,7 +105,8 @@ public:
     void startToRead();
     void stopToRead();
     // The program is ending: the current receiver's port is closed now (its exclusive use ends
-    // with it) and no port is looked at again.
+    // with it) and no port is looked at again. Probes under way give up and their threads end
+    // before it returns.
     void letGoOfReceivers();
     bool isReading() const { return m_readNotifier != nullptr; }
 
@@ -165,9 +170,9 @@ private:
     };
     struct ProbeBatch;
     LinkWorker &probeWorker(const QString &path);
-    // Runs on the port's probing thread.
-    ProbeResult probePort(const QString &path, bool pluggedInNow);
-    void takeProbeResults(const QStringList &paths, const QList<ProbeResult> &results);
+    // Runs on the port's probing thread. familyFirst: the family asked first (0 small, 1 large).
+    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst);
+    void takeProbeResult(const QString &path, ProbeResult result, ProbeBatch &batch, int index);
     void openCurrentAsync();
     // frames: what the keypads sent while the receiver's probe listened; keys: the bytes read
     // behind them, while the receiver was asked about its channel too; both for the listener.
@@ -200,6 +205,7 @@ private:
     mutable std::mutex m_deviceMutex; // guards m_curDevice for sender threads, and the hook below
     std::function<void(int fd)> m_beforeWorkerUsesPort;
     std::function<void(const QString &path)> m_beforeProbe;
+    std::function<void(const QString &path)> m_afterProbe;
     int m_curDeviceType = -1;
     int m_usbDeviceType = -1;
     bool m_bHaveDevice = false;
@@ -242,6 +248,8 @@ private:
     };
     QHash<QString, Probing> m_probing; // ports whose probe is under way
     bool m_lettingGo = false;          // the program is ending: no port is taken up again
+    // Set with m_lettingGo, for the probing threads.
+    std::shared_ptr<std::atomic_bool> m_probesGiveUp = std::make_shared<std::atomic_bool>(false);
     int m_jobsInFlight = 0;
     PostedCalls m_fromWorker; // the workers' results, run on the GUI thread
     // Last: joined first on destruction. One thread per port probed, and one for the current

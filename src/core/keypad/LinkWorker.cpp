@@ -22,16 +22,19 @@ int LinkWorker::pending() const
     return int(m_jobs.size()) + m_running;
 }
 
-void LinkWorker::stop()
+int LinkWorker::stop()
 {
+    int dropped = 0;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        dropped = int(m_jobs.size());
         m_jobs.clear();
         m_cond.notify_all();
     }
     if (m_thread.joinable())
         m_thread.join();
+    return dropped;
 }
 
 void LinkWorker::run()

@@ -19,8 +19,8 @@ public:
     void post(std::function<void()> job);
     // Jobs queued or running.
     int pending() const;
-    // Ends the thread after the running job; queued jobs are dropped.
-    void stop();
+    // Ends the thread after the running job; queued jobs are dropped, and counted.
+    int stop();
 
 private:
     void run();

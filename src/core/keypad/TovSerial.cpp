@@ -12,6 +12,11 @@
 #include <cstring>
 #include <utility>
 
+#include <QFile>
+
+#include <poll.h>
+#include <sys/stat.h>
+
 TovSerial::~TovSerial()
 {
     closePort();
@@ -19,9 +24,15 @@ TovSerial::~TovSerial()
 
 bool TovSerial::openPort(const QString &path, int baudRate)
 {
-    const int settle = LinkTiming::current().settleMs;
-    if (settle > 0)
-        QThread::msleep(ulong(settle));
+    // The settle pause is a second on the hardware: a program that ends meanwhile does not wait it out.
+    constexpr int kLookEveryMs = 10;
+    for (int left = LinkTiming::current().settleMs; left > 0; left -= kLookEveryMs) {
+        if (givingUp())
+            return false;
+        QThread::msleep(ulong(std::min(left, kLookEveryMs)));
+    }
+    if (givingUp())
+        return false;
     return m_port.open(path, baudRate);
 }
 
@@ -37,8 +48,26 @@ bool TovSerial::openForReading(const QString &path, int baudRate)
 bool TovSerial::closePort()
 {
     m_port.close();
+    std::lock_guard lock(m_probeKeysMutex);
     m_probeKeys = {};
     return true;
+}
+
+bool TovSerial::portGone() const
+{
+    const int fd = m_port.fd();
+    if (fd < 0)
+        return false;
+    struct pollfd port {fd, POLLIN, 0};
+    if (::poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return true;
+    // The hang-up may reach the port after its path was given to the device plugged in anew: a
+    // path that leads nowhere, or to another node than the one open, says as much.
+    struct stat open {}, now {};
+    if (::fstat(fd, &open) != 0)
+        return false;
+    return ::stat(QFile::encodeName(m_bsdPath).constData(), &now) != 0 || now.st_dev != open.st_dev
+           || now.st_ino != open.st_ino || now.st_rdev != open.st_rdev;
 }
 
 int TovSerial::readData(char *buffer, int len)
@@ -87,7 +116,10 @@ bool TovSerial::openForProbe(const QString &path, int baudRate)
 {
     m_hearing = Hearing::Silence;
     m_probeAnswered = false;
-    m_probeKeys = {};
+    {
+        std::lock_guard lock(m_probeKeysMutex);
+        m_probeKeys = {};
+    }
     m_probeBaudRate = baudRate;
     if (!openPort(path, baudRate))
         return false;
@@ -106,7 +138,14 @@ void TovSerial::closeAfterProbe()
 
 TovSerial::ProbeKeys TovSerial::takeProbeKeys()
 {
+    std::lock_guard lock(m_probeKeysMutex);
     return std::exchange(m_probeKeys, {});
+}
+
+void TovSerial::forgetKeysBeforeAnswer()
+{
+    std::lock_guard lock(m_probeKeysMutex);
+    m_probeKeys.beforeAnswer.clear();
 }
 
 std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int family,
@@ -117,11 +156,18 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
     constexpr qsizetype kMostBytes = 64 * 1024; // far more than a class sends in a probe's time
     AnswerAmongFrames heard(family, isAnswer);
     // An earlier question's bytes behind its answer come first: the frames go on from there.
-    heard.hear(std::exchange(m_probeKeys.rest, {}));
+    {
+        std::unique_lock lock(m_probeKeysMutex);
+        const QByteArray rest = std::exchange(m_probeKeys.rest, {});
+        lock.unlock();
+        heard.hear(rest);
+    }
     qsizetype taken = 0;
     char buffer[256];
     bool failed = false;
     for (int ask = 0; ask < kMostAsks && !failed && !heard.answer(); ++ask) {
+        if (ask > 0)
+            heard.askedAgain();
         if (!sendData(request))
             break;
         const LinkTiming timing = LinkTiming::current();
@@ -144,14 +190,21 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
             }
             if (wait.over() || taken >= kMostBytes)
                 break;
+            if (givingUp()) {
+                failed = true;
+                break;
+            }
             wait.nap(fileDescriptor());
         }
         // Silence: nobody of this family is there to answer a question asked again.
         if (heard.answer() || !heard.heardAnything() || taken >= kMostBytes)
             break;
     }
-    (m_probeAnswered ? m_probeKeys.afterAnswer : m_probeKeys.beforeAnswer) += heard.keypadFrames();
-    m_probeKeys.rest = heard.rest();
+    {
+        std::lock_guard lock(m_probeKeysMutex);
+        (m_probeAnswered ? m_probeKeys.afterAnswer : m_probeKeys.beforeAnswer) += heard.keypadFrames();
+        m_probeKeys.rest = heard.rest();
+    }
     m_probeAnswered = m_probeAnswered || heard.answer().has_value();
     const Hearing hearing = heard.answer() ? Hearing::Answer
                             : heard.heardAnything() ? Hearing::NoAnswerAmongBytes

@@ -5,6 +5,9 @@
 
 #include "platform/SerialPort.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 // A receiver on a serial port: raw 8N1, whole-frame writes, reads that never block.
@@ -49,11 +52,20 @@ public:
         QList<DataOfFrame> afterAnswer;  // behind it, heard by a later question of the probe
         QByteArray rest;                 // read behind those, not yet a whole frame
     };
-    // Taken once; empty after the port was closed.
+    // Taken once; empty after the port was closed. The port may be closed on one thread while
+    // they are taken on another.
     ProbeKeys takeProbeKeys();
     // The frames before the answer may have waited in the receiver's USB bridge since before the
     // port was opened: they are dropped unless the receiver was plugged in right before its probe.
-    void forgetKeysBeforeAnswer() { m_probeKeys.beforeAnswer.clear(); }
+    void forgetKeysBeforeAnswer();
+
+    // While the flag is set, a probe or open under way stops waiting and asking: it gives up as
+    // soon as it looks (the program is ending and lets go of its ports).
+    void setGiveUp(std::shared_ptr<const std::atomic_bool> flag) { m_giveUp = std::move(flag); }
+    bool givingUp() const { return m_giveUp && m_giveUp->load(); }
+    // Whether the port found open leads to a device that has gone (pulled out since it was opened,
+    // and maybe plugged in again on its path).
+    bool portGone() const;
 
 protected:
     // Opens the port for a probe and empties it of what came before the probe's questions.
@@ -72,7 +84,9 @@ private:
 
     SerialPort m_port;
     Hearing m_hearing = Hearing::Silence;
+    mutable std::mutex m_probeKeysMutex; // guards m_probeKeys
     ProbeKeys m_probeKeys;
+    std::shared_ptr<const std::atomic_bool> m_giveUp;
     bool m_probeAnswered = false; // an answer was heard since the port was opened
     int m_probeBaudRate = 115200;
 };

@@ -9,6 +9,7 @@
 #include "core/keypad/TovArvel.h"
 #include "core/keypad/TovDevice.h"
 #include "core/keypad/TovDravel.h"
+#include "core/keypad/TovSerial.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Singleton.h"
 
@@ -24,6 +25,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -202,12 +204,13 @@ TEST_F(LinkTest, PortsNamedInTheEnvironmentAreFoundAtStart)
     ASSERT_TRUE(corvel && dravel);
     restartLinkNaming({"/nonexistent/tty", corvel->portPath(), dravel->portPath()});
     ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice(); }));
-    // Both are listed; the one found last is current, and the change is told once.
+    // Both are listed, each as its probe ended; the one named last is current, whichever ended
+    // first, and the change is told.
     EXPECT_EQ(ctrl()->deviceCount(), 2);
-    EXPECT_EQ(ctrl()->curDeviceIndex(), 1);
+    EXPECT_EQ(ctrl()->arrayDevices().value(ctrl()->curDeviceIndex()), app()->currentDevice());
     EXPECT_EQ(app()->currentDeviceType(), 3);
     EXPECT_EQ(app()->currentDevice()->bsdPath(), dravel->portPath());
-    EXPECT_EQ(deviceChanged, 1);
+    EXPECT_GE(deviceChanged, 1);
 }
 
 TEST_F(LinkTest, UnplugWhileReadingIsNoticed)
@@ -545,16 +548,27 @@ public:
     }
 };
 
-// Holds the probe of one port where it begins.
+// Holds the probe of one port where it begins, or once it is done, before its result goes back.
 class ProbeHold : public LinkHold
 {
 public:
-    ProbeHold(DeviceController *link, const QString &path) : LinkHold([link] { link->setBeforeProbe({}); })
+    enum class At { Start, End };
+    ProbeHold(DeviceController *link, const QString &path, At at = At::Start)
+        : LinkHold([link, at] { hookAt(link, at, {}); })
     {
-        link->setBeforeProbe([state = m_state, path](const QString &probed) {
+        hookAt(link, at, [state = m_state, path](const QString &probed) {
             if (probed == path)
                 state->hold();
         });
+    }
+
+private:
+    static void hookAt(DeviceController *link, At at, std::function<void(const QString &)> hook)
+    {
+        if (at == At::Start)
+            link->setBeforeProbe(std::move(hook));
+        else
+            link->setAfterProbe(std::move(hook));
     }
 };
 
@@ -715,6 +729,226 @@ TEST_F(LinkTest, TheReceiversKeysNeverWaitForAnotherPortsProbe)
         other->unplug(); // its probe, let go, ends at once
         hold.release();
         app()->setObjectToReceiveCommData(nullptr);
+    }
+}
+
+// Ports probed together: a receiver is taken up, and read, as soon as its own probe ends, whether
+// a port named before or after it is still being asked (one that sends bytes and no answer is
+// asked for seconds).
+TEST_F(LinkTest, AReceiverIsTakenUpAsItsOwnProbeEnds)
+{
+    for (bool receiverFirst : {false, true}) {
+        SCOPED_TRACE(receiverFirst ? "named before the other port" : "named after the other port");
+        ASSERT_TRUE(restartLinkNaming({}));
+        SimReceiver *receiver = makeReceiver(Model::Dravel);
+        SimReceiver *other = makeReceiver(Model::Dravel);
+        ASSERT_TRUE(receiver && other);
+        RecordingListener listener;
+        app()->setObjectToReceiveCommData(&listener);
+        ProbeHold hold(ctrl(), other->portPath());
+        ctrl()->scanPorts(receiverFirst ? QStringList{receiver->portPath(), other->portPath()}
+                                        : QStringList{other->portPath(), receiver->portPath()});
+        ASSERT_TRUE(waitFor([&] { return hold.held() && app()->getBHaveDevice(); }))
+            << "the receiver waits for the other port's probe";
+        EXPECT_EQ(app()->currentDevice()->bsdPath(), receiver->portPath());
+        receiver->addKeypad(4);
+        receiver->answer(4, QStringLiteral("C"));
+        ASSERT_TRUE(waitFor([&] { return listener.frames.size() == 1; }));
+        EXPECT_EQ(listener.frames.first().deviceID(), 4);
+        other->unplug();
+        hold.release();
+        EXPECT_TRUE(waitIdle());
+        EXPECT_EQ(app()->currentDevice()->bsdPath(), receiver->portPath());
+        app()->setObjectToReceiveCommData(nullptr);
+    }
+}
+
+// Keys pressed while the program did not hold the port wait in the receiver's USB bridge, which
+// keeps what it holds room for and loses the rest, so that its last frame is cut short. The
+// receiver's answer comes behind that cut frame, out of step with it, and is heard when the
+// question is asked again: the receiver is found at the first probe, of either family, and the
+// old keys steer nothing.
+TEST_F(LinkTest, AReceiverBehindKeysCutShortInItsBridgeIsFoundAtTheFirstProbe)
+{
+    const struct
+    {
+        Model model;
+        int type;
+    } cases[] = {{Model::Arvel, 1}, {Model::Dravel, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(restartLinkNaming({}));
+        // A model in use of the receiver's family has its question asked first: the bridge hands
+        // its bytes to that question.
+        ctrl()->setCurDeviceType(c.type);
+        LogLines log;
+        SimReceiver *sim = makeReceiver(c.model);
+        ASSERT_TRUE(sim);
+        sim->addKeypads(1, 4);
+        for (int press = 0; sim->bytesLostWithoutProgram() == 0; ++press) {
+            ASSERT_LT(press, SimReceiver::kHeldWithoutProgram) << "the bridge never filled";
+            sim->answer(1 + press % 4, QString(QChar(u'A' + press % 4)));
+        }
+        ctrl()->scanPorts({sim->portPath()});
+        ASSERT_TRUE(waitIdle());
+        EXPECT_TRUE(app()->getBHaveDevice());
+        EXPECT_EQ(app()->currentDeviceType(), c.type);
+        EXPECT_EQ(log.containing(QStringLiteral("probed again")), QStringList());
+        EXPECT_EQ(ctrl()->framesParsed(), 0u) << "a key pressed before the program asked steers it";
+    }
+}
+
+// A run whose receiver was pulled out waits for one of its model. Keys pressed once it is plugged
+// back, before the program has asked what it is, wait in its USB bridge, and reach the run with
+// the keys pressed later, once each and in order: the returning port is asked the run's family's
+// question first, at that family's speed, where the other family's would make them noise.
+TEST_F(LinkTest, KeysPressedBeforeTheReturningReceiverIsAskedReachTheRun)
+{
+    const struct
+    {
+        Model model;
+        int type;
+    } cases[] = {{Model::Dravel, 3}, {Model::Corvel, 2}, {Model::Arvel, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(restartLinkNaming({}));
+        SimReceiver::Options o;
+        o.linkPath = home() + QStringLiteral("ttyBack%1").arg(c.type);
+        SimReceiver *sim = makeReceiver(c.model, o);
+        ASSERT_TRUE(sim && probe(sim) && app()->getBHaveDevice());
+        sim->addKeypads(1, 3);
+        RecordingListener listener;
+        app()->setObjectToReceiveCommData(&listener);
+        sim->unplug();
+        ctrl()->deviceRemovedAtPath(sim->portPath());
+        ASSERT_TRUE(waitFor([&] { return !app()->getBHaveDevice(); }));
+        ASSERT_EQ(app()->currentDeviceType(), c.type) << "the run's model";
+
+        ProbeHold hold(ctrl(), sim->portPath());
+        ASSERT_TRUE(sim->plug());
+        ctrl()->scanPorts({sim->portPath()}, true); // as the plug's device event does
+        ASSERT_TRUE(waitFor([&] { return hold.held(); }));
+        sim->answer(1, QStringLiteral("A"));
+        sim->answer(2, QStringLiteral("B"));
+        hold.release();
+        ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice(); }));
+        sim->answer(3, QStringLiteral("C"));
+        const auto heard = [&] {
+            QStringList ids;
+            for (const DataOfFrame &f : listener.frames)
+                ids << QString::number(f.deviceID());
+            return ids.join(QLatin1Char(' ')).toStdString();
+        };
+        ASSERT_TRUE(waitFor([&] { return listener.frames.size() >= 3; })) << heard();
+        ASSERT_TRUE(waitHandedOn(framesHandedOn(), 0));
+        ASSERT_EQ(listener.frames.size(), 3) << heard();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(listener.frames[i].deviceID(), i + 1) << i;
+        app()->setObjectToReceiveCommData(nullptr);
+    }
+}
+
+// A receiver that answered its probe and was pulled out before its result was taken up is not
+// taken up, dead: the device that comes back on the path (its device event spent while the probe
+// ran) is probed and read, and one that does not come back leaves no receiver behind, nor a
+// change told.
+TEST_F(LinkTest, AReceiverPulledOutAfterItAnsweredIsNotTakenUpAndWhatComesBackIs)
+{
+    for (bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "plugged back" : "left out");
+        ASSERT_TRUE(restartLinkNaming({}));
+        deviceChanged = 0;
+        SimReceiver::Options o;
+        o.linkPath = home() + (comesBack ? QStringLiteral("ttyBack") : QStringLiteral("ttyOut"));
+        SimReceiver *sim = makeReceiver(Model::Dravel, o);
+        ASSERT_TRUE(sim);
+        std::optional<ProbeHold> hold;
+        hold.emplace(ctrl(), sim->portPath(), ProbeHold::At::End);
+        ctrl()->scanPorts({sim->portPath()});
+        ASSERT_TRUE(waitFor([&] { return hold->held(); }));
+        sim->unplug();
+        ctrl()->deviceRemovedAtPath(sim->portPath());
+        if (comesBack) {
+            ASSERT_TRUE(sim->plug());
+            ctrl()->scanPorts({sim->portPath()}, true);
+        }
+        hold.reset(); // released, and the next probe is not held
+        ASSERT_TRUE(waitIdle());
+        if (!comesBack) {
+            EXPECT_EQ(ctrl()->deviceCount(), 0);
+            EXPECT_FALSE(app()->currentDevice());
+            EXPECT_EQ(deviceChanged, 0);
+            continue;
+        }
+        ASSERT_TRUE(app()->getBHaveDevice());
+        RecordingListener listener;
+        app()->setObjectToReceiveCommData(&listener);
+        sim->addKeypad(5);
+        sim->answer(5, QStringLiteral("D"));
+        ASSERT_TRUE(waitFor([&] { return listener.frames.size() == 1; })) << "the receiver back is not read";
+        EXPECT_EQ(listener.frames.first().deviceID(), 5);
+        EXPECT_EQ(ctrl()->deviceCount(), 1);
+        app()->setObjectToReceiveCommData(nullptr);
+    }
+}
+
+// The keys a probe heard are taken by the worker that opens the receiver while the window's thread
+// may close its port (another receiver became current): the two never meet halfway.
+TEST_F(LinkTest, ProbeKeysAreTakenWhileThePortIsClosedElsewhere)
+{
+    SimReceiver *sim = makeReceiver(Model::Dravel);
+    ASSERT_TRUE(sim);
+    keypadsim::SimKeyPresser pressing(*sim, 4, 5);
+    auto device = std::make_shared<TovDravel>();
+    ASSERT_TRUE(device->detectDevice(sim->portPath()));
+    std::atomic_bool go{false};
+    TovSerial::ProbeKeys taken;
+    std::thread worker([&] {
+        while (!go.load()) {
+        }
+        taken = device->takeProbeKeys();
+    });
+    go.store(true);
+    device->closePort();
+    worker.join();
+    EXPECT_TRUE(device->takeProbeKeys().beforeAnswer.isEmpty());
+    EXPECT_FALSE(device->isOpen());
+}
+
+// The program ends while ports are probed: the probes give up at once and their threads end before
+// the link has let go, with no port left open and nothing asked after, whether the probe was
+// asking a port that talks but never answers, or waiting for a port to settle.
+TEST_F(LinkTest, LettingGoOfTheReceiversEndsTheProbesUnderWay)
+{
+    const struct
+    {
+        const char *name;
+        int settleMs;
+    } cases[] = {{"asking", 0}, {"settling", 10 * kEventWaitMs}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(restartLinkNaming({}));
+        setSettle(c.settleMs);
+        SimReceiver *sim = makeReceiver(Model::Dravel);
+        ASSERT_TRUE(sim);
+        sim->setCommandsIgnored(true);
+        keypadsim::SimKeyPresser pressing(*sim, 4, 10);
+        std::atomic_bool begun{false};
+        ctrl()->setBeforeProbe([&](const QString &) { begun.store(true); });
+        ctrl()->scanPorts({sim->portPath()});
+        if (c.settleMs == 0)
+            ASSERT_TRUE(waitFor([&] { return !sim->framesFromProgram().isEmpty(); })) << "the probe asks";
+        else
+            ASSERT_TRUE(waitFor([&] { return begun.load(); }));
+        ctrl()->letGoOfReceivers();
+        ctrl()->setBeforeProbe({});
+        EXPECT_EQ(descriptorsOn(sim->portPath()), 0) << "a probe still holds the port";
+        const qsizetype asked = sim->framesFromProgram().size();
+        EXPECT_TRUE(waitIdle());
+        EXPECT_EQ(sim->framesFromProgram().size(), asked);
+        EXPECT_EQ(ctrl()->deviceCount(), 0);
+        pressing.stop();
+        setSettle(0);
     }
 }
 

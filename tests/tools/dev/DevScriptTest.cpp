@@ -137,3 +137,63 @@ TEST(DevScriptTest, RunBuildsWhatItStartsBuildWhatItIsGivenAndTheOtherCommandsBu
         EXPECT_EQ(calls.at(1), QLatin1String(c.builds));
     }
 }
+
+// ./dev tsan builds the receiver link's and the engine's tests with ThreadSanitizer in build-tsan/,
+// with the simulated receiver's program one of them starts, runs both, and fails on a failing test
+// and on any report, also one that only a program started by a test wrote (its exit status is
+// seen by nobody).
+TEST(DevScriptTest, TsanRunsTheLinkTestsAndFailsOnAnyReport)
+{
+    // What each stand-in test program does, from its build folder.
+    const QByteArray passes = "echo \"ran $0 $*\"\nexit 0\n";
+    const QByteArray fails = "echo \"ran $0 $*\"\nexit 1\n";
+    const QByteArray childReports = "for o in $TSAN_OPTIONS; do case \"$o\" in log_path=*) p=\"${o#log_path=}\" ;; esac; done\n"
+                                    "echo 'WARNING: ThreadSanitizer: data race (a child)' > \"$p.4242\"\n" + passes;
+    struct Case
+    {
+        const char *name;
+        QByteArray keypad;
+        QByteArray engine;
+        int exitCode;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"clean", passes, passes, 0, "dev: no ThreadSanitizer report"},
+        {"a test fails", fails, passes, 1, "ran "},
+        {"a program a test started reports", passes, childReports, 1, "data race (a child)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString dev = devCopy(dir, false);
+        const QString checkout = dir.filePath(QStringLiteral("checkout"));
+        for (const char *folder : {"src", "tests", "tools", "bench"})
+            QDir().mkpath(checkout + QLatin1Char('/') + QLatin1String(folder));
+        const QString build = checkout + QStringLiteral("/build-tsan");
+        const QString log = dir.filePath(QStringLiteral("cmake.log"));
+        // The stand-in cmake logs its calls and leaves the two test programs where a build would.
+        QByteArray cmake = "for a in \"$@\"; do printf '%s ' \"$a\"; done | sed 's| $||; s|" + build.toUtf8() +
+                           "|BUILD|g' >> '" + log.toUtf8() + "'\necho >> '" + log.toUtf8() + "'\nmkdir -p '" +
+                           build.toUtf8() + "/tests'\n";
+        for (const auto &[name, body] : {std::pair{"test_core_keypad", c.keypad}, std::pair{"test_core_engine", c.engine}}) {
+            const QByteArray program = build.toUtf8() + "/tests/" + name;
+            cmake += "printf '%s' '" + QByteArray("#!/bin/sh\n" + body).replace('\'', "'\\''") + "' > '" + program +
+                     "'\nchmod +x '" + program + "'\n";
+        }
+        const QString bin = CommandFolder::make(dir.filePath(QStringLiteral("bin")), {QStringLiteral("cmake")},
+                                                {{QStringLiteral("cmake"), cmake}});
+        ScopedEnvironment env({{"POLLIX_JOBS", "2"}, {"POLLIX_SANITIZE", ""}, {"TSAN_OPTIONS", ""}});
+        const Outcome out = runDev(dev, bin, {QStringLiteral("tsan"), QStringLiteral("--gtest_filter=LinkTest.*")});
+        EXPECT_EQ(out.exitCode, c.exitCode) << out.said.toStdString();
+        EXPECT_TRUE(out.said.contains(QLatin1String(c.says))) << out.said.toStdString();
+        EXPECT_TRUE(out.said.contains(QStringLiteral("/tests/test_core_engine --gtest_filter=LinkTest.*")))
+            << "every program runs, whatever the one before did: " << out.said.toStdString();
+        QFile said(log);
+        ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+        const QStringList calls = QString::fromUtf8(said.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_TRUE(calls.at(0).contains(QStringLiteral("-DPOLLIX_SANITIZE=thread"))) << calls.at(0).toStdString();
+        EXPECT_EQ(calls.at(1),
+                  QStringLiteral("--build BUILD -j 2 --target test_core_keypad test_core_engine pollix-keypad-sim"));
+    }
+}

@@ -129,6 +129,8 @@ bool SimReceiver::plug()
     m_out.clear();
     m_writing.clear();
     m_programHolds = false;
+    m_programSpoke = false;
+    m_lineSetUpAt = {};
     m_receiving = true;
     m_nextWrite = Clock::now();
     m_ptyPath = path;
@@ -172,6 +174,7 @@ bool SimReceiver::renewPort(int oldFd)
         m_out.clear();
         m_writing.clear();
         m_programHolds = false;
+        m_programSpoke = false;
         m_nextWrite = Clock::now();
         m_ptyPath = path;
         ++m_portGeneration;
@@ -764,6 +767,22 @@ void SimReceiver::queueOut(const QByteArray &bytes, bool asFrame)
 
 // ---- the receiver's thread -------------------------------------------------------------------
 
+// Called with the lock held. What the bridge kept goes once the program has set its line up (raw
+// 8N1, at whatever speed) and asked something, or a moment after it set the line up: a program
+// empties the port as it sets it up, of what came before, and the hand-over does not race that.
+bool SimReceiver::bridgeHandsOver(int fd)
+{
+    constexpr auto kAfterSetUp = std::chrono::milliseconds(50);
+    if (!SimLineSettings::read(fd).raw8N1) {
+        m_lineSetUpAt = {};
+        return false;
+    }
+    const auto now = Clock::now();
+    if (m_lineSetUpAt == Clock::time_point{})
+        m_lineSetUpAt = now;
+    return m_programSpoke || now - m_lineSetUpAt >= kAfterSetUp;
+}
+
 void SimReceiver::run()
 {
     char buffer[4096];
@@ -787,7 +806,9 @@ void SimReceiver::run()
             std::lock_guard lock(m_mutex);
             const auto now = Clock::now();
             if (!m_out.empty() || !m_writing.isEmpty()) {
-                if (!m_options.paceLine || m_nextWrite <= now || nextFromBridge()) {
+                if (nextFromBridge() && m_programHolds && !bridgeHandsOver(fd)) {
+                    timeoutMs = kLookForProgramMs; // the program is setting the port up
+                } else if (!m_options.paceLine || m_nextWrite <= now || nextFromBridge()) {
                     wantWrite = true;
                 } else {
                     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_nextWrite - now).count();
@@ -851,13 +872,18 @@ void SimReceiver::run()
         const bool programHolds = fd >= 0 && !(fds[1].revents & POLLHUP) && fd == m_masterFd.load();
         if (programHolds != m_programHolds) {
             m_programHolds = programHolds;
-            if (!programHolds)
+            m_lineSetUpAt = {};
+            if (!programHolds) {
+                m_programSpoke = false;
                 keepWhatTheBridgeHolds();
+            }
         }
         // Write every frame that is due; what the bridge held is past the line already, and goes at once.
         while (fd >= 0 && m_programHolds && (!m_out.empty() || !m_writing.isEmpty())) {
             const bool fromBridge = nextFromBridge();
             if (!fromBridge && m_options.paceLine && m_nextWrite > now)
+                break;
+            if (fromBridge && !bridgeHandsOver(fd))
                 break;
             if (m_writing.isEmpty()) {
                 m_writing = m_out.front().bytes;
@@ -896,6 +922,7 @@ void SimReceiver::handleInput(const QByteArray &bytes)
     const int fd = m_masterFd.load();
     const SimLineSettings line = SimLineSettings::read(fd);
     std::lock_guard lock(m_mutex);
+    m_programSpoke = true;
     SimFrame entry;
     entry.timeNs = elapsedNs();
     entry.direction = SimFrame::FromProgram;

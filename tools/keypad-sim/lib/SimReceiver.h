@@ -165,7 +165,8 @@ public:
     bool waitForOutputDrained(int timeoutMs) const;
     // What a real receiver's USB bridge keeps of what the receiver sends while no program holds
     // its port (the chips hold a few hundred bytes, 256 to 576 on the common ones): the oldest
-    // bytes, written to the program once it opens the port; the newer ones are lost, as a full
+    // bytes, written to the program once it has opened the port, set its line up (raw 8N1) and
+    // asked something (or a moment after it set the line up); the newer ones are lost, as a full
     // chip loses them.
     static constexpr int kHeldWithoutProgram = 512;
     // Bytes lost so far that way.
@@ -251,6 +252,9 @@ private:
     QByteArray m_writing; // the frame being written
     bool m_writingInBridge = false;
     bool m_programHolds = false; // a program has the port open, as the receiver's thread last saw
+    bool m_programSpoke = false; // ... and has sent it something since it took it
+    std::chrono::steady_clock::time_point m_lineSetUpAt; // when its line was first seen set up
+    bool bridgeHandsOver(int fd);
     // Whether the next bytes to write wait in the bridge (they go at once, not at the line's pace).
     bool nextFromBridge() const
     {
