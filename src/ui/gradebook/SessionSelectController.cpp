@@ -11,6 +11,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,15 +39,6 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
         m_teacherName = teacher->name();
     m_dateFrom = period.dateFrom();
     m_dateTo = period.dateTo();
-    const QList<SessionSelect> found =
-        DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo)
-            .value_or(QList<SessionSelect>());
-    m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
-    for (SessionSelect &row : m_sessionSelectArray) {
-        row.setClassName(m_className);
-        row.setSubjectName(m_subjectName);
-        row.setTeacherName(m_teacherName);
-    }
 
     textHead = new QLabel(this);
     textHead->setObjectName(QStringLiteral("textHead"));
@@ -63,6 +55,11 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     for (int c = 0; c < 6; ++c)
         tableSession->setColumnWidth(c, widths[c]);
     tableSession->horizontalHeader()->setStretchLastSection(true);
+    lblSessionFolder = new QLabel(this);
+    lblSessionFolder->setObjectName(QStringLiteral("lblSessionFolder"));
+    lblSessionFolder->setWordWrap(true);
+    lblSessionFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblSessionFolder->hide();
     btnPreview = new QPushButton(tr("Preview"), this);
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
     btnClose = new QPushButton(tr("Close"), this);
@@ -73,6 +70,7 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     buttons->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(textHead);
+    layout->addWidget(lblSessionFolder);
     layout->addWidget(tableSession, 1);
     layout->addLayout(buttons);
     resize(840, 480);
@@ -83,10 +81,37 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
         if (!m_filling && it->column() == 0)
             m_sessionSelectArray[it->row()].setIsSelect(it->checkState() == Qt::Checked);
     });
-    fillTable();
+    listSessions();
 }
 
 SessionSelectController::~SessionSelectController() = default;
+
+void SessionSelectController::listSessions()
+{
+    QString error;
+    const QList<SessionSelect> found =
+        DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo, &error)
+            .value_or(QList<SessionSelect>());
+    m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
+    for (SessionSelect &row : m_sessionSelectArray) {
+        row.setClassName(m_className);
+        row.setSubjectName(m_subjectName);
+        row.setTeacherName(m_teacherName);
+    }
+    lblSessionFolder->setText(error.isEmpty() ? QString()
+                                              : tr("The sessions cannot be shown: a folder of sessions cannot be read. %1").arg(error));
+    lblSessionFolder->setVisible(!error.isEmpty());
+    btnPreview->setEnabled(error.isEmpty());
+    fillTable();
+}
+
+void SessionSelectController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The folder may answer again when the teacher comes back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !lblSessionFolder->text().isEmpty())
+        listSessions();
+}
 
 void SessionSelectController::fillTable()
 {
@@ -121,6 +146,10 @@ void SessionSelectController::setTicked(int row, bool ticked)
 
 void SessionSelectController::doPreview()
 {
+    if (!lblSessionFolder->text().isEmpty()) {
+        PollixAlert::show(this, QStringLiteral("Pollix"), lblSessionFolder->text());
+        return;
+    }
     if (const std::optional<QString> missing = SessionSelection::missingFor(m_sessionSelectArray, m_sessionWeightArray)) {
         PollixAlert::show(this, QStringLiteral("Pollix"), *missing);
         return;

@@ -63,10 +63,19 @@ public:
 
     QTableWidget *tableSession = nullptr;
     QLabel *textHead = nullptr;
+    // Says that a folder of sessions cannot be read, which and why; hidden while both can.
+    QLabel *lblSessionFolder = nullptr;
     QPushButton *btnPreview = nullptr, *btnClose = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void fillTable();
+    // The sessions of the class in the period, listed now; where a folder of sessions cannot be
+    // read, none, the window saying so and offering no preview (part of the sessions would give
+    // wrong grades).
+    void listSessions();
 
     QList<SelectSessionType> m_sessionWeightArray;
     QList<ConversionLetter> m_conversionLetterArray;

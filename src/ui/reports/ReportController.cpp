@@ -20,6 +20,7 @@
 #include "ui/controls/TovTableView.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -180,6 +181,11 @@ void ReportController::buildInterface()
     buttons->addWidget(btnReport1);
 
     // The status line: what the buttons cannot do for the chosen sessions, and why.
+    lblSessionFolder = new QLabel(tab1);
+    lblSessionFolder->setObjectName(QStringLiteral("lblSessionFolder"));
+    lblSessionFolder->setWordWrap(true);
+    lblSessionFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblSessionFolder->hide();
     lblStatus1 = new QLabel(tab1);
     lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
     lblStatus1->setWordWrap(true);
@@ -187,6 +193,7 @@ void ReportController::buildInterface()
 
     auto *layout1 = new QVBoxLayout(tab1);
     layout1->addLayout(filters);
+    layout1->addWidget(lblSessionFolder, 0);
     layout1->addWidget(table1, 1);
     layout1->addLayout(buttons);
     layout1->addWidget(lblStatus1);
@@ -270,8 +277,28 @@ ReportSessionList::Filter ReportController::currentFilter() const
     return f;
 }
 
+void ReportController::listAgainIfUnlisted()
+{
+    TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
+    // What was added to an index that listed nothing (an import) would show as all the sessions.
+    if (!index->listingError().isEmpty())
+        index->reloadQuiz();
+    const QString &error = index->listingError();
+    lblSessionFolder->setText(error.isEmpty() ? QString()
+                                              : tr("The sessions cannot be shown: a folder of sessions cannot be read. %1").arg(error));
+    lblSessionFolder->setVisible(!error.isEmpty());
+}
+
+void ReportController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && !lblSessionFolder->text().isEmpty())
+        refreshAfterChange();
+}
+
 void ReportController::buildList(const ReportSessionList::Filter *filter)
 {
+    listAgainIfUnlisted();
     m_building = true;
     m_model->setRows(ReportSessionList::rows(arrQuizSummary(), filter));
     // A file that cannot be read has nothing for these columns: its reason runs across them.
@@ -431,7 +458,8 @@ void ReportController::setButtons(const ReportSessionList::Buttons &b)
     btnMerge1->setEnabled(b.merge && isBuilt(btnMerge1));
     btnExport1->setEnabled(b.exportFile);
     btnReport1->setEnabled(b.report && isBuilt(btnReport1));
-    btnImport->setEnabled(b.importFile && isBuilt(btnImport));
+    // An import is checked against the sessions listed: none listed is no check.
+    btnImport->setEnabled(b.importFile && isBuilt(btnImport) && lblSessionFolder->text().isEmpty());
     btnDelete->setEnabled(b.deleteRows);
     btnNew1->setEnabled(isBuilt(btnNew1));
 }

@@ -141,6 +141,12 @@ void ClassSetController::buildWindow()
     tblStudents->setMinimumSize(420, 320);
     m_columnFit = new ColumnFit(tblStudents, {});
 
+    lblClassFolder = new QLabel(this);
+    lblClassFolder->setObjectName(QStringLiteral("lblClassFolder"));
+    lblClassFolder->setWordWrap(true);
+    lblClassFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblClassFolder->hide();
+
     textParticipant = new QLineEdit(this);
     textParticipant->setObjectName(QStringLiteral("textParticipant"));
     textParticipant->setReadOnly(true);
@@ -172,6 +178,7 @@ void ClassSetController::buildWindow()
     auto *middle = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addLayout(choices);
+    left->addWidget(lblClassFolder);
     left->addWidget(tblStudents, 1);
     left->addLayout(count);
     middle->addLayout(left, 1);
@@ -230,6 +237,33 @@ void ClassSetController::awakeFromNib()
     setButtonsState(isLogIn());
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setEnabled(isBuilt(button));
+    showClassFolder();
+}
+
+bool ClassSetController::showClassFolder()
+{
+    const QString &error = TovClassXmlDatabase::sharedClassUI()->listingError();
+    lblClassFolder->setText(error.isEmpty() ? QString()
+                                            : tr("The classes cannot be shown: the class folder cannot be read. %1").arg(error));
+    lblClassFolder->setVisible(!error.isEmpty());
+    // An empty list here is not the classes on disk: adding, editing or filling a class now could
+    // make a second of one already there.
+    for (QPushButton *button : {buttonEditClass, buttonStudentManager, buttonStudentGrouping, buttonStudentImport,
+                                buttonStudentExport})
+        button->setEnabled(error.isEmpty() && isBuilt(button));
+    return error.isEmpty();
+}
+
+void ClassSetController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The folder may answer again: it is looked at again when the teacher comes back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !lblClassFolder->text().isEmpty()) {
+        const int wantedClass = m_classNo;
+        loadClass();
+        comboClassSelectItemWithClassNo(wantedClass);
+        showClassFolder();
+    }
 }
 
 // The one list of where this dialog's buttons lead in this build: the imports count once their
@@ -279,6 +313,7 @@ void ClassSetController::reloadCombo(QComboBox *combo, const QStringList &items)
 
 void ClassSetController::loadClass()
 {
+    TovClassXmlDatabase::sharedClassUI()->reloadIfUnlisted();
     m_classes = RosterRecords::classes(TovClassXmlDatabase::sharedClassUI()->classList());
     reloadCombo(comboClass, RosterRecords::names(m_classes));
 }
