@@ -292,8 +292,16 @@ void ReportController::listAgainIfUnlisted()
 void ReportController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && !lblSessionFolder->text().isEmpty())
-        refreshAfterChange();
+    // Listed again as the window first lists, the days of the sessions found widening its pickers.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && !lblSessionFolder->text().isEmpty()) {
+        listAgainIfUnlisted();
+        rebuildTitleCombo();
+        m_bResettingMyself = true;
+        firstRefresh1();
+        getEarliestDate();
+        setPickersToRange();
+        m_bResettingMyself = false;
+    }
 }
 
 void ReportController::buildList(const ReportSessionList::Filter *filter)

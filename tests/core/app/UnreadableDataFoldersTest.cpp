@@ -1,15 +1,20 @@
 #include "core/app/zipHelper.h"
 #include "platform/FolderListing.h"
 #include "support/DataFiles.h"
+#include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 const QByteArray kSession = "<Session><ID>m</ID></Session>";
@@ -115,5 +120,37 @@ TEST_F(UnreadableDataFoldersTest, ADeleteOverAFolderThatCannotBeReadDeletesNothi
             << row.name << ": " << why.toStdString();
         EXPECT_FALSE(why.contains("These files")) << row.name << ": " << why.toStdString();
         EXPECT_EQ(filesBelow(home() + "Data"), before) << row.name;
+    }
+}
+
+// The same with folders this account may read but not search, or not read at all, as a teacher's
+// account meets them: no backup, and a delete over such a folder removes nothing, naming it.
+TEST_F(UnreadableDataFoldersTest, FoldersThisAccountMayNotSearchOrReadStopABackupAndADelete)
+{
+    POLLIX_AS_ORDINARY_USER();
+    writeFile("Data/Quiz/old/April.xml", kSession);
+    const struct
+    {
+        const char *folder;
+        mode_t mode;
+        bool deletedBelowQuiz; // the sessions deleted by path: the folder lies below
+    } rows[] = {{"Quiz", 0600, true}, {"CourseGrade", 0600, false}, {"Classes", 0600, false}, {"Quiz/old", 0, true},
+                {"Quiz/old", 0600, true}};
+    for (const auto &row : rows) {
+        const QString folder = home() + "Data/" + row.folder;
+        const QMap<QString, QByteArray> before = filesBelow(home() + "Data");
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), row.mode), 0);
+        const auto unlock = qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
+        QString why;
+        EXPECT_FALSE(zipHelper().backupFilTo(scratch.filePath("backup.zip"), &why)) << row.folder;
+        EXPECT_TRUE(why.contains(folder) && why.contains("Permission denied")) << row.folder << ": " << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(scratch.filePath("backup.zip"))) << row.folder;
+        if (row.deletedBelowQuiz) {
+            why.clear();
+            EXPECT_FALSE(zipHelper().DelRecordByPath(home() + "Data/Quiz", &why)) << row.folder;
+            EXPECT_TRUE(why.contains("nothing was deleted") && why.contains(folder)) << row.folder << ": " << why.toStdString();
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        EXPECT_EQ(filesBelow(home() + "Data"), before) << row.folder;
     }
 }

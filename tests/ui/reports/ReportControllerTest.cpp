@@ -3,6 +3,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
 #include "platform/FolderListing.h"
+#include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/TableLook.h"
@@ -546,6 +547,8 @@ TEST_F(ReportControllerTest, AFolderOfSessionsThatCannotBeReadIsSaidAndListedAga
     const QString monday = addSession("Monday", "2012-03-19T09:00:00");
     addSession("Friday", "2012-03-23T09:00:00");
     ReportController::hooks().importSession = [](ReportController *, const QString &) {};
+    writeFile("Data/CourseGrade/Marks.xml", "<Session><ID>p</ID></Session>");
+    QFile::remove(home() + "Data/CourseGrade/Marks.xml");
     const struct
     {
         const char *folder;
@@ -567,17 +570,10 @@ TEST_F(ReportControllerTest, AFolderOfSessionsThatCannotBeReadIsSaidAndListedAga
         TovSessionXmlParsedResult imported;
         ASSERT_TRUE(imported.parseXMLFile(monday));
         TovFastQuizXmlDatabase::sharedFastQuiz()->addQSessionResult(imported);
-        window->dateFrom1->setDate(QDate(2012, 3, 1));
+        window->comboBoxSelectionDidChange();
         EXPECT_TRUE(listed().isEmpty()) << row.folder;
 
-        // The teacher goes to another window and comes back.
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        FolderListing::setReadHookForTesting({});
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(comeBackTo(window.get(), [] { FolderListing::setReadHookForTesting({}); }));
         EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"})) << row.folder;
         EXPECT_TRUE(window->lblSessionFolder->isHidden()) << row.folder;
         EXPECT_TRUE(window->btnImport->isEnabled()) << row.folder;

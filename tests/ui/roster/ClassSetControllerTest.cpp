@@ -5,6 +5,7 @@
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/FolderListing.h"
 #include "platform/NotificationCenter.h"
+#include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/ModalDriver.h"
@@ -429,19 +430,12 @@ TEST_F(ClassSetControllerTest, AClassFolderThatCannotBeReadIsSaidAndListedAgainO
                                dialog->buttonStudentExport})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " " << row.reason;
 
-        QWidget other;
-        if (!row.reopened) {
-            other.show();
-            other.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        }
-        FolderListing::setReadHookForTesting({});
         if (row.reopened) {
+            FolderListing::setReadHookForTesting({});
             dialog = std::make_unique<ClassSetController>();
             dialog->awakeFromNib();
         } else {
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_TRUE(comeBackTo(dialog.get(), [] { FolderListing::setReadHookForTesting({}); }));
         }
         said = dialog->findChild<QLabel *>("lblClassFolder");
         EXPECT_TRUE(said->isHidden()) << row.reason;
