@@ -4,6 +4,7 @@
 #include "TakenFolders.h"
 #include "Uninterrupted.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -27,6 +28,27 @@ int hookedError(const QString &folder)
 QString cannotRead(const QString &folder, int code)
 {
     return QStringLiteral("%1 cannot be read: %2").arg(folder, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+// The nearest entry above path that is there, where it is a link that leads to no folder; empty
+// otherwise.
+QString deadLinkAbove(const QString &path)
+{
+    QString up = QDir::cleanPath(path);
+    for (;;) {
+        const qsizetype slash = up.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QString();
+        up.truncate(slash);
+        QString why;
+        const std::optional<RecordFile::Kind> kind = RecordFile::lookAt(up, &why);
+        if (kind == RecordFile::Kind::Missing)
+            continue;
+        struct stat st{};
+        const bool leadsToFolder = Uninterrupted::call([&] { return ::stat(QFile::encodeName(up).constData(), &st); }) == 0 &&
+                                   S_ISDIR(st.st_mode);
+        return kind == RecordFile::Kind::Link && !leadsToFolder ? up : QString();
+    }
 }
 
 struct Walk
@@ -124,9 +146,15 @@ FolderListing FolderListing::below(const QString &folder, const std::function<bo
         // cannot be read.
         QString lookWhy;
         const std::optional<RecordFile::Kind> kind = RecordFile::lookAt(folder, &lookWhy);
-        if (kind == RecordFile::Kind::Missing)
-            out.missing = true;
-        else if (kind == RecordFile::Kind::File || kind == RecordFile::Kind::Other)
+        if (kind == RecordFile::Kind::Missing) {
+            // Missing only where the folder above it is there: through a link that leads nowhere
+            // (the data folder's link to a share gone) nothing can be told of it.
+            if (const QString dead = deadLinkAbove(folder); !dead.isEmpty())
+                out.error = QStringLiteral("%1 cannot be read: %2 is %3 that leads nowhere")
+                                .arg(folder, dead, RecordFile::kindText(RecordFile::Kind::Link));
+            else
+                out.missing = true;
+        } else if (kind == RecordFile::Kind::File || kind == RecordFile::Kind::Other)
             out.error = QStringLiteral("%1 cannot be listed: it is %2").arg(folder, RecordFile::kindText(*kind));
         else
             out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;

@@ -80,6 +80,13 @@ TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
              link(r + "/away", r + "/Data/Quiz");
          },
          "Data/Quiz", 0, "", {}, {}, false, "Data/Quiz"},
+        {"a folder below a link leading nowhere (a share's mount gone)",
+         [](const QString &r) { link(r + "/away", r + "/Data"); }, "Data/Classes", 0, "", {}, {}, false, "Data is a symbolic link"},
+        {"a folder not made yet below a link to a folder", [](const QString &r) {
+             QDir().mkpath(r + "/share");
+             link(r + "/share", r + "/Data");
+         },
+         "Data/Classes", 0, "", {}, {}, true},
         {"an input/output error in the folder listed",
          [](const QString &r) { put(r + "/Data/Quiz/a.xml"); }, "Data/Quiz", EIO, "Data/Quiz", {}, {}, false,
          "Input/output error"},
