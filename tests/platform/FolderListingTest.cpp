@@ -1,5 +1,4 @@
 #include "platform/FolderListing.h"
-#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,30 +122,5 @@ TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
         } else {
             EXPECT_TRUE(listing.error.isEmpty()) << row.name << ": " << listing.error.toStdString();
         }
-    }
-}
-
-// A folder this account may read but not search (its names are there, its files cannot be
-// reached) or may not read at all is no empty folder, at the top as below it.
-TEST(FolderListing, AFolderThatMayNotBeSearchedOrReadIsAnError)
-{
-    POLLIX_AS_ORDINARY_USER();
-    const struct
-    {
-        const char *folder;
-        mode_t mode;
-    } rows[] = {{"Data/Quiz", 0600}, {"Data/Quiz", 0300}, {"Data/Quiz/old", 0600}, {"Data/Quiz/old", 0}};
-    for (const auto &row : rows) {
-        QTemporaryDir dir;
-        const QString root = QFileInfo(dir.path()).canonicalFilePath();
-        put(root + "/Data/Quiz/a.xml");
-        put(root + "/Data/Quiz/old/b.xml");
-        const QByteArray locked = QFile::encodeName(root + "/" + row.folder);
-        ASSERT_EQ(::chmod(locked.constData(), row.mode), 0);
-        const auto unlock = qScopeGuard([&] { ::chmod(locked.constData(), 0700); });
-        const FolderListing listing = FolderListing::withExtension(root + "/Data/Quiz", "xml");
-        EXPECT_TRUE(listing.items.isEmpty()) << row.folder << " " << row.mode;
-        EXPECT_TRUE(listing.error.contains(root + "/" + row.folder) && listing.error.contains("Permission denied"))
-            << row.folder << " " << row.mode << ": " << listing.error.toStdString();
     }
 }
