@@ -8,6 +8,7 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "ui/controls/DialogHooks.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
@@ -55,11 +56,7 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     for (int c = 0; c < 6; ++c)
         tableSession->setColumnWidth(c, widths[c]);
     tableSession->horizontalHeader()->setStretchLastSection(true);
-    lblSessionFolder = new QLabel(this);
-    lblSessionFolder->setObjectName(QStringLiteral("lblSessionFolder"));
-    lblSessionFolder->setWordWrap(true);
-    lblSessionFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblSessionFolder->hide();
+    lblSessionFolder = new FolderNote(QStringLiteral("lblSessionFolder"), this);
     btnPreview = new QPushButton(tr("Preview"), this);
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
     btnClose = new QPushButton(tr("Close"), this);
@@ -98,9 +95,7 @@ void SessionSelectController::listSessions()
         row.setSubjectName(m_subjectName);
         row.setTeacherName(m_teacherName);
     }
-    lblSessionFolder->setText(error.isEmpty() ? QString()
-                                              : tr("The sessions cannot be shown: a folder of sessions cannot be read. %1").arg(error));
-    lblSessionFolder->setVisible(!error.isEmpty());
+    lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), error);
     btnPreview->setEnabled(error.isEmpty());
     fillTable();
 }
@@ -109,7 +104,7 @@ void SessionSelectController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // The folder may answer again when the teacher comes back to the window.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !lblSessionFolder->text().isEmpty())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder->saysSomething())
         listSessions();
 }
 
@@ -146,7 +141,7 @@ void SessionSelectController::setTicked(int row, bool ticked)
 
 void SessionSelectController::doPreview()
 {
-    if (!lblSessionFolder->text().isEmpty()) {
+    if (lblSessionFolder->saysSomething()) {
         PollixAlert::show(this, QStringLiteral("Pollix"), lblSessionFolder->text());
         return;
     }

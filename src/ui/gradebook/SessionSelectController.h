@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+class FolderNote;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -64,7 +65,7 @@ public:
     QTableWidget *tableSession = nullptr;
     QLabel *textHead = nullptr;
     // Says that a folder of sessions cannot be read, which and why; hidden while both can.
-    QLabel *lblSessionFolder = nullptr;
+    FolderNote *lblSessionFolder = nullptr;
     QPushButton *btnPreview = nullptr, *btnClose = nullptr;
 
 protected:

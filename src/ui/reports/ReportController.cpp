@@ -17,6 +17,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TovLabel.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/TovTableView.h"
 
 #include <QDateEdit>
@@ -180,12 +181,8 @@ void ReportController::buildInterface()
     buttons->addStretch();
     buttons->addWidget(btnReport1);
 
+    lblSessionFolder = new FolderNote(QStringLiteral("lblSessionFolder"), tab1);
     // The status line: what the buttons cannot do for the chosen sessions, and why.
-    lblSessionFolder = new QLabel(tab1);
-    lblSessionFolder->setObjectName(QStringLiteral("lblSessionFolder"));
-    lblSessionFolder->setWordWrap(true);
-    lblSessionFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblSessionFolder->hide();
     lblStatus1 = new QLabel(tab1);
     lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
     lblStatus1->setWordWrap(true);
@@ -283,17 +280,14 @@ void ReportController::listAgainIfUnlisted()
     // What was added to an index that listed nothing (an import) would show as all the sessions.
     if (!index->listingError().isEmpty())
         index->reloadQuiz();
-    const QString &error = index->listingError();
-    lblSessionFolder->setText(error.isEmpty() ? QString()
-                                              : tr("The sessions cannot be shown: a folder of sessions cannot be read. %1").arg(error));
-    lblSessionFolder->setVisible(!error.isEmpty());
+    lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), index->listingError());
 }
 
 void ReportController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // Listed again as the window first lists, the days of the sessions found widening its pickers.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && !lblSessionFolder->text().isEmpty()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && lblSessionFolder->saysSomething()) {
         listAgainIfUnlisted();
         rebuildTitleCombo();
         m_bResettingMyself = true;
@@ -467,7 +461,7 @@ void ReportController::setButtons(const ReportSessionList::Buttons &b)
     btnExport1->setEnabled(b.exportFile);
     btnReport1->setEnabled(b.report && isBuilt(btnReport1));
     // An import is checked against the sessions listed: none listed is no check.
-    btnImport->setEnabled(b.importFile && isBuilt(btnImport) && lblSessionFolder->text().isEmpty());
+    btnImport->setEnabled(b.importFile && isBuilt(btnImport) && !lblSessionFolder->saysSomething());
     btnDelete->setEnabled(b.deleteRows);
     btnNew1->setEnabled(isBuilt(btnNew1));
 }

@@ -13,6 +13,7 @@
 
 class MyComboBox;
 class QDateEdit;
+class FolderNote;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -127,7 +128,7 @@ public:
                 *btnReport1 = nullptr, *btnImport = nullptr, *btnDelete = nullptr;
     QLabel *lblStatus1 = nullptr;
     // Says that a folder of sessions cannot be read, which and why; hidden while both can.
-    QLabel *lblSessionFolder = nullptr;
+    FolderNote *lblSessionFolder = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

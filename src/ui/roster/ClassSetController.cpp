@@ -14,6 +14,7 @@
 #include "ui/controls/AppIcons.h"
 #include "ui/controls/ColumnFit.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/LoginController.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/TableExtensions.h"
@@ -141,11 +142,7 @@ void ClassSetController::buildWindow()
     tblStudents->setMinimumSize(420, 320);
     m_columnFit = new ColumnFit(tblStudents, {});
 
-    lblClassFolder = new QLabel(this);
-    lblClassFolder->setObjectName(QStringLiteral("lblClassFolder"));
-    lblClassFolder->setWordWrap(true);
-    lblClassFolder->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblClassFolder->hide();
+    lblClassFolder = new FolderNote(QStringLiteral("lblClassFolder"), this);
 
     textParticipant = new QLineEdit(this);
     textParticipant->setObjectName(QStringLiteral("textParticipant"));
@@ -243,9 +240,7 @@ void ClassSetController::awakeFromNib()
 bool ClassSetController::showClassFolder()
 {
     const QString &error = TovClassXmlDatabase::sharedClassUI()->listingError();
-    lblClassFolder->setText(error.isEmpty() ? QString()
-                                            : tr("The classes cannot be shown: the class folder cannot be read. %1").arg(error));
-    lblClassFolder->setVisible(!error.isEmpty());
+    lblClassFolder->say(tr("The classes cannot be shown: the class folder cannot be read."), error);
     // An empty list here is not the classes on disk: adding, editing or filling a class now could
     // make a second of one already there.
     for (QPushButton *button : {buttonEditClass, buttonStudentManager, buttonStudentGrouping, buttonStudentImport,
@@ -258,7 +253,7 @@ void ClassSetController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // The folder may answer again: it is looked at again when the teacher comes back to the window.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !lblClassFolder->text().isEmpty()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblClassFolder->saysSomething()) {
         const int wantedClass = m_classNo;
         loadClass();
         comboClassSelectItemWithClassNo(wantedClass);

@@ -12,6 +12,7 @@
 #include <functional>
 
 class ColumnFit;
+class FolderNote;
 class Orvenda_AppDelegate;
 class QComboBox;
 class QLabel;
@@ -113,7 +114,7 @@ public:
     QTableWidget *tblStudents = nullptr;
     QLineEdit *textParticipant = nullptr;
     // Says that the class folder cannot be read, which folder and why; hidden while it can.
-    QLabel *lblClassFolder = nullptr;
+    FolderNote *lblClassFolder = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,6 +7,7 @@
 #include "platform/FolderListing.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
 #include "support/SlideDecks.h"

@@ -7,6 +7,7 @@
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/TableLook.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/TovTableView.h"
 #include "ui/gradebook/GradebookWindows.h"
