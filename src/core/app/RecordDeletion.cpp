@@ -23,14 +23,14 @@ struct Found
 };
 
 // Lists what wanted takes in dir and below it, each folder below kept open in held; what cannot
-// be looked into is named in stayed.
+// be looked into is named in unread.
 void listBelow(const FolderHandle &dir, const std::function<bool(const QString &)> &wanted, std::list<FolderHandle> &held,
-               QList<Found> &found, QStringList &stayed)
+               QList<Found> &found, QStringList &unread)
 {
     QString why;
     const std::optional<QList<FolderHandle::Entry>> entries = dir.entries(&why);
     if (!entries) {
-        stayed << why;
+        unread << why;
         return;
     }
     for (const FolderHandle::Entry &e : *entries) {
@@ -38,16 +38,16 @@ void listBelow(const FolderHandle &dir, const std::function<bool(const QString &
         if (e.kind == RecordFile::Kind::Link) {
             if (FolderHandle linked = dir.openFolder(e.name); linked.isOpen()) {
                 held.push_back(std::move(linked));
-                listBelow(held.back(), wanted, held, found, stayed);
+                listBelow(held.back(), wanted, held, found, unread);
                 continue;
             }
         }
         if (e.kind == RecordFile::Kind::Folder) {
             held.push_back(dir.openFolder(e.name, &why));
             if (held.back().isOpen())
-                listBelow(held.back(), wanted, held, found, stayed);
+                listBelow(held.back(), wanted, held, found, unread);
             else
-                stayed << why;
+                unread << why;
         } else if (wanted(e.name)) {
             found << Found{&dir, e.name, e.kind};
         }
@@ -60,19 +60,25 @@ bool sameFolder(const std::optional<struct stat> &a, const std::optional<struct 
 }
 } // namespace
 
-QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted, QStringList *unread)
 {
-    QStringList stayed;
+    QStringList stayed, unlisted;
     QString why;
     const FolderHandle top = GlobalFunctions::heldFolder(folder, false, &why);
     if (!top.isOpen()) {
         if (RecordFile::kindAt(folder) != RecordFile::Kind::Missing)
-            stayed << why;
+            unlisted << why;
+        (unread ? *unread : stayed) << unlisted;
         return stayed;
     }
     std::list<FolderHandle> held;
     QList<Found> found;
-    listBelow(top, wanted, held, found, stayed);
+    listBelow(top, wanted, held, found, unlisted);
+    // A folder that cannot be read may hold what the teacher would be told is gone: nothing goes.
+    if (!unlisted.isEmpty()) {
+        (unread ? *unread : stayed) << unlisted;
+        return stayed;
+    }
     if (const auto hook = [] { const std::lock_guard lock(g_hookMutex); return g_listedHook; }())
         hook(folder);
     for (const Found &f : std::as_const(found)) {

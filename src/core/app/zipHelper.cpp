@@ -21,12 +21,12 @@
 #include "platform/FolderWork.h"
 #include "platform/Log.h"
 #include "platform/RecordFile.h"
+#include "platform/FolderListing.h"
 #include "platform/RegularFile.h"
 #include "platform/SideFiles.h"
 #include "platform/TakenFolders.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -750,10 +750,9 @@ bool zipHelper::archiveKeptFolder(const QString &folder, QString *archivePath, Q
         hook(path);
     // The folder goes only once its archive is sure to outlast a power cut, and not while it
     // holds a change of those data left unfinished, which the archive does not hold.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    bool pending = false;
-    while (!pending && it.hasNext())
-        pending = ChangeJournal::isJournalName(QFileInfo(it.next()).fileName());
+    // A folder that cannot be listed whole may hold one.
+    const FolderListing journals = FolderListing::below(folder, [](const QString &name) { return ChangeJournal::isJournalName(name); });
+    const bool pending = journals.failed() || !journals.items.isEmpty();
     if (!synced || pending) {
         PollixLog(QStringLiteral("%1 stays%2").arg(folder, beside));
         return true;
@@ -853,8 +852,24 @@ bool waitForFolderWork(QString *errorText)
     return true;
 }
 
-bool failNaming(const QStringList &stayed, QString *errorText)
+// A delete goes over folders read whole or not at all: one that cannot be read may hold what the
+// teacher would be told is gone. Empty when each folder can be read (or is not there).
+QString unreadFolders(const QStringList &folders, const QStringList &unreadAlready = {})
 {
+    QStringList unread = unreadAlready;
+    for (const QString &folder : folders)
+        if (const FolderListing listing = FolderListing::below(folder, [](const QString &) { return false; }); listing.failed())
+            unread << listing.error;
+    unread.removeDuplicates();
+    return unread.isEmpty() ? QString()
+                            : QStringLiteral("Pollix cannot read every folder of the data, so nothing was deleted: %1.")
+                                  .arg(unread.join(QStringLiteral("; ")));
+}
+
+bool failNaming(const QStringList &stayed, const QStringList &unread, QString *errorText)
+{
+    if (const QString said = unreadFolders({}, unread); !said.isEmpty())
+        return fail(errorText, said);
     return stayed.isEmpty() ||
            fail(errorText, QStringLiteral("These files could not be deleted: %1").arg(stayed.join(QStringLiteral("; "))));
 }
@@ -869,7 +884,15 @@ bool zipHelper::DelAllRecords(QString *errorText)
         return fail(errorText, QStringLiteral("no data folder"));
     if (const QString refused = dataFolderRefused(f); !refused.isEmpty())
         return fail(errorText, refused + QStringLiteral(" Nothing was deleted."));
-    QStringList stayed = RecordDeletion::removeBelow(f.data, isDataFileName);
+    // A folder of sessions or classes that Pollix goes through no more is told apart below, and the
+    // rest is deleted; any other folder that cannot be read stops the delete before anything goes.
+    if (TakenFolders::refusalOf({f.sessions, f.pointsOnly, f.classes}).isEmpty())
+        if (const QString unread = unreadFolders({f.data}); !unread.isEmpty())
+            return fail(errorText, unread);
+    QStringList unread;
+    QStringList stayed = RecordDeletion::removeBelow(f.data, isDataFileName, &unread);
+    if (!unread.isEmpty())
+        return failNaming(stayed, unread, errorText);
     DataRecovery::removeLeftovers();
     // Every copy of data files an interrupted write left.
     stayed << RecordDeletion::removeBelow(f.data, [](const QString &name) { return SideFiles::kindOf(name) || isOldTemporaryName(name); });
@@ -895,11 +918,18 @@ bool zipHelper::clearSession(QString *errorText)
         return fail(errorText, QStringLiteral("no data folder"));
     if (const QString refused = dataFolderRefused(f); !refused.isEmpty())
         return fail(errorText, refused + QStringLiteral(" Nothing was deleted."));
-    return failNaming(RecordDeletion::removeBelow(f.sessions, isDataFileName) + RecordDeletion::removeBelow(f.pointsOnly, isDataFileName),
-                      errorText);
+    if (const QString unread = unreadFolders({f.sessions, f.pointsOnly}); !unread.isEmpty())
+        return fail(errorText, unread);
+    QStringList unread;
+    QStringList stayed = RecordDeletion::removeBelow(f.sessions, isDataFileName, &unread);
+    if (unread.isEmpty())
+        stayed << RecordDeletion::removeBelow(f.pointsOnly, isDataFileName, &unread);
+    return failNaming(stayed, unread, errorText);
 }
 
 bool zipHelper::DelRecordByPath(const QString &folder, QString *errorText)
 {
-    return failNaming(RecordDeletion::removeBelow(folder, isDataFileName), errorText);
+    QStringList unread;
+    const QStringList stayed = RecordDeletion::removeBelow(folder, isDataFileName, &unread);
+    return failNaming(stayed, unread, errorText);
 }

@@ -12,12 +12,12 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
+#include "platform/FolderListing.h"
 #include "platform/RecordFile.h"
 #include "platform/RegularFile.h"
 #include "platform/TakenFolders.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 
@@ -111,13 +111,19 @@ Folders folders()
             root.relativeFilePath(app->strCourseGradeFilePath()), root.relativeFilePath(app->strClassXmlDataFilePath())};
 }
 
-QList<DataFolderLayout::File> filesBelow(const QString &data, const QString &folder)
+QList<DataFolderLayout::File> filesBelow(const QString &data, const QString &folder, QString *error)
 {
     QList<DataFolderLayout::File> out;
     const QString path = folder.isEmpty() ? data : data + QLatin1Char('/') + folder;
     const QDir root(data);
-    for (const QString &name : GF::fileListAtPath(path, QStringLiteral("xml")).value_or(QStringList())) {
-        const QString file = GF::filePathForListedName(path, name, QStringLiteral("xml"));
+    const FolderListing listing = FolderListing::withExtension(path, QStringLiteral("xml"));
+    if (listing.failed()) {
+        if (error && error->isEmpty())
+            *error = listing.error;
+        return out;
+    }
+    for (const QString &name : listing.files()) {
+        const QString file = path + QLatin1Char('/') + name;
         out << DataFolderLayout::File{file, root.relativeFilePath(file)};
     }
     return out;
@@ -152,39 +158,52 @@ QString DataFolderLayout::dataFolder()
     return folders().data;
 }
 
-QList<DataFolderLayout::File> DataFolderLayout::filesOfKeptFolders()
+QList<DataFolderLayout::File> DataFolderLayout::filesOfKeptFolders(QString *error)
 {
     const QString data = dataFolder();
     QList<File> out;
+    QString failed;
     if (!data.isEmpty())
         for (const QString &folder : keptFolders())
-            out << filesBelow(data, folder);
-    return out;
+            out << filesBelow(data, folder, &failed);
+    if (error)
+        *error = failed;
+    return failed.isEmpty() ? out : QList<File>();
 }
 
-QList<DataFolderLayout::File> DataFolderLayout::filesOfDataFolder()
+QList<DataFolderLayout::File> DataFolderLayout::filesOfDataFolder(QString *error)
 {
     const QString data = dataFolder();
-    return data.isEmpty() ? QList<File>() : filesBelow(data, QString());
+    QString failed;
+    const QList<File> out = data.isEmpty() ? QList<File>() : filesBelow(data, QString(), &failed);
+    if (error)
+        *error = failed;
+    return out;
 }
 
-QList<DataFolderLayout::Unreadable> DataFolderLayout::unreadableBelow(const QString &folder)
+namespace {
+// What a listing holds under a data file's name that leads to no regular file (a pipe, a device,
+// a link to one or to nothing): looked at again, without opening anything.
+QList<DataFolderLayout::Unreadable> unreadableIn(const QString &folder, const FolderListing &listing)
 {
-    QList<Unreadable> out;
-    // As the backup's listing goes: through the folders the start took as links too.
-    for (const QString &start : QStringList{folder} + TakenFolders::linksIn(folder)) {
-        // System: pipes, devices, sockets and links that lead nowhere, which Files alone passes over.
-        QDirIterator it(start, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            // The listing looked at each already: only what is no regular file is looked at again.
-            if (!isDataFileName(it.fileName()) || it.fileInfo().isFile())
-                continue;
-            if (const QString why = RegularFile::problemAt(it.filePath()); !why.isEmpty())
-                out << Unreadable{it.filePath(), why};
-        }
+    QList<DataFolderLayout::Unreadable> out;
+    for (const FolderListing::Item &item : listing.items) {
+        if (item.kind == RecordFile::Kind::File)
+            continue;
+        const QString path = folder + QLatin1Char('/') + item.relative;
+        if (const QString why = RegularFile::problemAt(path); !why.isEmpty())
+            out << DataFolderLayout::Unreadable{path, why};
     }
     return out;
+}
+} // namespace
+
+QList<DataFolderLayout::Unreadable> DataFolderLayout::unreadableBelow(const QString &folder, QString *error)
+{
+    const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
+    if (error)
+        *error = listing.error;
+    return unreadableIn(QDir::cleanPath(folder), listing);
 }
 
 QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString &dataRoot, const QStringList &folders,
@@ -200,7 +219,7 @@ QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString 
         if (!refused.contains(text))
             refused << text;
     };
-    QStringList linked;
+    QStringList linked, unlisted;
     for (const QString &folder : folders) {
         // A folder of the data put in place as a link since the start (one the start took is
         // read as the folder it leads to) would bring another folder's files into the archive;
@@ -212,16 +231,23 @@ QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString 
                 linked << clean;
             continue;
         }
+        // A folder that cannot be listed whole would leave its files out of an archive said to
+        // be whole: the backup holds every file of the data or none.
+        const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
+        if (listing.failed()) {
+            if (!unlisted.contains(listing.error))
+                unlisted << listing.error;
+            continue;
+        }
         // A data file that is a pipe or a device (or a link to one) is no file the listing
         // takes, and would be left out of an archive said to be whole.
-        for (const Unreadable &file : unreadableBelow(folder))
+        for (const Unreadable &file : unreadableIn(QDir::cleanPath(folder), listing))
             refuse(QDir::cleanPath(file.path), file.why);
-        const std::optional<QStringList> names = GF::fileListAtPath(folder, QStringLiteral("xml"));
-        for (const QString &name : names.value_or(QStringList())) {
+        for (const QString &name : listing.files()) {
             // Named after the file's path with the data folder cut off; the data folder's own
             // pass so gives "//Quiz/x.xml". The name keeps the extension as the file has it. The
             // file itself goes by one clean path in both passes, so that a refusal names it once.
-            const QString file = QDir::cleanPath(GF::filePathForListedName(folder, name, QStringLiteral("xml")));
+            const QString file = QDir::cleanPath(folder + QLatin1Char('/') + name);
             QString entry = QFileInfo(folder + QLatin1Char('/') + name).path() + QLatin1Char('/') + QFileInfo(file).fileName();
             if (entry.startsWith(root))
                 entry = entry.mid(root.size());
@@ -244,10 +270,13 @@ QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString 
     if (!linked.isEmpty() && folderRefusal.isEmpty())
         for (const QString &folder : std::as_const(linked))
             refuse(folder, QStringLiteral("it is %1").arg(RecordFile::kindText(RecordFile::Kind::Link)));
-    if (!refused.isEmpty() || !folderRefusal.isEmpty()) {
+    if (!refused.isEmpty() || !folderRefusal.isEmpty() || !unlisted.isEmpty()) {
         QStringList said;
         if (!folderRefusal.isEmpty())
             said << folderRefusal;
+        // A folder Pollix goes through no more is said once, by its refusal, not again as unread.
+        if (!unlisted.isEmpty() && folderRefusal.isEmpty())
+            said << unreadableFolders(unlisted);
         if (!refused.isEmpty())
             said << QStringLiteral("These files cannot be backed up: %1").arg(refused.join(QStringLiteral(", ")));
         *refusal = said.join(QLatin1Char(' '));
@@ -283,15 +312,16 @@ bool DataFolderLayout::isDataFileName(const QString &name)
 
 bool DataFolderLayout::holdsDataFile(const QString &folder)
 {
-    for (const QString &start : QStringList{folder} + TakenFolders::linksIn(folder)) {
-        QDirIterator it(start, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            if (isDataFileName(it.fileName()) && it.fileInfo().isFile())
-                return true;
-        }
-    }
-    return false;
+    // A folder that cannot be listed may hold any: what asks goes on to the step that names it.
+    const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
+    return listing.failed() || !listing.files().isEmpty();
+}
+
+QString DataFolderLayout::unreadableFolders(const QStringList &errors)
+{
+    return QStringLiteral("Pollix cannot read every folder of the data, so no backup was written, lest it hold only part "
+                          "of them: %1.")
+        .arg(errors.join(QStringLiteral("; ")));
 }
 
 QString DataFolderLayout::nameProblem(const QString &relative)

@@ -40,9 +40,10 @@ public:
     static QString dataFolder();
 
     // The data files: first those of each kept folder (in that order), then every one of the
-    // data folder (again those of the kept folders), each folder in its listing's order.
-    static QList<File> filesOfKeptFolders();
-    static QList<File> filesOfDataFolder();
+    // data folder (again those of the kept folders), each folder in its listing's order. None,
+    // with the folder and the disk's reason in *error, when a folder cannot be listed whole.
+    static QList<File> filesOfKeptFolders(QString *error = nullptr);
+    static QList<File> filesOfDataFolder(QString *error = nullptr);
     // What stands below folder (at any depth, not in a folder reached through a link but one the
     // start took, as the listings go) under a data file's name but leads to no regular file (a
     // pipe, a device, a link to one or to nothing), which the listings above pass over: a backup
@@ -52,7 +53,8 @@ public:
         QString path;
         QString why; // as RegularFile says it ("it is no regular file")
     };
-    static QList<Unreadable> unreadableBelow(const QString &folder);
+    // *error: why folder cannot be listed whole (nothing is then found).
+    static QList<Unreadable> unreadableBelow(const QString &folder, QString *error = nullptr);
     // One file a backup takes: its path, the entry it goes in as, its place below the data folder
     // (which the two passes over the kept folders' files share) and its size as listed.
     struct BackupFile
@@ -73,9 +75,12 @@ public:
     static QString backupRefusal(const QString &root);
     // Whether a file of this name may be a data file (its kind: the stores' files are XML).
     static bool isDataFileName(const QString &name);
-    // Whether a data file lies anywhere below folder (a data folder, or one set aside), looked
-    // for only until the first; links are not followed but those the start took.
+    // Whether a data file lies anywhere below folder (a data folder, or one set aside); links
+    // are not followed but those the start took. One that cannot be listed may hold any: yes.
     static bool holdsDataFile(const QString &folder);
+    // A backup's refusal of the data folders that cannot be listed (errors: FolderListing's, each
+    // naming its folder and the disk's reason).
+    static QString unreadableFolders(const QStringList &errors);
 
     // Why a path relative to the data folder names no data file ("" when it names one): every
     // part a plain name (no ".", "..", drive letter, "\" or control character) and an ".xml"

@@ -442,13 +442,22 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
                                                                             const QString &subjectName,
                                                                             const QString &teacherName,
                                                                             const QString &dateFrom,
-                                                                            const QString &dateTo)
+                                                                            const QString &dateTo, QString *error)
 {
     const QDate from = dayOf(dateFrom);
     const QDate to = dayOf(dateTo);
     std::optional<QList<SessionSelect>> rows;
+    if (error)
+        error->clear();
     for (const SessionFolder &folder : sessionFolders()) {
-        const std::optional<QStringList> names = GF::fileListAtPath(folder.path, QStringLiteral("xml"));
+        QString why;
+        const std::optional<QStringList> names = GF::fileListAtPath(folder.path, QStringLiteral("xml"), &why);
+        // Part of the sessions would weigh as all of them in a course grade.
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return std::nullopt;
+        }
         if (!names)
             continue;
         // The points-only folder's presence alone makes an (empty) answer.

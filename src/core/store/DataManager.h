@@ -100,12 +100,14 @@ public:
     // DateCreated's; hand raise, survey, attendance and vote are left out), then points-only ones
     // (DateCreated's day). A session without any readable day is never listed. avg is the class
     // average to one decimal, 0 without students. None when nothing of the session folder is
-    // listed and the points-only folder is missing.
+    // listed and the points-only folder is missing; none too, with the folder and the disk's
+    // reason in *error, when either folder cannot be listed.
     static std::optional<QList<SessionSelect>> getAllQuizsWhereClassName(const QString &className,
                                                                           const QString &subjectName,
                                                                           const QString &teacherName,
                                                                           const QString &dateFrom,
-                                                                          const QString &dateTo);
+                                                                          const QString &dateTo,
+                                                                          QString *error = nullptr);
     // Saved course grades of CourseGrade.xml for a period label ("title(from~to)", "--Select--"
     // for any), a teacher and a class ("All" for any). All results share the period dates of the
     // first one kept. None when the file cannot be read.

@@ -252,9 +252,16 @@ QStringList stagingFolders(const QString &data, const QString &tags)
 {
     const QRegularExpression staging = stagingName(data, tags);
     QStringList out;
-    for (const QFileInfo &fi : QDir(folderOf(data)).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-        if (!fi.isSymLink() && staging.match(fi.fileName()).hasMatch())
-            out << fi.filePath();
+    QString why;
+    const FolderHandle parent = FolderHandle::open(folderOf(data), true, &why);
+    const std::optional<QList<FolderHandle::Name>> names = parent.isOpen() ? parent.names(&why) : std::nullopt;
+    if (!names)
+        PollixLog(why);
+    for (const FolderHandle::Name &n : names.value_or(QList<FolderHandle::Name>()))
+        if (staging.match(n.name).hasMatch() &&
+            (n.kind == RecordFile::Kind::Folder || (n.kind == RecordFile::Kind::Missing && parent.kindAt(n.name) == RecordFile::Kind::Folder)))
+            out << parent.pathOf(n.name);
+    out.sort();
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ChangeJournal.h"
 #include "platform/FileVersions.h"
 #include "platform/FolderHandle.h"
+#include "platform/FolderListing.h"
 #include "platform/Log.h"
 #include "platform/RecordFile.h"
 #include "platform/RegularFile.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QIODevice>
 #include <QFile>
 #include <QFileInfo>
@@ -261,35 +261,21 @@ QString GlobalFunctions::getValueByXPath(const QString &xpath, const pugi::xml_n
     }
 }
 
-std::optional<QStringList> GlobalFunctions::fileListAtPath(const QString &folder, const QString &ext)
+std::optional<QStringList> GlobalFunctions::fileListAtPath(const QString &folder, const QString &ext, QString *why)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir()) {
-        // Missing is how a first start finds each folder before it is made; something else in
-        // its place is a fault.
-        if (const RecordFile::Kind kind = RecordFile::kindAt(folder); kind != RecordFile::Kind::Missing)
-            PollixLog(QStringLiteral("Folder %1 cannot be listed: it is %2").arg(folder, RecordFile::kindText(kind)));
+    const FolderListing listing = FolderListing::withExtension(folder, ext);
+    if (why)
+        *why = listing.error;
+    if (listing.missing)
+        return std::nullopt;
+    if (listing.failed()) {
+        PollixLog(QStringLiteral("Folder %1").arg(listing.error));
         return std::nullopt;
     }
-    const QDir root(folder);
     QStringList out;
-    // A folder the start took as a link (sessions moved to another disk) is listed as the folders
-    // the iterator enters; no other link is.
-    for (const QString &start : QStringList{folder} + TakenFolders::linksIn(folder)) {
-        QDirIterator it(start, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo fi = it.fileInfo();
-            if (!fi.isFile())
-                continue;
-            const QString name = fi.fileName();
-            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot < 0 || name.mid(dot + 1).compare(ext, Qt::CaseInsensitive) != 0)
-                continue;
-            QString rel = root.relativeFilePath(fi.filePath());
-            rel.chop(name.size() - dot);
-            out << rel;
-        }
+    for (QString name : listing.files()) {
+        name.chop(ext.size() + 1);
+        out << name;
     }
     return out;
 }
@@ -302,11 +288,11 @@ QString GlobalFunctions::filePathForListedName(const QString &folder, const QStr
     // The listing ignores the extension's case and this file system does not.
     const QFileInfo wanted(path);
     const QString stem = wanted.completeBaseName() + QLatin1Char('.');
-    const QDir dir = wanted.dir();
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (entry.size() == stem.size() + ext.size() && entry.startsWith(stem) &&
-            entry.endsWith(ext, Qt::CaseInsensitive))
-            return dir.filePath(entry);
+    const FolderHandle dir = TakenFolders::reach(wanted.path(), false);
+    for (const FolderHandle::Name &entry : dir.names().value_or(QList<FolderHandle::Name>())) {
+        if (entry.name.size() == stem.size() + ext.size() && entry.name.startsWith(stem) &&
+            entry.name.endsWith(ext, Qt::CaseInsensitive))
+            return dir.pathOf(entry.name);
     }
     return path;
 }

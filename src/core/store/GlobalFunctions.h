@@ -67,9 +67,11 @@ public:
     static QString getValueByXPath(const QString &xpath, const pugi::xml_node &context);
 
     // Regular files under folder, at any depth, whose extension equals ext ignoring case:
-    // relative paths without the extension. No value when the folder is missing. No link on the
-    // way is followed but one the start took (TakenFolders).
-    static std::optional<QStringList> fileListAtPath(const QString &folder, const QString &ext);
+    // relative paths without the extension (FolderListing). No value when the folder is missing,
+    // nor, with the folder and the disk's reason in *why, when it or a folder below cannot be
+    // read: a folder that cannot be read is never an empty one. No link on the way is followed
+    // but one the start took (TakenFolders).
+    static std::optional<QStringList> fileListAtPath(const QString &folder, const QString &ext, QString *why = nullptr);
     // The file that fileListAtPath(folder, ext) lists as name: folder/name.ext, its extension in
     // whatever letter case it has on disk (A.XML as well as A.xml); folder/name.ext when there is
     // no such file.

@@ -145,9 +145,11 @@ TovClassXmlDatabase::~TovClassXmlDatabase() = default;
 void TovClassXmlDatabase::loadClasses()
 {
     m_classList.clear();
+    m_listingError.clear();
     if (m_classXmlDatabasePath.isEmpty())
         return;
-    QStringList names = GlobalFunctions::fileListAtPath(m_classXmlDatabasePath, QStringLiteral("xml")).value_or(QStringList());
+    QStringList names = GlobalFunctions::fileListAtPath(m_classXmlDatabasePath, QStringLiteral("xml"), &m_listingError)
+                            .value_or(QStringList());
     // Sorted, so that class numbers stay the same from one run to the next.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
@@ -201,8 +203,23 @@ QString TovClassXmlDatabase::pathByClassNo(int no) const
     return i < 0 ? QString() : pathByName(m_classList.at(i).name());
 }
 
+bool TovClassXmlDatabase::reloadIfUnlisted()
+{
+    if (m_listingError.isEmpty())
+        return false;
+    loadClasses();
+    return true;
+}
+
 int TovClassXmlDatabase::addClassWithName(const QString &name, QString *errorText)
 {
+    // A class folder that could not be listed hides its classes: one made now beside them would
+    // be a second of a name already there.
+    reloadIfUnlisted();
+    if (!m_listingError.isEmpty()) {
+        GlobalFunctions::failWith(errorText, m_listingError);
+        return -1;
+    }
     QString fileName = GlobalFunctions::safeFileName(name);
     for (qsizetype i = 0; i < m_classList.size(); ++i)
         if (m_classList.at(i).name().compare(fileName, Qt::CaseInsensitive) == 0)

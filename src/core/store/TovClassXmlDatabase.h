@@ -29,6 +29,12 @@ public:
     ~TovClassXmlDatabase();
 
     void loadClasses();
+    // Why the class folder could not be listed at the last load ("" when it could): the classes
+    // are then unknown, not none.
+    const QString &listingError() const { return m_listingError; }
+    // Loads the classes again when the last load could not list them (the folder may answer
+    // now); true when it did.
+    bool reloadIfUnlisted();
     const QList<ClassEntity> &classList() const { return m_classList; }
     int classCount() const { return int(m_classList.size()); }
     QString classXmlDatabasePath() const { return m_classXmlDatabasePath; }
@@ -113,6 +119,7 @@ private:
 
     QString m_classXmlDatabasePath;
     QList<ClassEntity> m_classList;
+    QString m_listingError;
     int m_maxClassNo = 1;
     std::unique_ptr<ClassXmlHelper> m_clsxhlp;
     QSet<QString> m_studentsToBeDeleted;

@@ -45,11 +45,13 @@ void TovFastQuizXmlDatabase::reloadQuiz(const Progress &progress)
 
 void TovFastQuizXmlDatabase::loadQuiz(const Progress &progress)
 {
-    m_results.append(readHeaders(progress));
+    m_results.append(readHeaders(progress, &m_listingError));
 }
 
-QList<TovSessionXmlParsedResult> TovFastQuizXmlDatabase::readHeaders(const Progress &progress)
+QList<TovSessionXmlParsedResult> TovFastQuizXmlDatabase::readHeaders(const Progress &progress, QString *error)
 {
+    if (error)
+        error->clear();
     const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
     if (!app)
         return {};
@@ -62,9 +64,15 @@ QList<TovSessionXmlParsedResult> TovFastQuizXmlDatabase::readHeaders(const Progr
     QList<Folder> folders{{app->strQuizXmlDataFilePath(), 1, {}}, {app->strCourseGradeFilePath(), 2, {}}};
     int total = 0;
     for (Folder &folder : folders) {
-        if (!GlobalFunctions::directoryExistsAtPath(folder.path))
-            continue;
-        folder.names = GlobalFunctions::fileListAtPath(folder.path, QStringLiteral("xml")).value_or(QStringList());
+        QString why;
+        folder.names = GlobalFunctions::fileListAtPath(folder.path, QStringLiteral("xml"), &why).value_or(QStringList());
+        // Sessions of a folder that cannot be read are unknown, not none: the index holds none of
+        // either folder then, so that nothing takes part of the sessions for all of them.
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return {};
+        }
         total += int(folder.names.size());
     }
     QList<TovSessionXmlParsedResult> headers;

@@ -28,7 +28,11 @@ public:
     // Appends one entry per file of each folder that exists (a missing folder is skipped).
     void loadQuiz(const Progress &progress = {});
     // The entries loadQuiz() appends, read from both folders now; the index is left as it is.
-    static QList<TovSessionXmlParsedResult> readHeaders(const Progress &progress = {});
+    // None, with the folder and the disk's reason in *error, when either folder cannot be listed.
+    static QList<TovSessionXmlParsedResult> readHeaders(const Progress &progress = {}, QString *error = nullptr);
+    // Why the last load listed no session: a folder of sessions could not be read ("" when both
+    // could). The index is then empty, which says nothing of the sessions on disk.
+    const QString &listingError() const { return m_listingError; }
 
     const QList<TovSessionXmlParsedResult> &allSessionXmlParsedResults() const { return m_results; }
     // Appends an entry the caller parsed itself (the import windows do).
@@ -53,4 +57,5 @@ private:
     qsizetype indexOfPath(const QString &path) const;
 
     QList<TovSessionXmlParsedResult> m_results;
+    QString m_listingError;
 };

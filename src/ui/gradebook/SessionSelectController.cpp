@@ -8,9 +8,11 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "ui/controls/DialogHooks.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,15 +40,6 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
         m_teacherName = teacher->name();
     m_dateFrom = period.dateFrom();
     m_dateTo = period.dateTo();
-    const QList<SessionSelect> found =
-        DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo)
-            .value_or(QList<SessionSelect>());
-    m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
-    for (SessionSelect &row : m_sessionSelectArray) {
-        row.setClassName(m_className);
-        row.setSubjectName(m_subjectName);
-        row.setTeacherName(m_teacherName);
-    }
 
     textHead = new QLabel(this);
     textHead->setObjectName(QStringLiteral("textHead"));
@@ -63,6 +56,7 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     for (int c = 0; c < 6; ++c)
         tableSession->setColumnWidth(c, widths[c]);
     tableSession->horizontalHeader()->setStretchLastSection(true);
+    lblSessionFolder = new FolderNote(QStringLiteral("lblSessionFolder"), this);
     btnPreview = new QPushButton(tr("Preview"), this);
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
     btnClose = new QPushButton(tr("Close"), this);
@@ -73,6 +67,7 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     buttons->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(textHead);
+    layout->addWidget(lblSessionFolder);
     layout->addWidget(tableSession, 1);
     layout->addLayout(buttons);
     resize(840, 480);
@@ -83,10 +78,35 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
         if (!m_filling && it->column() == 0)
             m_sessionSelectArray[it->row()].setIsSelect(it->checkState() == Qt::Checked);
     });
-    fillTable();
+    listSessions();
 }
 
 SessionSelectController::~SessionSelectController() = default;
+
+void SessionSelectController::listSessions()
+{
+    QString error;
+    const QList<SessionSelect> found =
+        DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo, &error)
+            .value_or(QList<SessionSelect>());
+    m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
+    for (SessionSelect &row : m_sessionSelectArray) {
+        row.setClassName(m_className);
+        row.setSubjectName(m_subjectName);
+        row.setTeacherName(m_teacherName);
+    }
+    lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), error);
+    btnPreview->setEnabled(error.isEmpty());
+    fillTable();
+}
+
+void SessionSelectController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The folder may answer again when the teacher comes back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder->saysSomething())
+        listSessions();
+}
 
 void SessionSelectController::fillTable()
 {
@@ -121,6 +141,10 @@ void SessionSelectController::setTicked(int row, bool ticked)
 
 void SessionSelectController::doPreview()
 {
+    if (lblSessionFolder->saysSomething()) {
+        PollixAlert::show(this, QStringLiteral("Pollix"), lblSessionFolder->text());
+        return;
+    }
     if (const std::optional<QString> missing = SessionSelection::missingFor(m_sessionSelectArray, m_sessionWeightArray)) {
         PollixAlert::show(this, QStringLiteral("Pollix"), *missing);
         return;

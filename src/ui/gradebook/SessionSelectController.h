@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+class FolderNote;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -63,10 +64,19 @@ public:
 
     QTableWidget *tableSession = nullptr;
     QLabel *textHead = nullptr;
+    // Says that a folder of sessions cannot be read, which and why; hidden while both can.
+    FolderNote *lblSessionFolder = nullptr;
     QPushButton *btnPreview = nullptr, *btnClose = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void fillTable();
+    // The sessions of the class in the period, listed now; where a folder of sessions cannot be
+    // read, none, the window saying so and offering no preview (part of the sessions would give
+    // wrong grades).
+    void listSessions();
 
     QList<SelectSessionType> m_sessionWeightArray;
     QList<ConversionLetter> m_conversionLetterArray;

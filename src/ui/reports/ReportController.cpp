@@ -17,9 +17,11 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TovLabel.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/TovTableView.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,6 +181,7 @@ void ReportController::buildInterface()
     buttons->addStretch();
     buttons->addWidget(btnReport1);
 
+    lblSessionFolder = new FolderNote(QStringLiteral("lblSessionFolder"), tab1);
     // The status line: what the buttons cannot do for the chosen sessions, and why.
     lblStatus1 = new QLabel(tab1);
     lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
@@ -187,6 +190,7 @@ void ReportController::buildInterface()
 
     auto *layout1 = new QVBoxLayout(tab1);
     layout1->addLayout(filters);
+    layout1->addWidget(lblSessionFolder, 0);
     layout1->addWidget(table1, 1);
     layout1->addLayout(buttons);
     layout1->addWidget(lblStatus1);
@@ -270,8 +274,33 @@ ReportSessionList::Filter ReportController::currentFilter() const
     return f;
 }
 
+void ReportController::listAgainIfUnlisted()
+{
+    TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
+    // What was added to an index that listed nothing (an import) would show as all the sessions.
+    if (!index->listingError().isEmpty())
+        index->reloadQuiz();
+    lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), index->listingError());
+}
+
+void ReportController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Listed again as the window first lists, the days of the sessions found widening its pickers.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && lblSessionFolder->saysSomething()) {
+        listAgainIfUnlisted();
+        rebuildTitleCombo();
+        m_bResettingMyself = true;
+        firstRefresh1();
+        getEarliestDate();
+        setPickersToRange();
+        m_bResettingMyself = false;
+    }
+}
+
 void ReportController::buildList(const ReportSessionList::Filter *filter)
 {
+    listAgainIfUnlisted();
     m_building = true;
     m_model->setRows(ReportSessionList::rows(arrQuizSummary(), filter));
     // A file that cannot be read has nothing for these columns: its reason runs across them.
@@ -431,7 +460,8 @@ void ReportController::setButtons(const ReportSessionList::Buttons &b)
     btnMerge1->setEnabled(b.merge && isBuilt(btnMerge1));
     btnExport1->setEnabled(b.exportFile);
     btnReport1->setEnabled(b.report && isBuilt(btnReport1));
-    btnImport->setEnabled(b.importFile && isBuilt(btnImport));
+    // An import is checked against the sessions listed: none listed is no check.
+    btnImport->setEnabled(b.importFile && isBuilt(btnImport) && !lblSessionFolder->saysSomething());
     btnDelete->setEnabled(b.deleteRows);
     btnNew1->setEnabled(isBuilt(btnNew1));
 }

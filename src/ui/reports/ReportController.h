@@ -13,6 +13,7 @@
 
 class MyComboBox;
 class QDateEdit;
+class FolderNote;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -126,6 +127,11 @@ public:
     QPushButton *btnNew1 = nullptr, *btnEdit1 = nullptr, *btnMerge1 = nullptr, *btnExport1 = nullptr,
                 *btnReport1 = nullptr, *btnImport = nullptr, *btnDelete = nullptr;
     QLabel *lblStatus1 = nullptr;
+    // Says that a folder of sessions cannot be read, which and why; hidden while both can.
+    FolderNote *lblSessionFolder = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     // A row whose file cannot be read opens nothing: the teacher is told why; true then.
@@ -139,6 +145,9 @@ private:
     void refreshAfterChange();
     void runNewSession(bool pointsOnly);
     void setButtons(const ReportSessionList::Buttons &buttons);
+    // The sessions listed again where the last listing failed (the folder may answer now), the
+    // window saying so while it still fails.
+    void listAgainIfUnlisted();
 
     ReportTable1Model *m_model = nullptr;
     bool m_bResettingMyself = false;

@@ -14,6 +14,7 @@
 #include "ui/controls/AppIcons.h"
 #include "ui/controls/ColumnFit.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/LoginController.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/TableExtensions.h"
@@ -141,6 +142,8 @@ void ClassSetController::buildWindow()
     tblStudents->setMinimumSize(420, 320);
     m_columnFit = new ColumnFit(tblStudents, {});
 
+    lblClassFolder = new FolderNote(QStringLiteral("lblClassFolder"), this);
+
     textParticipant = new QLineEdit(this);
     textParticipant->setObjectName(QStringLiteral("textParticipant"));
     textParticipant->setReadOnly(true);
@@ -172,6 +175,7 @@ void ClassSetController::buildWindow()
     auto *middle = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addLayout(choices);
+    left->addWidget(lblClassFolder);
     left->addWidget(tblStudents, 1);
     left->addLayout(count);
     middle->addLayout(left, 1);
@@ -230,6 +234,31 @@ void ClassSetController::awakeFromNib()
     setButtonsState(isLogIn());
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setEnabled(isBuilt(button));
+    showClassFolder();
+}
+
+bool ClassSetController::showClassFolder()
+{
+    const QString &error = TovClassXmlDatabase::sharedClassUI()->listingError();
+    lblClassFolder->say(tr("The classes cannot be shown: the class folder cannot be read."), error);
+    // An empty list here is not the classes on disk: adding, editing or filling a class now could
+    // make a second of one already there.
+    for (QPushButton *button : {buttonEditClass, buttonStudentManager, buttonStudentGrouping, buttonStudentImport,
+                                buttonStudentExport})
+        button->setEnabled(error.isEmpty() && isBuilt(button));
+    return error.isEmpty();
+}
+
+void ClassSetController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The folder may answer again: it is looked at again when the teacher comes back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblClassFolder->saysSomething()) {
+        const int wantedClass = m_classNo;
+        loadClass();
+        comboClassSelectItemWithClassNo(wantedClass);
+        showClassFolder();
+    }
 }
 
 // The one list of where this dialog's buttons lead in this build: the imports count once their
@@ -279,6 +308,7 @@ void ClassSetController::reloadCombo(QComboBox *combo, const QStringList &items)
 
 void ClassSetController::loadClass()
 {
+    TovClassXmlDatabase::sharedClassUI()->reloadIfUnlisted();
     m_classes = RosterRecords::classes(TovClassXmlDatabase::sharedClassUI()->classList());
     reloadCombo(comboClass, RosterRecords::names(m_classes));
 }

@@ -12,8 +12,10 @@
 #include <functional>
 
 class ColumnFit;
+class FolderNote;
 class Orvenda_AppDelegate;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -111,12 +113,18 @@ public:
     QComboBox *comboTeacher = nullptr;
     QTableWidget *tblStudents = nullptr;
     QLineEdit *textParticipant = nullptr;
+    // Says that the class folder cannot be read, which folder and why; hidden while it can.
+    FolderNote *lblClassFolder = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildWindow();
+    // The classes listed again where the last listing failed, the window saying so while it
+    // still fails; false then: what works on the class list is not offered.
+    bool showClassFolder();
     void reloadCombo(QComboBox *combo, const QStringList &items);
     void reloadStudentTable();
     // Offers to renumber students sharing a keypad number; true when none share one any more.

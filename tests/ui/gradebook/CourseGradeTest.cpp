@@ -4,9 +4,12 @@
 #include "core/store/TovGradeSessionsXmlDatabase.h"
 #include "core/store/TovCourseGradeXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
+#include "platform/FolderListing.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
+#include "support/ComingBack.h"
 #include "support/SlideDecks.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -20,7 +23,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
 
 namespace {
 StudentEntity student(const QString &id, const QString &first, const QString &last, const QString &points = {})
@@ -330,5 +338,39 @@ TEST_F(CourseGradeTest, AlertsAsTheTeacherSeesThem)
         PollixAlert alert("Pollix", a.text, {"OK"}, a.why, w);
         alert.QWidget::show();
         EXPECT_TRUE(Shots::drew(&alert, a.name));
+    }
+}
+
+// A folder of sessions that cannot be read lists no session rather than some: the points-only
+// sessions left out would have Preview ask for a type that is there. The window says which folder
+// and why, offers no Preview, and lists the sessions once the folder answers and the teacher comes
+// back to it.
+TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOffered)
+{
+    const struct
+    {
+        const char *folder;
+        int code;
+        const char *reason;
+    } rows[] = {{"CourseGrade", EACCES, "Permission denied"}, {"Quiz", EIO, "Input/output error"}};
+    const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+    for (const auto &row : rows) {
+        const QString failed = QDir::cleanPath(home() + "Data/" + row.folder);
+        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? row.code : 0; });
+        SessionSelectController *w = selection();
+        w->show();
+        EXPECT_EQ(w->tableSession->rowCount(), 0) << row.folder;
+        EXPECT_FALSE(w->lblSessionFolder->isHidden()) << row.folder;
+        EXPECT_TRUE(w->lblSessionFolder->text().contains(failed + " cannot be read: " + row.reason))
+            << w->lblSessionFolder->text().toStdString();
+        EXPECT_FALSE(w->btnPreview->isEnabled()) << row.folder;
+        w->doPreview();
+        EXPECT_EQ(answers.alertTexts().value(answers.alertTexts().size() - 1), w->lblSessionFolder->text()) << row.folder;
+
+        ASSERT_TRUE(comeBackTo(w, [] { FolderListing::setReadHookForTesting({}); }));
+        EXPECT_EQ(w->tableSession->rowCount(), 3) << row.folder;
+        EXPECT_TRUE(w->lblSessionFolder->isHidden()) << row.folder;
+        EXPECT_TRUE(w->btnPreview->isEnabled()) << row.folder;
+        m_selection.reset();
     }
 }

@@ -2,9 +2,12 @@
 
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
+#include "platform/FolderListing.h"
+#include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/TableLook.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/TovTableView.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -20,12 +23,15 @@
 #include "ui/reports/StudentGradeReportController.h"
 
 #include <QCheckBox>
+#include <cerrno>
 #include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -531,4 +537,47 @@ TEST_F(ReportControllerTest, TheSessionWindowsShowEveryIdWholeAndStayPutOnAClick
     QTableWidget *students = editor.tableStudent2;
     staysPut(students, students->findItems("WM2024000012", Qt::MatchExactly).value(0)->row(), 1);
     idsWhole(students, 0);
+}
+
+// A folder of sessions that cannot be read is said in the window, naming it and the disk's
+// reason; nothing that works on the sessions listed is offered (an import is checked against
+// them), a session added meanwhile is not shown as all there are, and the sessions are there
+// again once the folder answers, when the teacher comes back to the window.
+TEST_F(ReportControllerTest, AFolderOfSessionsThatCannotBeReadIsSaidAndListedAgainOnceItAnswers)
+{
+    const QString monday = addSession("Monday", "2012-03-19T09:00:00");
+    addSession("Friday", "2012-03-23T09:00:00");
+    ReportController::hooks().importSession = [](ReportController *, const QString &) {};
+    writeFile("Data/CourseGrade/Marks.xml", "<Session><ID>p</ID></Session>");
+    QFile::remove(home() + "Data/CourseGrade/Marks.xml");
+    const struct
+    {
+        const char *folder;
+        int code;
+        const char *reason;
+    } rows[] = {{"Quiz", EIO, "Input/output error"}, {"CourseGrade", ENOTCONN, "Transport endpoint is not connected"}};
+    for (const auto &row : rows) {
+        const QString failed = QDir::cleanPath(home() + "Data/" + row.folder);
+        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? row.code : 0; });
+        const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+        open();
+        window->show();
+        EXPECT_TRUE(listed().isEmpty()) << row.folder;
+        EXPECT_FALSE(window->lblSessionFolder->isHidden()) << row.folder;
+        EXPECT_TRUE(window->lblSessionFolder->text().contains(failed + " cannot be read: " + row.reason))
+            << window->lblSessionFolder->text().toStdString();
+        EXPECT_FALSE(window->btnImport->isEnabled()) << row.folder;
+        // What an import adds to the index is no list of every session.
+        TovSessionXmlParsedResult imported;
+        ASSERT_TRUE(imported.parseXMLFile(monday));
+        TovFastQuizXmlDatabase::sharedFastQuiz()->addQSessionResult(imported);
+        window->comboBoxSelectionDidChange();
+        EXPECT_TRUE(listed().isEmpty()) << row.folder;
+
+        ASSERT_TRUE(comeBackTo(window.get(), [] { FolderListing::setReadHookForTesting({}); }));
+        EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"})) << row.folder;
+        EXPECT_TRUE(window->lblSessionFolder->isHidden()) << row.folder;
+        EXPECT_TRUE(window->btnImport->isEnabled()) << row.folder;
+        window.reset();
+    }
 }

@@ -3,7 +3,9 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
+#include "platform/FolderListing.h"
 #include "platform/NotificationCenter.h"
+#include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/ModalDriver.h"
@@ -12,11 +14,15 @@
 #include "ui/roster/ClassSetController.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -391,4 +397,51 @@ TEST_F(ClassSetControllerTest, EveryEnabledButtonLeadsSomewhereAndMissingWindows
     dialog.awakeFromNib();
     EXPECT_TRUE(dialog.buttonTeacherImport->isEnabled());
     EXPECT_FALSE(dialog.buttonStudentImport->isEnabled());
+}
+
+// A class folder that cannot be read is said in the window, naming it and the disk's reason,
+// never shown as no classes: nothing that works on the class list is offered (Edit would add a
+// second "7A" beside the one hidden), and the classes are there again once the folder answers,
+// when the teacher comes back to the window or opens it again.
+TEST_F(ClassSetControllerTest, AClassFolderThatCannotBeReadIsSaidAndListedAgainOnceItAnswers)
+{
+    addRoster();
+    const QString failed = QDir::cleanPath(home() + "Data/Classes");
+    const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+    const struct
+    {
+        int code;
+        const char *reason;
+        bool reopened; // else the teacher comes back to the window
+    } rows[] = {{EACCES, "Permission denied", true}, {EIO, "Input/output error", false},
+                {ENOTCONN, "Transport endpoint is not connected", false}};
+    for (const auto &row : rows) {
+        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? row.code : 0; });
+        TovClassXmlDatabase::sharedClassUI()->loadClasses();
+        auto dialog = std::make_unique<ClassSetController>();
+        dialog->awakeFromNib();
+        dialog->show();
+        const QLabel *said = dialog->findChild<QLabel *>("lblClassFolder");
+        ASSERT_NE(said, nullptr);
+        EXPECT_FALSE(said->isHidden()) << row.reason;
+        EXPECT_TRUE(said->text().contains(failed + " cannot be read: " + row.reason)) << said->text().toStdString();
+        EXPECT_EQ(dialog->comboClass->count(), 0) << row.reason;
+        for (QPushButton *b : {dialog->buttonEditClass, dialog->buttonStudentManager, dialog->buttonStudentGrouping,
+                               dialog->buttonStudentExport})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " " << row.reason;
+
+        if (row.reopened) {
+            FolderListing::setReadHookForTesting({});
+            dialog = std::make_unique<ClassSetController>();
+            dialog->awakeFromNib();
+        } else {
+            ASSERT_TRUE(comeBackTo(dialog.get(), [] { FolderListing::setReadHookForTesting({}); }));
+        }
+        said = dialog->findChild<QLabel *>("lblClassFolder");
+        EXPECT_TRUE(said->isHidden()) << row.reason;
+        EXPECT_EQ(dialog->comboClass->count(), 2) << row.reason;
+        EXPECT_EQ(dialog->comboClass->itemText(0), "7A") << row.reason;
+        EXPECT_TRUE(dialog->buttonEditClass->isEnabled()) << row.reason;
+        EXPECT_EQ(QDir(home() + "Data/Classes").entryList(QDir::Files), (QStringList{"7A.xml", "7B.xml"})) << row.reason;
+    }
 }

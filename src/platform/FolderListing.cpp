@@ -1,0 +1,179 @@
+#include "FolderListing.h"
+
+#include "FolderHandle.h"
+#include "TakenFolders.h"
+#include "Uninterrupted.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::mutex g_hookMutex;
+std::function<int(const QString &)> g_readHook;
+
+int hookedError(const QString &folder)
+{
+    const std::lock_guard lock(g_hookMutex);
+    return g_readHook ? g_readHook(folder) : 0;
+}
+
+QString cannotRead(const QString &folder, int code)
+{
+    return QStringLiteral("%1 cannot be read: %2").arg(folder, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+// The nearest entry above path that is there, where it is a link that leads to no folder; empty
+// otherwise.
+QString deadLinkAbove(const QString &path)
+{
+    QString up = QDir::cleanPath(path);
+    for (;;) {
+        const qsizetype slash = up.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QString();
+        up.truncate(slash);
+        QString why;
+        const RecordFile::Kind kind = RecordFile::kindAt(up, &why);
+        if (kind == RecordFile::Kind::Missing)
+            continue;
+        struct stat st{};
+        const bool leadsToFolder = Uninterrupted::call([&] { return ::stat(QFile::encodeName(up).constData(), &st); }) == 0 &&
+                                   S_ISDIR(st.st_mode);
+        return kind == RecordFile::Kind::Link && !leadsToFolder ? up : QString();
+    }
+}
+
+struct Walk
+{
+    const std::function<bool(const QString &)> &wanted;
+    FolderListing &out;
+
+    // False once the listing failed (out.error says why).
+    bool list(const FolderHandle &folder, const QString &prefix)
+    {
+        if (const int code = hookedError(folder.path()); code != 0)
+            return fail(cannotRead(folder.path(), code));
+        QString why;
+        const std::optional<QList<FolderHandle::Name>> names = folder.names(&why);
+        if (!names)
+            return fail(why);
+        for (const FolderHandle::Name &n : *names) {
+            const QByteArray native = QFile::encodeName(n.name);
+            RecordFile::Kind kind = n.kind;
+            struct stat st{};
+            if (kind == RecordFile::Kind::Missing) {
+                // The file system does not tell the kind in its listing: looked at, not followed.
+                if (Uninterrupted::call([&] { return ::fstatat(folder.fd(), native.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0) {
+                    if (errno == ENOENT)
+                        continue; // gone since the listing
+                    return fail(QStringLiteral("%1 cannot be read: %2")
+                                    .arg(folder.pathOf(n.name), QString::fromLocal8Bit(std::strerror(errno))));
+                }
+                kind = S_ISLNK(st.st_mode)  ? RecordFile::Kind::Link
+                       : S_ISREG(st.st_mode) ? RecordFile::Kind::File
+                       : S_ISDIR(st.st_mode) ? RecordFile::Kind::Folder
+                                             : RecordFile::Kind::Other;
+            }
+            const QString relative = prefix + n.name;
+            if (kind == RecordFile::Kind::Link) {
+                // A link the start took is the folder it leads to; one whose folder is away now
+                // (a share gone) is said as such, never passed over as if it held nothing.
+                QString refusal;
+                const int taken = TakenFolders::openTakenLink(folder.fd(), native, folder.pathOf(n.name), &refusal);
+                if (taken >= 0) {
+                    ::close(taken);
+                    kind = RecordFile::Kind::Folder;
+                } else if (!refusal.isEmpty()) {
+                    return fail(refusal);
+                }
+            }
+            if (kind == RecordFile::Kind::Folder) {
+                const FolderHandle below = folder.openFolder(n.name, &why);
+                if (!below.isOpen())
+                    return fail(why);
+                if (!list(below, relative + QLatin1Char('/')))
+                    return false;
+                continue;
+            }
+            if (wanted && !wanted(n.name))
+                continue;
+            if (kind == RecordFile::Kind::Link) {
+                // Any other link is listed as what it leads to: a regular file is one.
+                kind = Uninterrupted::call([&] { return ::fstatat(folder.fd(), native.constData(), &st, 0); }) == 0 &&
+                               S_ISREG(st.st_mode)
+                           ? RecordFile::Kind::File
+                           : RecordFile::Kind::Other;
+            }
+            out.items.append({relative, kind == RecordFile::Kind::File ? RecordFile::Kind::File : RecordFile::Kind::Other});
+        }
+        return true;
+    }
+
+    bool fail(const QString &why)
+    {
+        out.error = why;
+        out.items.clear();
+        return false;
+    }
+};
+} // namespace
+
+QStringList FolderListing::files() const
+{
+    QStringList out;
+    for (const Item &item : items)
+        if (item.kind == RecordFile::Kind::File)
+            out << item.relative;
+    return out;
+}
+
+FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+{
+    FolderListing out;
+    QString why;
+    const FolderHandle top = TakenFolders::reach(folder, false, &why);
+    if (!top.isOpen()) {
+        // Missing is how a first start finds each folder before it is made; anything else there
+        // (a file, a link leading nowhere, a folder that may not be entered) is a folder that
+        // cannot be read.
+        QString lookWhy;
+        const RecordFile::Kind kind = RecordFile::kindAt(folder, &lookWhy);
+        if (kind == RecordFile::Kind::Missing) {
+            // Missing only where the folder above it is there: through a link that leads nowhere
+            // (the data folder's link to a share gone) nothing can be told of it.
+            if (const QString dead = deadLinkAbove(folder); !dead.isEmpty())
+                out.error = QStringLiteral("%1 cannot be read: %2 is %3 that leads nowhere")
+                                .arg(folder, dead, RecordFile::kindText(RecordFile::Kind::Link));
+            else
+                out.missing = true;
+        } else if (kind == RecordFile::Kind::File || kind == RecordFile::Kind::Other)
+            out.error = QStringLiteral("%1 cannot be listed: it is %2").arg(folder, RecordFile::kindText(kind));
+        else
+            out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;
+        return out;
+    }
+    Walk{wanted, out}.list(top, QString());
+    return out;
+}
+
+FolderListing FolderListing::withExtension(const QString &folder, const QString &extension)
+{
+    const QString ending = QLatin1Char('.') + extension;
+    return below(folder, [&ending](const QString &name) {
+        return name.size() > ending.size() - 1 && name.endsWith(ending, Qt::CaseInsensitive);
+    });
+}
+
+void FolderListing::setReadHookForTesting(std::function<int(const QString &folder)> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_readHook = std::move(hook);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "RecordFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a folder holds at any depth: the one listing of the data folder and its folders. Each
+// folder below is entered without following a link but one the start took (TakenFolders), and
+// each folder's listing is read to its end. A folder that answers with an error (no permission,
+// a share whose server went away, an input/output error half-way) is no empty folder: the whole
+// listing is then that error, naming the folder and the disk's reason, and lists nothing, so
+// that nothing built on it (a backup, a purge, a class list) works from part of the data.
+class FolderListing
+{
+public:
+    struct Item
+    {
+        QString relative; // below the folder listed, "/" separated, the name as the disk has it
+        // File: a regular file, or a link that leads to one; anything else (a pipe, a device, a
+        // link leading to nothing or to no regular file) is Other.
+        RecordFile::Kind kind = RecordFile::Kind::File;
+    };
+
+    QList<Item> items;
+    // Nothing stands at the folder's path (a folder not made yet): no item and no error.
+    bool missing = false;
+    // "<folder> cannot be read: <reason>" (or a refusal of a link the start took whose folder is
+    // away); items is then empty.
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+    // The regular files listed, as relative paths.
+    QStringList files() const;
+
+    // Every entry below folder but folders whose name wanted() takes (all without wanted).
+    static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
+    // The same for the names ending in "." + extension, in any letter case.
+    static FolderListing withExtension(const QString &folder, const QString &extension);
+
+    // Tests: an error (an errno value) the reading of the folder at a path gets instead of its
+    // names; 0 lets the disk answer. An empty function ends it.
+    static void setReadHookForTesting(std::function<int(const QString &folder)> hook);
+};

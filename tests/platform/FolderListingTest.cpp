@@ -1,0 +1,126 @@
+#include "platform/FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+void put(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+bool link(const QString &target, const QString &path)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+} // namespace
+
+// What a folder holds is listed whole, or the listing is the error of the folder that answered
+// with one: never the part read before it, never an empty folder.
+TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &root)> make;
+        const char *listed; // below root
+        int failIn = 0;      // an error the reading of failedFolder gets
+        const char *failedFolder = "";
+        QStringList files = {};
+        QStringList others = {};
+        bool missing = false;
+        const char *error = ""; // the error holds this, and the folder, when not empty
+    } rows[] = {
+        {"files at any depth, the extension in any case",
+         [](const QString &r) {
+             put(r + "/Data/Quiz/a.xml");
+             put(r + "/Data/Quiz/old/b.XML");
+             put(r + "/Data/Quiz/notes.txt");
+             QDir().mkpath(r + "/Data/Quiz/empty");
+         },
+         "Data/Quiz", 0, "", {"a.xml", "old/b.XML"}},
+        {"a link to a file is the file, a link to nothing and a pipe are no files, a link to a folder is not entered",
+         [](const QString &r) {
+             put(r + "/outside/c.xml");
+             put(r + "/outside/folder/d.xml");
+             QDir().mkpath(r + "/Data/Quiz");
+             link(r + "/outside/c.xml", r + "/Data/Quiz/c.xml");
+             link(r + "/nothing.xml", r + "/Data/Quiz/gone.xml");
+             link(r + "/outside/folder", r + "/Data/Quiz/folder");
+             ::mkfifo(QFile::encodeName(r + "/Data/Quiz/pipe.xml").constData(), 0600);
+         },
+         "Data/Quiz", 0, "", {"c.xml"}, {"gone.xml", "pipe.xml"}},
+        {"a folder not made yet", [](const QString &r) { QDir().mkpath(r + "/Data"); }, "Data/Quiz", 0, "", {}, {}, true},
+        {"a file in the folder's place", [](const QString &r) { put(r + "/Data/Quiz"); }, "Data/Quiz", 0, "", {}, {}, false,
+         "Data/Quiz"},
+        {"a link leading nowhere in the folder's place",
+         [](const QString &r) {
+             QDir().mkpath(r + "/Data");
+             link(r + "/away", r + "/Data/Quiz");
+         },
+         "Data/Quiz", 0, "", {}, {}, false, "Data/Quiz"},
+        {"a folder below a link leading nowhere (a share's mount gone)",
+         [](const QString &r) { link(r + "/away", r + "/Data"); }, "Data/Classes", 0, "", {}, {}, false, "Data is a symbolic link"},
+        {"a folder not made yet below a link to a folder", [](const QString &r) {
+             QDir().mkpath(r + "/share");
+             link(r + "/share", r + "/Data");
+         },
+         "Data/Classes", 0, "", {}, {}, true},
+        {"an input/output error in the folder listed",
+         [](const QString &r) { put(r + "/Data/Quiz/a.xml"); }, "Data/Quiz", EIO, "Data/Quiz", {}, {}, false,
+         "Input/output error"},
+        {"an input/output error in a folder below, after files were listed",
+         [](const QString &r) {
+             put(r + "/Data/a.xml");
+             put(r + "/Data/Quiz/b.xml");
+             put(r + "/Data/Quiz/old/c.xml");
+         },
+         "Data", EIO, "Data/Quiz/old", {}, {}, false, "Input/output error"},
+        {"a share whose server went away below",
+         [](const QString &r) { put(r + "/Data/Classes/8C.xml"); }, "Data", ENOTCONN, "Data/Classes", {}, {}, false,
+         "Transport endpoint is not connected"},
+    };
+    for (const auto &row : rows) {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        row.make(root);
+        const QString failed = root + "/" + row.failedFolder;
+        FolderListing::setReadHookForTesting([&](const QString &folder) { return row.failIn && folder == failed ? row.failIn : 0; });
+        const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+        const FolderListing listing = FolderListing::withExtension(root + "/" + row.listed, "xml");
+        QStringList others;
+        for (const FolderListing::Item &item : listing.items)
+            if (item.kind != RecordFile::Kind::File)
+                others << item.relative;
+        EXPECT_EQ(sorted(listing.files()), row.files) << row.name;
+        EXPECT_EQ(sorted(others), row.others) << row.name;
+        EXPECT_EQ(listing.missing, row.missing) << row.name;
+        if (*row.error) {
+            EXPECT_TRUE(listing.error.contains(row.error)) << row.name << ": " << listing.error.toStdString();
+            const QString named = root + "/" + (*row.failedFolder ? row.failedFolder : row.listed);
+            EXPECT_TRUE(listing.error.contains(named)) << row.name << ": " << listing.error.toStdString();
+        } else {
+            EXPECT_TRUE(listing.error.isEmpty()) << row.name << ": " << listing.error.toStdString();
+        }
+    }
+}
