@@ -1,0 +1,217 @@
+// A disk mounted again at a folder's place is the folder the start took when it holds this start's
+// note; a restore onto a data folder that is the root of a mount is refused before its question.
+#include "HeldFolders.h"
+
+using namespace HeldFolders;
+
+
+// A disk mounted again at the place of a folder the start took hands that folder other numbers:
+// the same device with other inodes (an exFAT stick, a FUSE disk), another device (an ext4 disk
+// plugged in again). The folder there is the one taken when it holds the note this start left in
+// it: a session then saves through into it. A folder put there that holds no such note (an empty
+// one, the folder a disk was mounted on, a copy made before this start) is still refused as the
+// folder it is not, and nothing is saved there. Each for a folder of the data folder linked to a
+// disk, the data folder itself linked, and the application folder itself.
+TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAndNoOtherIs)
+{
+    enum class There { CopyWithNote, Empty, CopyFromBefore };
+    const struct
+    {
+        const char *what;
+        const char *taken; // below the application folder; "" for the application folder itself
+        There there;
+        const char *refused; // what the refusal says, where the save is refused
+    } rows[] = {
+        {"Quiz's disk mounted again", "Data/Quiz", There::CopyWithNote, nullptr},
+        {"the data folder's disk mounted again", "Data", There::CopyWithNote, nullptr},
+        {"the application folder's disk mounted again", "", There::CopyWithNote, nullptr},
+        {"an empty folder where Quiz's was", "Data/Quiz", There::Empty, "another folder was put at"},
+        {"an empty folder where the data folder's was", "Data", There::Empty, "another folder was put at"},
+        {"a copy of Quiz's folder made before the start", "Data/Quiz", There::CopyFromBefore, "another folder was put at"},
+        {"a copy of the application folder made before the start", "", There::CopyFromBefore,
+         "is no longer the folder it was when Pollix started"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir rootDir, diskDir;
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath() + "/app";
+        const QString taken = QString(row.taken);
+        const QString disk = QFileInfo(diskDir.path()).canonicalFilePath();
+        const QString place = taken.isEmpty() ? root : disk + "/" + QFileInfo(taken).fileName();
+        put(root + "/Data/Quiz/Monday.xml", session("m"));
+        if (!taken.isEmpty())
+            ASSERT_TRUE(QDir().rename(root + "/" + taken, place) && QFile::link(place, root + "/" + taken));
+        if (row.there == There::CopyFromBefore) {
+            prepare(root);
+            TakenFolders::keepMarks();
+            ASSERT_EQ(QProcess::execute("cp", {"-a", place, place + ".before"}), 0);
+        }
+        prepare(root);
+        TakenFolders::keepMarks();
+        ASSERT_TRUE(QFileInfo(place + "/" + TakenFolders::markName()).isFile());
+
+        ASSERT_TRUE(QDir().rename(place, place + ".away"));
+        switch (row.there) {
+        case There::CopyWithNote: ASSERT_EQ(QProcess::execute("cp", {"-a", place + ".away", place}), 0); break;
+        case There::Empty: ASSERT_TRUE(QDir().mkdir(place)); break;
+        case There::CopyFromBefore: ASSERT_TRUE(QDir().rename(place + ".before", place)); break;
+        }
+        const QString below = taken.isEmpty() ? "/Data/Quiz" : taken == "Data" ? "/Quiz" : "";
+        const QString quiz = place + below;
+        QString why;
+        const bool saved = kSessionSaved.act(root, &why);
+        EXPECT_EQ(saved, row.refused == nullptr) << why.toStdString();
+        if (row.refused) {
+            EXPECT_TRUE(why.contains(row.refused)) << why.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(quiz + "/Tuesday.xml"));
+        } else {
+            EXPECT_TRUE(readFile(quiz + "/Tuesday.xml").contains("<ID>t</ID>"));
+            EXPECT_TRUE(readFile(quiz + "/Monday.xml").contains("<ID>m</ID>"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(place + ".away" + below + "/Tuesday.xml"));
+    }
+}
+
+// An ext4 disk that held a folder of the data, unmounted and mounted again from another device (as
+// plugged in again): the folder is the one taken, and the session saves into it. Mounted from the
+// same device, it is the very folder by its numbers too. An ordinary user cannot set up a disk;
+// the judgement itself is held by the test above.
+TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItWas)
+{
+    QTemporaryDir rootDir, diskDir;
+    const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+    const QString image = diskDir.path() + "/disk.img", at = QFileInfo(diskDir.path()).canonicalFilePath() + "/at";
+    QFile file(image);
+    if (::geteuid() != 0 || !file.open(QIODevice::WriteOnly) || !file.resize(8 * 1024 * 1024) ||
+        QProcess::execute("mkfs.ext4", {"-q", "-F", image}) != 0) {
+        RecordProperty("loop", "no disk image can be set up by this user");
+        EXPECT_NE(::geteuid(), 0u) << "root sets one up";
+        return;
+    }
+    // One more loop device for the image each time: the disk mounted again lies on another one.
+    QStringList devices;
+    const auto attach = [&] {
+        QProcess losetup;
+        losetup.start("losetup", {"-f", "--show", image});
+        const bool made = losetup.waitForFinished(60000) && losetup.exitCode() == 0;
+        devices << (made ? QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed() : QString());
+        return devices.last();
+    };
+    const auto mount = [&](const QString &device) { return QProcess::execute("mount", {"-t", "ext4", device, at}) == 0; };
+    const auto detached = qScopeGuard([&] {
+        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        for (const QString &device : std::as_const(devices))
+            QProcess::execute("losetup", {"-d", device});
+    });
+    ASSERT_TRUE(QDir().mkpath(at) && mount(attach()));
+    ASSERT_TRUE(QDir().mkpath(at + "/Quiz") && QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
+    prepare(root);
+    TakenFolders::keepMarks();
+    struct stat before{};
+    ASSERT_EQ(::stat(QFile::encodeName(at + "/Quiz").constData(), &before), 0);
+    for (const bool otherDevice : {false, true}) {
+        SCOPED_TRACE(otherDevice ? "mounted again from another device" : "mounted again from the same device");
+        ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
+        ASSERT_TRUE(mount(otherDevice ? attach() : devices.last()));
+        struct stat now{};
+        ASSERT_EQ(::stat(QFile::encodeName(at + "/Quiz").constData(), &now), 0);
+        EXPECT_EQ(now.st_dev == before.st_dev, !otherDevice);
+        const QString name = otherDevice ? "Wednesday.xml" : "Tuesday.xml";
+        QString why;
+        EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + name, session("t"), &why)) << why.toStdString();
+        EXPECT_TRUE(readFile(at + "/Quiz/" + name).contains("<ID>t</ID>"));
+    }
+}
+
+// A data folder that is the root of a mounted disk (a link to a disk's root, or a disk mounted
+// over the data folder itself) cannot be swapped for the restored one: the restore is refused
+// before anything is asked, saying why and the way to a data folder a restore can replace, and
+// nothing changes. The data folder linked to a folder on that disk is restored as ever.
+TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBeforeItsQuestion)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 4096);
+    const QString disk = QFileInfo(SmallDisk::folder()).canonicalFilePath();
+    const struct
+    {
+        const char *what;
+        QString target; // where the data folder lies: on the disk, linked, or mounted over it
+        bool linked;
+        QString said; // %1 the folder, %2 the data folder; empty: restored
+    } rows[] = {
+        {"a link to the disk's root", disk, true,
+         "%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. A restore puts the "
+         "restored data in the data folder's place by renaming folders, and the root of a mount cannot be renamed, so nothing "
+         "was replaced. To restore, quit Pollix, move everything in %1 into a folder of its own there (%1/Pollix Data, say), "
+         "point the link %2 to that folder, then start Pollix again and restore again."},
+        {"the disk mounted over the data folder", disk + "/over", false,
+         "The data folder %2 is the root of a disk or share mounted there. A restore puts the restored data in the data "
+         "folder's place by renaming folders, and the root of a mount cannot be renamed, so nothing was replaced. To restore, "
+         "quit Pollix, mount that disk or share elsewhere, move everything on it into a folder of its own there, put a link to "
+         "that folder in the place of %2, then start Pollix again and restore again."},
+        {"a link to a folder on the disk", disk + "/Pollix Data", true, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir rootDir;
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), data = root + "/Data";
+        ASSERT_TRUE(QDir().mkpath(row.target) && QDir().mkpath(data));
+        if (row.linked)
+            ASSERT_TRUE(QDir().rmdir(data) && QFile::link(row.target, data));
+        else
+            ASSERT_EQ(::mount(QFile::encodeName(row.target).constData(), QFile::encodeName(data).constData(), nullptr, MS_BIND,
+                              nullptr),
+                      0)
+                << std::strerror(errno);
+        const auto unmounted = qScopeGuard([&] {
+            if (!row.linked)
+                ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
+        });
+        prepare(root);
+        const QString archive = makeZipArchive(root + "/Out/friday.zip", {{"/Quiz/Friday.xml", session("f")},
+                                                                            {"//Quiz/Friday.xml", session("f")},
+                                                                            {"//UserList.xml", DataFiles::accounts()}});
+        const Files before = everythingBelow(row.target);
+        const QString said = QString(row.said).replace("%1", row.target).replace("%2", data);
+        EXPECT_EQ(zipHelper::restoreRefused().toStdString(), said.toStdString());
+        QString why, kept;
+        EXPECT_EQ(zipHelper().recoverFileFrom(archive, &why, {}, &kept), said.isEmpty()) << why.toStdString();
+        if (said.isEmpty()) {
+            EXPECT_EQ(readFile(data + "/Quiz/Friday.xml"), session("f"));
+            continue;
+        }
+        EXPECT_TRUE(why.startsWith(said)) << why.toStdString();
+        EXPECT_EQ(everythingBelow(row.target), before);
+        EXPECT_EQ(QDir(root + "/Backups").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+}
+
+// A restore through a data folder linked from the start carries the start's note into the restored
+// folder, also as a copy where the disk makes no hard links: that folder, its disk mounted again,
+// is still the one taken; and the note left with the replaced data goes with them once their
+// archive is written, leaving no folder of them behind in Backups.
+TEST_F(HeldFoldersTest, ARestoredFolderKeepsTheStartsNoteAndTheDataItReplacedLeaveNoneBehind)
+{
+    const auto refusals = qScopeGuard([] { FolderHandle::setRefusalsForTesting({}); });
+    QTemporaryDir rootDir, diskDir;
+    const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+    const QString place = QFileInfo(diskDir.path()).canonicalFilePath() + "/Data";
+    put(root + "/Data/Quiz/Monday.xml", session("m"));
+    ASSERT_TRUE(QDir().rename(root + "/Data", place) && QFile::link(place, root + "/Data"));
+    prepare(root);
+    TakenFolders::keepMarks();
+    FolderHandle::setRefusalsForTesting({.hardLinks = true});
+    const QString archive = makeZipArchive(root + "/Out/friday.zip", {{"/Quiz/Friday.xml", session("f")},
+                                                                        {"//Quiz/Friday.xml", session("f")},
+                                                                        {"//UserList.xml", DataFiles::accounts()}});
+    QString why, kept, keptArchive;
+    ASSERT_TRUE(zipHelper().recoverFileFrom(archive, &why, {}, &kept)) << why.toStdString();
+    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kept)) << everythingBelow(kept).keys().join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo(keptArchive).isFile());
+
+    ASSERT_TRUE(QDir().rename(place, place + ".away"));
+    ASSERT_EQ(QProcess::execute("cp", {"-a", place + ".away", place}), 0);
+    EXPECT_TRUE(kSessionSaved.act(root, &why)) << why.toStdString();
+    EXPECT_TRUE(readFile(place + "/Quiz/Tuesday.xml").contains("<ID>t</ID>"));
+    EXPECT_EQ(readFile(place + "/Quiz/Friday.xml"), session("f"));
+}
