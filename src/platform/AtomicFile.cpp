@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "RecordFile.h"
 #include "TakenFolders.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,7 @@ QString takenReason(const QString &path, bool mustBeThere)
             return QString();
     }
     struct stat st{};
-    if (mustBeThere && ::lstat(native(path).constData(), &st) != 0)
+    if (mustBeThere && Uninterrupted::call([&] { return ::lstat(native(path).constData(), &st); }) != 0)
         return QString();
     if (underAny(at, refused))
         return reason;
@@ -353,7 +354,7 @@ bool syncAfterRename(const FolderHandle &folder, const QString &name, QString *e
 {
     // As syncFolder: a file system whose folders cannot be synced apart from their files counts.
     // A folder held only to reach what is in it is synced as syncFolder does it, by its path.
-    if (::fsync(folder.fd()) == 0 || errno == EINVAL || errno == ENOTSUP)
+    if (Uninterrupted::call([&] { return ::fsync(folder.fd()); }) == 0 || errno == EINVAL || errno == ENOTSUP)
         return true;
     if (errno == EBADF)
         return syncAfterRename(folder.pathOf(name), errorText);
@@ -422,13 +423,13 @@ bool folderTaken(const QString &path, QString *errorText)
 
 bool syncFolder(const QString &folder, QString *errorText)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Uninterrupted::call([&] { return ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         if (errorText)
             *errorText = QStringLiteral("%1: %2").arg(folder, systemError());
         return false;
     }
-    const int rc = ::fsync(fd);
+    const int rc = Uninterrupted::call([&] { return ::fsync(fd); });
     const int code = errno;
     ::close(fd);
     // EINVAL: a file system whose folders cannot be synced apart from their files.
@@ -441,7 +442,7 @@ bool syncFolder(const QString &folder, QString *errorText)
 
 bool syncFolder(const FolderHandle &folder, QString *errorText)
 {
-    if (folder.isOpen() && (::fsync(folder.fd()) == 0 || errno == EINVAL || errno == ENOTSUP))
+    if (folder.isOpen() && (Uninterrupted::call([&] { return ::fsync(folder.fd()); }) == 0 || errno == EINVAL || errno == ENOTSUP))
         return true;
     if (errorText)
         *errorText = QStringLiteral("%1 cannot be written to disk: %2").arg(folder.path(), systemError(folder.isOpen() ? errno : EBADF));

@@ -2,6 +2,7 @@
 
 #include "FolderHandle.h"
 #include "TakenFolders.h"
+#include "Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int lookedAt(const QString &path, struct stat *st)
             if (const int code = g_lookHook(path); code != 0)
                 return code;
     }
-    return ::lstat(native(path).constData(), st) == 0 ? 0 : errno;
+    return Uninterrupted::call([&] { return ::lstat(native(path).constData(), st); }) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -134,7 +135,8 @@ QString kindText(Kind kind)
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa{}, sb{};
-    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return Uninterrupted::call([&] { return ::lstat(native(a).constData(), &sa); }) == 0 &&
+           Uninterrupted::call([&] { return ::lstat(native(b).constData(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
