@@ -842,9 +842,10 @@ int FolderHandle::createLockedFile(const QString &name, const QByteArray &bytes,
         return -1;
     }
     struct stat own{};
+    bool named = !unnamed;
     const auto give = [&](const QString &reason, bool away) {
         // Removed by name only while the name still leads to this very file.
-        if (!unnamed && !away && Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0)
+        if (named && !away && Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0)
             removeWritten(name, own);
         ::close(fd);
         if (takenAway)
@@ -865,8 +866,16 @@ int FolderHandle::createLockedFile(const QString &name, const QByteArray &bytes,
         const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
         if (Uninterrupted::call([&] { return ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW); }) != 0)
             return give(QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(errno)), false);
+        named = true;
     }
-    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0 || !leadsTo(name, own))
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0)
+        return give(QStringLiteral("%1 cannot be looked at: %2").arg(pathOf(name), systemError(errno)), false);
+    // Only a look the disk answers can tell that the file was taken away; one it refuses (a share
+    // gone, a folder that may no longer be searched) fails with its reason.
+    struct stat there{};
+    if (Uninterrupted::call([&] { return ::fstatat(m_fd, file.constData(), &there, AT_SYMLINK_NOFOLLOW); }) != 0 && errno != ENOENT)
+        return give(QStringLiteral("%1 cannot be looked at: %2").arg(pathOf(name), systemError(errno)), false);
+    if (!leadsTo(name, own))
         return give(QStringLiteral("%1 was taken away as it was made").arg(pathOf(name)), true);
     return fd;
 }
