@@ -36,6 +36,17 @@ QString kindProblem(mode_t mode)
 }
 } // namespace
 
+std::optional<bool> isThere(const QString &path, QString *why)
+{
+    struct stat st{};
+    if (Uninterrupted::call([&] { return ::stat(QFile::encodeName(path).constData(), &st); }) == 0)
+        return true;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    refuse(why, systemError(errno));
+    return std::nullopt;
+}
+
 QString problemAt(const QString &path)
 {
     struct stat st{};
