@@ -36,6 +36,7 @@ struct ZipReadSource
     int fd = -1;
     quint64 size = 0;
     BlockReader *stream = nullptr;
+    int error = 0; // the system's error of a read of a stream minizip has closed since
 };
 
 namespace {
@@ -162,6 +163,8 @@ int ZCALLBACK closeDescriptor(voidpf opaque, voidpf stream)
     auto *source = static_cast<ZipReadSource *>(opaque);
     if (source->stream == stream)
         source->stream = nullptr;
+    if (const int error = static_cast<BlockReader *>(stream)->error(); error != 0)
+        source->error = error;
     delete static_cast<BlockReader *>(stream);
     return 0;
 }
@@ -603,9 +606,15 @@ std::optional<std::pair<quint64, quint64>> ZipArchive::openedFile() const
 
 bool ZipArchive::openReading(const QString &name, QString *errorText)
 {
+    m_read->error = 0;
     zlib_filefunc64_def io = descriptorFunctions(m_read.get());
     _unzFile = unzOpen2_64("", &io);
     if (!_unzFile) {
+        // A read the disk refused says so: the archive may well be whole.
+        if (const int error = m_read->error; error != 0) {
+            UnzipCloseFile();
+            return fail(errorText, QStringLiteral("%1 cannot be read: %2").arg(name, QString::fromLocal8Bit(strerror(error))));
+        }
         const bool empty = isEmptyArchive(m_read->fd);
         UnzipCloseFile();
         if (empty)
