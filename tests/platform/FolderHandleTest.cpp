@@ -337,9 +337,7 @@ TEST(FolderHandle, ALockFileWhoseLookFailsIsNoneTakenAway)
             ::close(fd);
         const QByteArray outcome = (fd >= 0 ? "made" : away ? "away" : "failed") + QByteArray("|") + why.toUtf8() + "|" +
                                    (QFileInfo::exists(root + "/Trial") ? "left" : "gone");
-        QFile out(root + "/outcome");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(outcome);
+        TracedRun::tell(root, outcome);
         return;
     }
     const struct
@@ -359,8 +357,6 @@ TEST(FolderHandle, ALockFileWhoseLookFailsIsNoneTakenAway)
             root, {"-P", "Trial", "-e", "trace=newfstatat", "-e", QStringLiteral("inject=newfstatat:error=%1").arg(row.injected)}, true);
         ASSERT_TRUE(run.passed) << run.output.toStdString();
         EXPECT_TRUE(TracedRun::injected(run.trace)) << row.injected;
-        QFile outcome(root + "/outcome");
-        ASSERT_TRUE(outcome.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(outcome.readAll()).toStdString(), row.outcome.arg(root + "/Trial").toStdString()) << row.injected;
+        EXPECT_EQ(TracedRun::told(root).toStdString(), row.outcome.arg(root + "/Trial").toStdString()) << row.injected;
     }
 }

@@ -93,9 +93,7 @@ TEST_F(ArchiveReadingTest, AnArchiveTheDiskCannotReadIsNotCalledDamaged)
         ZipArchive zip;
         QString why;
         const bool opened = zip.UnzipOpenFile(folder + "/new.zip", &why);
-        QFile out(folder + "/outcome");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(opened ? QByteArray("opened") : why.toUtf8());
+        TracedRun::tell(folder, opened ? QByteArray("opened") : why.toUtf8());
         return;
     }
     const struct
@@ -122,8 +120,6 @@ TEST_F(ArchiveReadingTest, AnArchiveTheDiskCannotReadIsNotCalledDamaged)
             TracedRun::runCurrentTest(root, {"-e", "trace=pread64", "-P", root + "/new.zip", "-e", row.injected}, true);
         ASSERT_TRUE(run.passed) << run.output.toStdString();
         EXPECT_TRUE(TracedRun::injected(run.trace)) << row.injected.toStdString();
-        QFile outcome(root + "/outcome");
-        ASSERT_TRUE(outcome.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(outcome.readAll()).toStdString(), row.outcome.toStdString()) << row.injected.toStdString();
+        EXPECT_EQ(TracedRun::told(root).toStdString(), row.outcome.toStdString()) << row.injected.toStdString();
     }
 }

@@ -30,9 +30,7 @@ TEST(TagScanner, AReadTheDiskRefusesFailsTheScanAndAReadCutShortIsMadeAgain)
         Count count;
         parser.setDelegate(&count);
         const bool parsed = parser.parse();
-        QFile out(root + "/outcome");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(parsed ? "read " : "failed ") + QByteArray::number(count.ended));
+        TracedRun::tell(root, QByteArray(parsed ? "read " : "failed ") + QByteArray::number(count.ended));
         return;
     }
     QByteArray session = "<Session>";
@@ -59,8 +57,6 @@ TEST(TagScanner, AReadTheDiskRefusesFailsTheScanAndAReadCutShortIsMadeAgain)
             TracedRun::runCurrentTest(root, {"-e", "trace=read", "-P", root + "/Session.xml", "-e", row.injected}, true);
         ASSERT_TRUE(run.passed) << run.output.toStdString();
         EXPECT_TRUE(TracedRun::injected(run.trace)) << row.injected.toStdString();
-        QFile outcome(root + "/outcome");
-        ASSERT_TRUE(outcome.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(outcome.readAll().startsWith(row.outcome)) << row.injected.toStdString();
+        EXPECT_TRUE(TracedRun::told(root).startsWith(row.outcome)) << row.injected.toStdString() << ": " << TracedRun::told(root).toStdString();
     }
 }
