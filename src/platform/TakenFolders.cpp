@@ -458,10 +458,27 @@ bool atOrBelow(const QString &path, const QString &folder)
            (path == folder || path.startsWith(folder + QLatin1Char('/')));
 }
 
+// What the application folder's path leads to now, looked at by its path.
+Refusal applicationNow(const Taken &t)
+{
+    struct stat st{};
+    const bool held = Uninterrupted::call([&] { return ::stat(native(t.application).constData(), &st); }) == 0;
+    return applicationJudged(held ? &st : nullptr);
+}
+
 // The data folder as opened for reach: kept where it is the folder the start took, else closed
 // with the refusal (and one that could not be opened says why, where its link is the reason).
 FolderHandle asTaken(FolderHandle data, QString *why)
 {
+    // The application folder first, where the data folder lies in it: with its path pointed at
+    // another application folder, what is amiss is that path, never the other folder's own Data
+    // (a link there from its start), which the teacher must not be sent to change.
+    if (const Taken t = taken(); atOrBelow(t.data, t.application)) {
+        if (const Refusal r = applicationNow(t); r.what != Case::None) {
+            failWith(why, wording(r));
+            return {};
+        }
+    }
     const std::optional<struct stat> st = data.stat();
     const Refusal refusal = dataRefusal(st ? &*st : nullptr);
     if (refusal.what == Case::None)
@@ -626,9 +643,7 @@ QString refusalOf(const QStringList &paths)
     QList<Refusal> found;
     // The application folder first: nothing below it is looked at where its path leads elsewhere.
     if (std::any_of(paths.cbegin(), paths.cend(), [&](const QString &path) { return atOrBelow(clean(path), t.application); })) {
-        struct stat st{};
-        const bool held = Uninterrupted::call([&] { return ::stat(native(t.application).constData(), &st); }) == 0;
-        if (const Refusal r = applicationJudged(held ? &st : nullptr); r.what != Case::None)
+        if (const Refusal r = applicationNow(t); r.what != Case::None)
             found << r;
     }
     for (const QString &given : paths) {
