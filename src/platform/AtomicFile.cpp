@@ -84,7 +84,9 @@ QString writeSide(const FolderHandle &folder, const QString &target, SideFiles::
             *outcome = {};
             return side;
         }
-        *outcome = made ? Outcome{AtomicFile::Failure::Write, systemError(code)}
+        // Named with the file, as every other failure of a save is: a full disk or an
+        // input/output error alone does not say which save of several failed.
+        *outcome = made ? Outcome{AtomicFile::Failure::Write, QStringLiteral("%1 cannot be written: %2").arg(target, systemError(code))}
                         : Outcome{AtomicFile::Failure::Open,
                                   AtomicFile::notSavedIn(folder.path(), QFileInfo(target).fileName(), systemError(code))};
         if (made || code != EEXIST)
@@ -274,9 +276,10 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
     struct stat st{};
     const RecordFile::Kind kind = folder.kindAt(name, &st);
     if (kind == RecordFile::Kind::Folder)
-        return report(path, {Failure::Open, systemError(EISDIR)}, errorText, failure);
+        return report(path, {Failure::Open, QStringLiteral("%1 cannot be written: %2").arg(path, systemError(EISDIR))}, errorText,
+                      failure);
     if (kind == RecordFile::Kind::File && !folder.mayWrite(name))
-        return report(path, {Failure::Open, systemError()}, errorText, failure);
+        return report(path, {Failure::Open, QStringLiteral("%1 cannot be written: %2").arg(path, systemError())}, errorText, failure);
     if (QString why; changeRefused(path, &why))
         return report(path, {Failure::Open, why}, errorText, failure);
     // Only over the version this Pollix read or wrote: a save made since by anyone stays.

@@ -105,7 +105,8 @@ TEST(AtomicFileOnASmallDisk, AFullDiskRefusesEveryWriteAndKeepsTheOldFileWhole)
         AtomicFile::Failure step = AtomicFile::Failure::None;
         EXPECT_FALSE(AtomicFile::write(path, QByteArray(size, 'n'), &why, &step)) << size << " bytes";
         EXPECT_EQ(step, AtomicFile::Failure::Write) << size << " bytes";
-        EXPECT_TRUE(why.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)) << why.toStdString();
+        // The file named, not the system's words alone.
+        EXPECT_EQ(why.toStdString(), (path + " cannot be written: " + QString::fromLocal8Bit(strerror(ENOSPC))).toStdString());
         EXPECT_EQ(slurp(path), old) << size << " bytes";
         EXPECT_EQ(filesIn(SmallDisk::folder()), (QStringList{".filler", "Week 3.xml"})) << "no temporary file left";
     }
