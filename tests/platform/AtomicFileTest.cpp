@@ -116,6 +116,25 @@ TEST(AtomicFileOnASmallDisk, AFullDiskRefusesEveryWriteAndKeepsTheOldFileWhole)
     EXPECT_EQ(slurp(path), QByteArray("new"));
 }
 
+// A change of several files the full disk refuses names the file once, with the disk's reason,
+// and changes none of them.
+TEST(AtomicFileOnASmallDisk, AChangeOfSeveralFilesOnAFullDiskNamesTheFileItCouldNotWrite)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 200);
+    const QDir disk(SmallDisk::folder());
+    const QString roster = disk.filePath(QStringLiteral("StudentRoster.xml")), klass = disk.filePath(QStringLiteral("8C.xml"));
+    ASSERT_TRUE(AtomicFile::write(roster, "old roster") && AtomicFile::write(klass, "old class"));
+    ASSERT_TRUE(SmallDisk::fill());
+    AtomicFileSet set;
+    set.add(roster, QByteArray(60000, 'r'));
+    set.add(klass, QByteArray(60000, 'c'));
+    QString why;
+    EXPECT_FALSE(set.commit(&why));
+    EXPECT_EQ(why.toStdString(), (roster + " cannot be written: " + QString::fromLocal8Bit(strerror(ENOSPC))).toStdString());
+    EXPECT_EQ(slurp(roster), QByteArray("old roster"));
+    EXPECT_EQ(slurp(klass), QByteArray("old class"));
+}
+
 TEST(AtomicFileOnASmallDisk, NoFreeInodeFailsToOpenAndKeepsTheOldFile)
 {
     // Three inodes: the root folder, the file, and one more that a filler takes.
