@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "RecordFile.h"
 #include "TakenFolders.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,9 @@ QString writeSide(const FolderHandle &folder, const QString &target, SideFiles::
             *outcome = {};
             return side;
         }
-        *outcome = made ? Outcome{AtomicFile::Failure::Write, systemError(code)}
+        // Named with the file, as every other failure of a save is: a full disk or an
+        // input/output error alone does not say which save of several failed.
+        *outcome = made ? Outcome{AtomicFile::Failure::Write, QStringLiteral("%1 cannot be written: %2").arg(target, systemError(code))}
                         : Outcome{AtomicFile::Failure::Open,
                                   AtomicFile::notSavedIn(folder.path(), QFileInfo(target).fileName(), systemError(code))};
         if (made || code != EEXIST)
@@ -156,7 +159,7 @@ QString takenReason(const QString &path, bool mustBeThere)
             return QString();
     }
     struct stat st{};
-    if (mustBeThere && ::lstat(native(path).constData(), &st) != 0)
+    if (mustBeThere && Uninterrupted::call([&] { return ::lstat(native(path).constData(), &st); }) != 0)
         return QString();
     if (underAny(at, refused))
         return reason;
@@ -282,9 +285,10 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
     if (kind == RecordFile::Kind::Failed)
         return report(path, {Failure::Open, lookWhy}, errorText, failure);
     if (kind == RecordFile::Kind::Folder)
-        return report(path, {Failure::Open, systemError(EISDIR)}, errorText, failure);
+        return report(path, {Failure::Open, QStringLiteral("%1 cannot be written: %2").arg(path, systemError(EISDIR))}, errorText,
+                      failure);
     if (kind == RecordFile::Kind::File && !folder.mayWrite(name))
-        return report(path, {Failure::Open, systemError()}, errorText, failure);
+        return report(path, {Failure::Open, QStringLiteral("%1 cannot be written: %2").arg(path, systemError())}, errorText, failure);
     if (QString why; changeRefused(path, &why))
         return report(path, {Failure::Open, why}, errorText, failure);
     // Only over the version this Pollix read or wrote: a save made since by anyone stays.
@@ -362,7 +366,7 @@ bool syncAfterRename(const FolderHandle &folder, const QString &name, QString *e
 {
     // As syncFolder: a file system whose folders cannot be synced apart from their files counts.
     // A folder held only to reach what is in it is synced as syncFolder does it, by its path.
-    if (::fsync(folder.fd()) == 0 || errno == EINVAL || errno == ENOTSUP)
+    if (Uninterrupted::call([&] { return ::fsync(folder.fd()); }) == 0 || errno == EINVAL || errno == ENOTSUP)
         return true;
     if (errno == EBADF)
         return syncAfterRename(folder.pathOf(name), errorText);
@@ -431,13 +435,13 @@ bool folderTaken(const QString &path, QString *errorText)
 
 bool syncFolder(const QString &folder, QString *errorText)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Uninterrupted::call([&] { return ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         if (errorText)
             *errorText = QStringLiteral("%1: %2").arg(folder, systemError());
         return false;
     }
-    const int rc = ::fsync(fd);
+    const int rc = Uninterrupted::call([&] { return ::fsync(fd); });
     const int code = errno;
     ::close(fd);
     // EINVAL: a file system whose folders cannot be synced apart from their files.
@@ -450,7 +454,7 @@ bool syncFolder(const QString &folder, QString *errorText)
 
 bool syncFolder(const FolderHandle &folder, QString *errorText)
 {
-    if (folder.isOpen() && (::fsync(folder.fd()) == 0 || errno == EINVAL || errno == ENOTSUP))
+    if (folder.isOpen() && (Uninterrupted::call([&] { return ::fsync(folder.fd()); }) == 0 || errno == EINVAL || errno == ENOTSUP))
         return true;
     if (errorText)
         *errorText = QStringLiteral("%1 cannot be written to disk: %2").arg(folder.path(), systemError(folder.isOpen() ? errno : EBADF));

@@ -225,7 +225,8 @@ bool AtomicFileSet::commit(QString *errorText)
         PollixLog(reason);
         return false;
     };
-    // named: why names the file already (a folder that takes no new file, AtomicFile::notSavedIn).
+    // named: why names the file already (a folder that takes no new file, AtomicFile::notSavedIn; a
+    // write the disk refused).
     auto fail = [&](const QString &path, const QString &why, bool moving, bool named = false) {
         m_failedPath = path;
         QString reason = named ? why : QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
@@ -330,7 +331,7 @@ bool AtomicFileSet::commit(QString *errorText)
             AtomicFile::Failure failure = AtomicFile::Failure::None;
             if (!AtomicFile::writeBeside(*step.folder, nameOf(file.path), SideFiles::Kind::Staged, *file.data, &side, &st, &why,
                                          &failure))
-                return fail(file.path, why, false, failure == AtomicFile::Failure::Open);
+                return fail(file.path, why, false, failure == AtomicFile::Failure::Open || failure == AtomicFile::Failure::Write);
             step.staged = step.folder->pathOf(side);
             if (journalled)
                 step.newDigest = ContentHash::of(*file.data);

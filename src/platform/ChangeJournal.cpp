@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "RecordFile.h"
 #include "SideFiles.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
@@ -654,11 +655,11 @@ void forgetEmptyLook()
 // Whether a name in folder is a journal's; true too when the folder cannot be read.
 bool anyJournalName(const QString &folder)
 {
-    DIR *dir = ::opendir(native(folder).constData());
+    DIR *dir = Uninterrupted::call([&] { return ::opendir(native(folder).constData()); });
     if (!dir)
         return errno != ENOENT;
     bool any = false;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = Uninterrupted::call([&] { return ::readdir(dir); })) {
         if (std::strncmp(entry->d_name, ".change-", 8) == 0 && journalName().match(QFile::decodeName(entry->d_name)).hasMatch()) {
             any = true;
             break;
@@ -673,7 +674,7 @@ bool anyJournalName(const QString &folder)
 bool mayHoldJournals(const QString &folder)
 {
     struct stat st{};
-    if (::stat(native(folder).constData(), &st) != 0)
+    if (Uninterrupted::call([&] { return ::stat(native(folder).constData(), &st); }) != 0)
         return errno != ENOENT && errno != ENOTDIR;
     {
         std::lock_guard lock(g_lookMutex);

@@ -126,7 +126,7 @@ bool isDigest(QByteArrayView text)
 std::optional<Stamp> stampOf(const QString &path)
 {
     struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (Uninterrupted::call([&] { return ::lstat(QFile::encodeName(path).constData(), &st); }) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return stampOf(st);
 }
@@ -182,7 +182,8 @@ bool stampsExactOn(int fd)
 {
     struct statfs disk{};
     struct stat folder{};
-    return ::fstatfs(fd, &disk) == 0 && isLocalDisk(disk) && ::fstat(fd, &folder) == 0 && keepsFractionsOfSeconds(folder);
+    return Uninterrupted::call([&] { return ::fstatfs(fd, &disk); }) == 0 && isLocalDisk(disk) &&
+           Uninterrupted::call([&] { return ::fstat(fd, &folder); }) == 0 && keepsFractionsOfSeconds(folder);
 }
 
 bool stampsExactAt(const QString &path)
@@ -190,8 +191,8 @@ bool stampsExactAt(const QString &path)
     const QByteArray native = QFile::encodeName(path);
     struct statfs disk{};
     struct stat folder{};
-    return ::statfs(native.constData(), &disk) == 0 && isLocalDisk(disk) && ::stat(native.constData(), &folder) == 0 &&
-           keepsFractionsOfSeconds(folder);
+    return Uninterrupted::call([&] { return ::statfs(native.constData(), &disk); }) == 0 && isLocalDisk(disk) &&
+           Uninterrupted::call([&] { return ::stat(native.constData(), &folder); }) == 0 && keepsFractionsOfSeconds(folder);
 }
 
 void setLooseDisksForTesting(std::function<void(Stamp &)> restamp)

@@ -1,4 +1,5 @@
 #include "DiskNames.h"
+#include "Uninterrupted.h"
 
 #include "Uninterrupted.h"
 
@@ -149,7 +150,8 @@ QString describeFolder(int fd)
 {
     struct statfs fs{};
     struct stat st{};
-    if (fd < 0 || ::fstatfs(fd, &fs) != 0 || ::fstat(fd, &st) != 0)
+    if (fd < 0 || Uninterrupted::call([&] { return ::fstatfs(fd, &fs); }) != 0 ||
+        Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0)
         return QString();
     QByteArray mountInfo;
     if (quint32(fs.f_type) == FUSE_SUPER_MAGIC) {

@@ -3,6 +3,7 @@
 #include "ContentHash.h"
 #include "FolderHandle.h"
 #include "RegularFile.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,8 @@ std::optional<QByteArray> digestOfOpened(int fd, const struct stat &st)
         return std::nullopt;
     struct stat own{};
     std::optional<QByteArray> digest;
-    if (::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && own.st_dev == st.st_dev && own.st_ino == st.st_ino)
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && S_ISREG(own.st_mode) && own.st_dev == st.st_dev &&
+        own.st_ino == st.st_ino)
         digest = ContentHash::ofDescriptor(fd, nullptr);
     ::close(fd);
     return digest;
@@ -80,8 +82,9 @@ std::optional<QByteArray> digestAt(const FolderHandle &folder, const QString &na
     if (!followLink)
         return digestOfOpened(folder.openFile(name, nullptr, &st), st);
     // Not waiting on a pipe put there, and never a device: only a regular file is read.
-    const int fd = ::openat(folder.fd(), QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    const int fd = Uninterrupted::call(
+        [&] { return ::openat(folder.fd(), QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    if (fd >= 0 && (Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         return std::nullopt;
     }
@@ -142,7 +145,7 @@ QString changedWhy(const FolderHandle &folder, const QString &name, const QStrin
         return QStringLiteral("%1 could not be looked at to tell whether it is still the version Pollix read: %2").arg(path, lookWhy);
     // A link was read as the file it leads to.
     const bool link = S_ISLNK(now.st_mode);
-    if (link && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &now, 0) != 0)
+    if (link && Uninterrupted::call([&] { return ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &now, 0); }) != 0)
         return changedText(path);
     const bool sameStamp = ContentHash::stampOf(now).sameFileAndBytes(noted->stamp);
     // A network share or a FUSE disk may give a file nobody touched a new inode number, or tell

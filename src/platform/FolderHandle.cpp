@@ -57,7 +57,8 @@ QString openError(int code)
 QString folderOpenError(int dirFd, const QByteArray &name, int code)
 {
     struct stat st{};
-    if ((code == ENOTDIR || code == ELOOP) && ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if ((code == ENOTDIR || code == ELOOP) &&
+        Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW); }) == 0)
         return QStringLiteral("it is %1").arg(RecordFile::kindText(RecordFile::kindOf(st)));
     return systemError(code);
 }
@@ -125,9 +126,10 @@ int openFolderAt(const QString &path, int access, bool followLink, QString *why)
     const QString application = TakenFolders::applicationAbove(path, &below);
     int fd = -1;
     if (application.isEmpty()) {
-        fd = ::open(native(path).constData(), flags);
+        fd = Uninterrupted::call([&] { return ::open(native(path).constData(), flags); });
     } else {
-        const int top = ::open(native(application).constData(), below.isEmpty() ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int top = Uninterrupted::call(
+            [&] { return ::open(native(application).constData(), below.isEmpty() ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC); });
         const int code = errno;
         refused = TakenFolders::applicationRefusal(top);
         if (!refused.isEmpty() || top < 0 || below.isEmpty()) {
@@ -136,7 +138,7 @@ int openFolderAt(const QString &path, int access, bool followLink, QString *why)
                 ::close(top);
             errno = refused.isEmpty() ? code : ESTALE;
         } else {
-            fd = ::openat(top, native(below).constData(), flags);
+            fd = Uninterrupted::call([&] { return ::openat(top, native(below).constData(), flags); });
             const int openCode = errno;
             ::close(top);
             errno = openCode;
@@ -171,7 +173,7 @@ QString FolderHandle::pathOf(const QString &name) const
 std::optional<struct stat> FolderHandle::stat() const
 {
     struct stat st{};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+    if (m_fd < 0 || Uninterrupted::call([&] { return ::fstat(m_fd, &st); }) != 0)
         return std::nullopt;
     return st;
 }
@@ -196,20 +198,21 @@ FolderHandle FolderHandle::walk(const QString &relative, bool make, QString *why
         failWith(why, problem);
         return {};
     }
-    int fd = ::dup(m_fd);
+    int fd = Uninterrupted::call([&] { return ::dup(m_fd); });
     QString way = m_path;
     for (const QString &part : relative.split(QLatin1Char('/'))) {
         if (fd < 0)
             break;
         way = way.endsWith(QLatin1Char('/')) ? way + part : way + QLatin1Char('/') + part;
         // Made where missing; what stands there already is opened as it is, never followed.
-        if (make && ::mkdirat(fd, native(part).constData(), 0777) != 0 && errno != EEXIST) {
+        if (make && Uninterrupted::call([&] { return ::mkdirat(fd, native(part).constData(), 0777); }) != 0 && errno != EEXIST) {
             const int code = errno;
             failWith(why, QStringLiteral("%1 cannot be made: %2").arg(way, systemError(code)));
             ::close(fd);
             return {};
         }
-        int next = ::openat(fd, native(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int next =
+            Uninterrupted::call([&] { return ::openat(fd, native(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
         if (next < 0) {
             const int code = errno;
             // An administrator's link, there when Pollix took its folder, leads where it led then.
@@ -244,7 +247,7 @@ std::optional<QList<FolderHandle::Entry>> FolderHandle::entries(QString *why) co
     for (const Name &n : *listed) {
         Entry e;
         e.name = n.name;
-        if (::fstatat(m_fd, native(n.name).constData(), &e.st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (Uninterrupted::call([&] { return ::fstatat(m_fd, native(n.name).constData(), &e.st, AT_SYMLINK_NOFOLLOW); }) != 0)
             continue; // gone meanwhile
         e.kind = RecordFile::kindOf(e.st);
         out << e;
@@ -284,13 +287,14 @@ int FolderHandle::openFile(const QString &name, QString *why, struct stat *st) c
         return refuse(kind == RecordFile::Kind::Missing  ? systemError(ENOENT)
                       : kind == RecordFile::Kind::Failed ? lookWhy
                                                          : QStringLiteral("it is %1").arg(RecordFile::kindText(kind)));
-    const int fd = ::openat(m_fd, native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Uninterrupted::call(
+        [&] { return ::openat(m_fd, native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) {
         const int code = errno;
         return refuse(openError(code));
     }
     struct stat own{};
-    if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) {
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0 || !S_ISREG(own.st_mode)) {
         ::close(fd);
         return refuse(QStringLiteral("it is %1").arg(RecordFile::kindText(RecordFile::Kind::Other)));
     }
@@ -342,22 +346,23 @@ bool FolderHandle::writeNew(const QString &name, const QByteArray &bytes, mode_t
 {
     if (const QString problem = entryNameProblem(name); !problem.isEmpty())
         return failWith(why, problem);
-    const int fd = ::openat(m_fd, native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = Uninterrupted::call(
+        [&] { return ::openat(m_fd, native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode); });
     if (fd < 0)
         return failWith(why, QStringLiteral("%1: %2").arg(pathOf(name), systemError(errno)));
     int code = writeWhole(fd, bytes.constData(), bytes.size());
     if (code == 0 && modified.isValid()) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified.toSecsSinceEpoch()), 0}};
-        if (::futimens(fd, times) != 0)
+        if (Uninterrupted::call([&] { return ::futimens(fd, times); }) != 0)
             PollixLog(QStringLiteral("Failed to set attributes"));
     }
-    if (code == 0 && sync && ::fsync(fd) != 0)
+    if (code == 0 && sync && Uninterrupted::call([&] { return ::fsync(fd); }) != 0)
         code = errno;
     if (::close(fd) != 0 && code == 0 && errno != EINTR)
         code = errno;
     if (code == 0)
         return true;
-    ::unlinkat(m_fd, native(name).constData(), 0);
+    Uninterrupted::call([&] { return ::unlinkat(m_fd, native(name).constData(), 0); });
     return failWith(why, QStringLiteral("%1 cannot be written: %2").arg(pathOf(name), systemError(code)));
 }
 
@@ -375,7 +380,7 @@ bool FolderHandle::removeFile(const QString &name, QString *why) const
     if (const QString problem = entryNameProblem(name); !problem.isEmpty())
         return failWith(why, problem);
     // unlinkat without AT_REMOVEDIR refuses a folder (EISDIR) and removes a link, not its target.
-    if (::unlinkat(m_fd, native(name).constData(), 0) == 0 || errno == ENOENT)
+    if (Uninterrupted::call([&] { return ::unlinkat(m_fd, native(name).constData(), 0); }) == 0 || errno == ENOENT)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be removed: %2").arg(pathOf(name), systemError(errno)));
 }
@@ -398,11 +403,11 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
     const RecordFile::Kind kind = kindAt(name, &st);
     if (kind == RecordFile::Kind::Link) {
         QByteArray points(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, '\0');
-        const ssize_t n = ::readlinkat(m_fd, from.constData(), points.data(), size_t(points.size()));
+        const ssize_t n = Uninterrupted::call([&] { return ::readlinkat(m_fd, from.constData(), points.data(), size_t(points.size())); });
         if (n < 0 || n >= points.size())
             return refuse(n < 0 ? errno : EAGAIN);
         points.truncate(n);
-        return ::symlinkat(points.constData(), to.fd(), target.constData()) == 0 || refuse(errno);
+        return Uninterrupted::call([&] { return ::symlinkat(points.constData(), to.fd(), target.constData()); }) == 0 || refuse(errno);
     }
     if (kind != RecordFile::Kind::File)
         return failWith(why, QStringLiteral("%1 cannot be kept: it is %2").arg(pathOf(name), RecordFile::kindText(kind)));
@@ -410,7 +415,8 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
     const int in = openFile(name, &problem, &st);
     if (in < 0)
         return failWith(why, QStringLiteral("%1 cannot be kept: %2").arg(pathOf(name), problem));
-    const int out = ::openat(to.fd(), target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    const int out = Uninterrupted::call(
+        [&] { return ::openat(to.fd(), target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777); });
     int code = out < 0 ? errno : 0;
     char buffer[65536];
     while (code == 0) {
@@ -422,17 +428,17 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
         code = writeWhole(out, buffer, n);
     }
     // A copy stands in for the file's second name: it is on the disk before anything relies on it.
-    if (code == 0 && out >= 0 && ::fsync(out) != 0)
+    if (code == 0 && out >= 0 && Uninterrupted::call([&] { return ::fsync(out); }) != 0)
         code = errno;
     ::close(in);
     if (out >= 0) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (code == 0)
-            ::futimens(out, times);
+            Uninterrupted::call([&] { return ::futimens(out, times); });
         if (::close(out) != 0 && code == 0 && errno != EINTR)
             code = errno;
         if (code != 0)
-            ::unlinkat(to.fd(), target.constData(), 0);
+            Uninterrupted::call([&] { return ::unlinkat(to.fd(), target.constData(), 0); });
     }
     return code == 0 || refuse(code);
 }
@@ -453,7 +459,7 @@ bool FolderHandle::moveTo(const QString &name, const FolderHandle &to, const QSt
         if (kindAt(name, &here) != RecordFile::Kind::File || to.kindAt(toName, &there) != RecordFile::Kind::File ||
             here.st_dev != there.st_dev || here.st_ino != there.st_ino)
             return false;
-        if (::unlinkat(m_fd, from.constData(), 0) != 0 && errno != ENOENT)
+        if (Uninterrupted::call([&] { return ::unlinkat(m_fd, from.constData(), 0); }) != 0 && errno != ENOENT)
             return false;
         PollixLog(QStringLiteral("Finished the move of %1 to %2, cut short").arg(pathOf(name), to.pathOf(toName)));
         return true;
@@ -467,7 +473,7 @@ bool FolderHandle::moveTo(const QString &name, const FolderHandle &to, const QSt
     // folder, a disk without them), what lies there is looked at first instead.
     if (hardLinkAt(m_fd, from.constData(), to.fd(), target.constData(), 0) == 0) {
         // In place all the same; a side file left under its first name goes at the next start.
-        if (::unlinkat(m_fd, from.constData(), 0) != 0)
+        if (Uninterrupted::call([&] { return ::unlinkat(m_fd, from.constData(), 0); }) != 0)
             PollixLog(QStringLiteral("%1 keeps its first name beside %2: %3").arg(pathOf(name), to.pathOf(toName), systemError(errno)));
         return true;
     }
@@ -479,14 +485,14 @@ bool FolderHandle::moveTo(const QString &name, const FolderHandle &to, const QSt
         return failWith(why, QStringLiteral("%1 cannot be moved to %2: a look at %2 failed: %3").arg(pathOf(name), to.pathOf(toName), lookWhy));
     else if (there != RecordFile::Kind::Missing)
         return finishCutShort() || refuse(EEXIST);
-    if (::renameat(m_fd, from.constData(), to.fd(), target.constData()) == 0)
+    if (Uninterrupted::call([&] { return ::renameat(m_fd, from.constData(), to.fd(), target.constData()); }) == 0)
         return true;
     return refuse(errno);
 }
 
 bool FolderHandle::sync(QString *why) const
 {
-    if (m_fd >= 0 && ::fsync(m_fd) == 0)
+    if (m_fd >= 0 && Uninterrupted::call([&] { return ::fsync(m_fd); }) == 0)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be written to disk: %2").arg(m_path, systemError(m_fd < 0 ? EBADF : errno)));
 }
@@ -536,23 +542,24 @@ int FolderHandle::createNotedFileOpen(const QString &name, const NoteFirst &note
         // ending in between leaves a note of the name, never a file no note names.
         if (!noteFirst(nullptr))
             return refuse(QStringLiteral("%1 could not be noted").arg(pathOf(name)), EIO);
-        const int named = ::openat(m_fd, file.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int named =
+            Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); });
         if (named < 0) {
             const int code = errno;
             return refuse(QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(code)), code);
         }
-        if (::fstat(named, &st) == 0 && noteFirst(&st))
+        if (Uninterrupted::call([&] { return ::fstat(named, &st); }) == 0 && noteFirst(&st))
             return named;
         ::close(named);
-        ::unlinkat(m_fd, file.constData(), 0);
+        Uninterrupted::call([&] { return ::unlinkat(m_fd, file.constData(), 0); });
         return refuse(QStringLiteral("%1 could not be noted").arg(pathOf(name)), EIO);
     }
-    int code = ::fstat(fd, &st) == 0 ? 0 : errno;
+    int code = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 ? 0 : errno;
     bool made = code == 0 && noteFirst(&st);
     // A name given through the descriptor's entry in /proc, which an ordinary user may do; a name
     // taken meanwhile is refused.
     const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
-    if (made && ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW) != 0) {
+    if (made && Uninterrupted::call([&] { return ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW); }) != 0) {
         code = errno;
         made = false;
     }
@@ -568,7 +575,8 @@ int FolderHandle::createToWrite(const QString &name, QString *why) const
 {
     if (!removeFile(name, why))
         return -1;
-    const int fd = ::openat(m_fd, native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = Uninterrupted::call(
+        [&] { return ::openat(m_fd, native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0)
         failWith(why, QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(errno)));
     return fd;
@@ -580,7 +588,7 @@ bool FolderHandle::moveOver(const QString &name, const FolderHandle &to, const Q
         if (const QString problem = entryNameProblem(n); !problem.isEmpty())
             return failWith(why, problem);
     // renameat replaces a file or a link under toName, never what a link leads to.
-    if (::renameat(m_fd, native(name).constData(), to.fd(), native(toName).constData()) == 0)
+    if (Uninterrupted::call([&] { return ::renameat(m_fd, native(name).constData(), to.fd(), native(toName).constData()); }) == 0)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be moved to %2: %3").arg(pathOf(name), to.pathOf(toName), systemError(errno)));
 }
@@ -592,7 +600,7 @@ bool FolderHandle::renameKeepingOthers(const QString &name, const QString &toNam
         from.st_dev != there.st_dev || from.st_ino != there.st_ino)
         return moveTo(name, *this, toName, why);
     // The same file under both spellings: only its name changes.
-    if (::renameat(m_fd, native(name).constData(), m_fd, native(toName).constData()) == 0)
+    if (Uninterrupted::call([&] { return ::renameat(m_fd, native(name).constData(), m_fd, native(toName).constData()); }) == 0)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be renamed to %2: %3").arg(pathOf(name), toName, systemError(errno)));
 }
@@ -602,7 +610,7 @@ bool FolderHandle::setModified(const QString &name, const QDateTime &when, QStri
     if (const QString problem = entryNameProblem(name); !problem.isEmpty())
         return failWith(why, problem);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(when.toSecsSinceEpoch()), 0}};
-    if (::utimensat(m_fd, native(name).constData(), times, AT_SYMLINK_NOFOLLOW) == 0)
+    if (Uninterrupted::call([&] { return ::utimensat(m_fd, native(name).constData(), times, AT_SYMLINK_NOFOLLOW); }) == 0)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be dated: %2").arg(pathOf(name), systemError(errno)));
 }
@@ -624,7 +632,7 @@ int hardLinkAt(int fromFd, const char *from, int toFd, const char *to, int flags
         errno = EPERM; // as FAT and exFAT answer
         return -1;
     }
-    return ::linkat(fromFd, from, toFd, to, flags);
+    return Uninterrupted::call([&] { return ::linkat(fromFd, from, toFd, to, flags); });
 }
 
 int unnamedFileIn(int folderFd)
@@ -633,7 +641,7 @@ int unnamedFileIn(int folderFd)
         errno = EOPNOTSUPP; // as FAT, exFAT and network shares answer
         return -1;
     }
-    return ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    return Uninterrupted::call([&] { return ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644); });
 }
 
 int renameAt2(int fromFd, const char *from, int toFd, const char *to, unsigned flags)
@@ -642,7 +650,7 @@ int renameAt2(int fromFd, const char *from, int toFd, const char *to, unsigned f
         errno = EINVAL; // as a network share answers
         return -1;
     }
-    return ::renameat2(fromFd, from, toFd, to, flags);
+    return Uninterrupted::call([&] { return ::renameat2(fromFd, from, toFd, to, flags); });
 }
 
 bool sameNames(const QString &a, const QString &b, QString *why)
@@ -678,7 +686,7 @@ int newFileRefusal(int folderFd, const QString &name, QByteArray *file)
 int writeSyncedInto(int fd, const QByteArray &bytes)
 {
     const int code = writeWhole(fd, bytes.constData(), bytes.size());
-    return code == 0 && ::fsync(fd) != 0 ? errno : code;
+    return code == 0 && Uninterrupted::call([&] { return ::fsync(fd); }) != 0 ? errno : code;
 }
 
 // Closes fd, the new file made as file in folderFd, and removes that file again when code (or
@@ -688,7 +696,7 @@ int closeNew(int folderFd, int fd, const QByteArray &file, int code)
     if (::close(fd) != 0 && code == 0 && errno != EINTR)
         code = errno;
     if (code != 0)
-        ::unlinkat(folderFd, file.constData(), 0);
+        Uninterrupted::call([&] { return ::unlinkat(folderFd, file.constData(), 0); });
     return code;
 }
 } // namespace
@@ -699,14 +707,15 @@ int FolderHandle::writeSynced(const QString &name, const QByteArray &bytes, mode
     QByteArray file;
     if (const int refused = newFileRefusal(m_fd, name, &file))
         return refused;
-    const int fd = ::openat(m_fd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0)
         return errno;
     *made = true;
-    if (mode != 0 && ::fchmod(fd, mode) != 0)
+    if (mode != 0 && Uninterrupted::call([&] { return ::fchmod(fd, mode); }) != 0)
         PollixLog(QStringLiteral("Could not give %1 the permissions of the file it replaces: %2").arg(name, systemError(errno)));
     int code = writeSyncedInto(fd, bytes);
-    if (code == 0 && ::fstat(fd, written) != 0)
+    if (code == 0 && Uninterrupted::call([&] { return ::fstat(fd, written); }) != 0)
         code = errno;
     return closeNew(m_fd, fd, file, code);
 }
@@ -720,32 +729,37 @@ int FolderHandle::writeSelfNoted(const QString &name, const std::function<QByteA
     // Without a name first; where that fails in any way (no unnamed files on this disk, no /proc
     // to name one through), the file is made under its name and answers for the disk.
     if (const int unnamed = unnamedFileIn(m_fd); unnamed >= 0) {
-        int code = ::fstat(unnamed, written) == 0 ? writeSyncedInto(unnamed, note(*written)) : errno;
+        int code = Uninterrupted::call([&] { return ::fstat(unnamed, written); }) == 0 ? writeSyncedInto(unnamed, note(*written)) : errno;
         if (code == 0) {
             const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(unnamed);
-            code = ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            code = Uninterrupted::call([&] { return ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW); }) == 0
+                       ? 0
+                       : errno;
         }
         ::close(unnamed);
         // Done, or the name itself refused (taken, or one the disk cannot hold).
         if (code == 0 || code == EEXIST || code == EINVAL || code == ENAMETOOLONG)
             return code;
     }
-    const int fd = ::openat(m_fd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); });
     if (fd < 0)
         return errno;
-    return closeNew(m_fd, fd, file, ::fstat(fd, written) == 0 ? writeSyncedInto(fd, note(*written)) : errno);
+    return closeNew(m_fd, fd, file,
+                    Uninterrupted::call([&] { return ::fstat(fd, written); }) == 0 ? writeSyncedInto(fd, note(*written)) : errno);
 }
 
 bool FolderHandle::mayWrite(const QString &name) const
 {
-    return m_fd >= 0 && entryNameProblem(name).isEmpty() && ::faccessat(m_fd, native(name).constData(), W_OK, 0) == 0;
+    return m_fd >= 0 && entryNameProblem(name).isEmpty() &&
+           Uninterrupted::call([&] { return ::faccessat(m_fd, native(name).constData(), W_OK, 0); }) == 0;
 }
 
 bool FolderHandle::renameOver(const QString &name, const QString &toName, QString *why, const struct stat *written) const
 {
     if (!sameNames(name, toName, why))
         return false;
-    if (::renameat(m_fd, native(name).constData(), m_fd, native(toName).constData()) != 0)
+    if (Uninterrupted::call([&] { return ::renameat(m_fd, native(name).constData(), m_fd, native(toName).constData()); }) != 0)
         return failWith(why, QStringLiteral("%1 cannot be moved to %2: %3").arg(pathOf(name), pathOf(toName), systemError(errno)));
     if (written && !leadsTo(toName, *written))
         return failWith(why, notTheFileWritten(name, toName));
@@ -772,7 +786,7 @@ FolderHandle FolderHandle::makeNewFolder(const QString &name, mode_t mode, QStri
         failWith(why, problem);
         return {};
     }
-    if (::mkdirat(m_fd, native(name).constData(), mode) != 0) {
+    if (Uninterrupted::call([&] { return ::mkdirat(m_fd, native(name).constData(), mode); }) != 0) {
         failWith(why, QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(errno)));
         return {};
     }
@@ -783,7 +797,7 @@ bool FolderHandle::removeEmptyFolder(const QString &name, QString *why) const
 {
     if (const QString problem = entryNameProblem(name); !problem.isEmpty())
         return failWith(why, problem);
-    if (::unlinkat(m_fd, native(name).constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+    if (Uninterrupted::call([&] { return ::unlinkat(m_fd, native(name).constData(), AT_REMOVEDIR); }) == 0 || errno == ENOENT)
         return true;
     return failWith(why, QStringLiteral("%1 cannot be removed: %2").arg(pathOf(name), systemError(errno)));
 }
@@ -798,9 +812,9 @@ int FolderHandle::openToLock(const QString &name, bool create) const
     }
     const QByteArray file = native(name);
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::openat(m_fd, file.constData(), O_RDWR | (create ? O_CREAT : 0) | kFlags, 0644);
+    int fd = Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_RDWR | (create ? O_CREAT : 0) | kFlags, 0644); });
     if (fd < 0 && errno == EACCES)
-        fd = ::openat(m_fd, file.constData(), O_RDONLY | kFlags);
+        fd = Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_RDONLY | kFlags); });
     return fd;
 }
 
@@ -816,15 +830,17 @@ int FolderHandle::createLockedFile(const QString &name, const QByteArray &bytes,
     int fd = unnamedFileIn(m_fd);
     const bool unnamed = fd >= 0;
     if (!unnamed)
-        fd = ::openat(m_fd, file.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd =
+            Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644); });
     if (fd < 0) {
         failWith(why, QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(errno)));
         return -1;
     }
     struct stat own{};
+    bool named = !unnamed;
     const auto give = [&](const QString &reason, bool away) {
         // Removed by name only while the name still leads to this very file.
-        if (!unnamed && !away && ::fstat(fd, &own) == 0)
+        if (named && !away && Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0)
             removeWritten(name, own);
         ::close(fd);
         if (takenAway)
@@ -834,19 +850,27 @@ int FolderHandle::createLockedFile(const QString &name, const QByteArray &bytes,
     };
     // Named from its making, the file may be locked by a start tidying the folder in the moment
     // before this lock: that start removes it, and this one leaves it to it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    if (Uninterrupted::call([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK)
         return give(QStringLiteral("%1 was taken away as it was made").arg(pathOf(name)), true);
     int code = writeWhole(fd, bytes.constData(), bytes.size());
-    if (code == 0 && ::fsync(fd) != 0)
+    if (code == 0 && Uninterrupted::call([&] { return ::fsync(fd); }) != 0)
         code = errno;
     if (code != 0)
         return give(QStringLiteral("%1 cannot be written: %2").arg(pathOf(name), systemError(code)), false);
     if (unnamed) {
         const QByteArray self = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW) != 0)
+        if (Uninterrupted::call([&] { return ::linkat(AT_FDCWD, self.constData(), m_fd, file.constData(), AT_SYMLINK_FOLLOW); }) != 0)
             return give(QStringLiteral("%1 cannot be made: %2").arg(pathOf(name), systemError(errno)), false);
+        named = true;
     }
-    if (::fstat(fd, &own) != 0 || !leadsTo(name, own))
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0)
+        return give(QStringLiteral("%1 cannot be looked at: %2").arg(pathOf(name), systemError(errno)), false);
+    // Only a look the disk answers can tell that the file was taken away; one it refuses (a share
+    // gone, a folder that may no longer be searched) fails with its reason.
+    struct stat there{};
+    if (Uninterrupted::call([&] { return ::fstatat(m_fd, file.constData(), &there, AT_SYMLINK_NOFOLLOW); }) != 0 && errno != ENOENT)
+        return give(QStringLiteral("%1 cannot be looked at: %2").arg(pathOf(name), systemError(errno)), false);
+    if (!leadsTo(name, own))
         return give(QStringLiteral("%1 was taken away as it was made").arg(pathOf(name)), true);
     return fd;
 }

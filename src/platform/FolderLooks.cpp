@@ -5,6 +5,7 @@
 #include "FolderHandle.h"
 #include "Log.h"
 #include "SideFiles.h"
+#include "Uninterrupted.h"
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -42,14 +43,15 @@ void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
     for (const QString &like : likes)
         stems << QFile::encodeName(like + QStringLiteral(".tmp-"));
     QStringList named;
-    const int fd = folder.fd() < 0 ? -1 : ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    const int fd =
+        folder.fd() < 0 ? -1 : Uninterrupted::call([&] { return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
     if (!dir) {
         if (fd >= 0)
             ::close(fd);
         return;
     }
-    while (const dirent *d = ::readdir(dir)) {
+    while (const dirent *d = Uninterrupted::call([&] { return ::readdir(dir); })) {
         const std::string_view name(d->d_name);
         if (std::any_of(stems.cbegin(), stems.cend(),
                         [&](const QByteArray &stem) { return name.starts_with(std::string_view(stem.constData(), size_t(stem.size()))); }))
@@ -68,7 +70,7 @@ void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
             continue;
         const QByteArray expected = trialNote(st);
         QByteArray held(expected.size() + 1, '\0');
-        const ssize_t got = ::pread(file, held.data(), size_t(held.size()), 0);
+        const ssize_t got = Uninterrupted::call([&] { return ::pread(file, held.data(), size_t(held.size()), 0); });
         ::close(file);
         if (got != expected.size() || held.left(expected.size()) != expected)
             continue;
@@ -129,8 +131,8 @@ QString FolderHandle::describeDisk() const
 
 std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
 {
-    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    const int fd = m_fd < 0 ? -1 : Uninterrupted::call([&] { return ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
     if (!dir) {
         const int code = errno;
         if (fd >= 0)
@@ -144,7 +146,7 @@ std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
     for (;;) {
         // readdir tells its end from its failure only by errno.
         errno = 0;
-        const dirent *d = ::readdir(dir);
+        const dirent *d = Uninterrupted::call([&] { return ::readdir(dir); });
         if (!d) {
             code = errno;
             break;

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ContentHash.h"
 #include "FolderHandle.h"
+#include "Uninterrupted.h"
 
 #include <map>
 
@@ -25,7 +26,7 @@ FolderHandle privateFolderIn(const FolderHandle &parent, const QString &name)
     if (!st || (!made && st->st_uid != ::geteuid()))
         return {};
     // Where the disk keeps modes at all (a FAT disk or a share may not, and refuse the change).
-    ::fchmod(folder.fd(), 0700);
+    Uninterrupted::call([&] { return ::fchmod(folder.fd(), 0700); });
     return folder;
 }
 

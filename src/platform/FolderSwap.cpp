@@ -7,6 +7,7 @@
 #include "RecordFile.h"
 #include "SideFiles.h"
 #include "TakenFolders.h"
+#include "Uninterrupted.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -333,10 +334,10 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
 
 bool syncFileSystemOf(const QString &path, QString *errorText)
 {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = Uninterrupted::call([&] { return ::open(native(path).constData(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         return fail(errorText, QStringLiteral("%1: %2").arg(path, errnoText()));
-    const int rc = ::syncfs(fd);
+    const int rc = Uninterrupted::call([&] { return ::syncfs(fd); });
     const QString why = errnoText();
     ::close(fd);
     if (rc != 0)

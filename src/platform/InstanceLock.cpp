@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "RecordFile.h"
 #include "SideFiles.h"
+#include "Uninterrupted.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -76,7 +77,7 @@ using FileId = std::pair<dev_t, ino_t>;
 FileId idOf(int fd)
 {
     struct stat st = {};
-    return ::fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{0, 0};
+    return Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{0, 0};
 }
 
 // The device and inode of what is under name in folder itself (a link not followed); {0, 0} when
@@ -124,7 +125,7 @@ InstanceLock::Owner ownerIn(const QByteArray &bytes)
 bool isEmptyFileIn(int fd, const FolderHandle &folder, const QString &name)
 {
     struct stat open = {};
-    return ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_size == 0 &&
+    return Uninterrupted::call([&] { return ::fstat(fd, &open); }) == 0 && S_ISREG(open.st_mode) && open.st_size == 0 &&
            idIn(folder, name) == FileId{open.st_dev, open.st_ino};
 }
 
@@ -137,7 +138,7 @@ bool processRuns(qint64 pid)
 FileId fileIdOf(const QString &path)
 {
     struct stat st = {};
-    if (::lstat(native(path).constData(), &st) != 0)
+    if (Uninterrupted::call([&] { return ::lstat(native(path).constData(), &st); }) != 0)
         return {0, 0};
     return {st.st_dev, st.st_ino};
 }
@@ -356,7 +357,7 @@ InstanceLock::Outcome InstanceLock::lockIn(const QString &place, bool overOtherC
     }
     if (side.isEmpty()) {
         // Where this account may write, the failure is the disk's, and no reason to go unlocked.
-        *writable = ::faccessat(AT_FDCWD, native(place).constData(), W_OK, AT_EACCESS) == 0;
+        *writable = Uninterrupted::call([&] { return ::faccessat(AT_FDCWD, native(place).constData(), W_OK, AT_EACCESS); }) == 0;
         PollixLog(QStringLiteral("No lock can be made in %1: %2").arg(place, *why));
         return Outcome::Unavailable;
     }
@@ -370,7 +371,7 @@ InstanceLock::Outcome InstanceLock::lockIn(const QString &place, bool overOtherC
     // Removed while still locked, and only while its name leads to it: gone already when it
     // became the lock file.
     struct stat own{};
-    if (::fstat(mine.get(), &own) == 0)
+    if (Uninterrupted::call([&] { return ::fstat(mine.get(), &own); }) == 0)
         folder.removeWritten(side, own);
     return outcome;
 }
@@ -389,7 +390,7 @@ InstanceLock::Outcome InstanceLock::lockAt(const FolderHandle &folder, const QSt
         Descriptor current(folder.openToLock(name, true));
         bool holdsCurrent = false;
         if (current.get() >= 0) {
-            const bool free = ::flock(current.get(), LOCK_EX | LOCK_NB) == 0;
+            const bool free = Uninterrupted::call([&] { return ::flock(current.get(), LOCK_EX | LOCK_NB); }) == 0;
             const int lockError = free ? 0 : errno;
             if (lockError != 0 && lockError != EWOULDBLOCK) {
                 // No kernel lock on this file system (a share without a lock service): the
@@ -418,7 +419,8 @@ InstanceLock::Outcome InstanceLock::lockAt(const FolderHandle &folder, const QSt
         QString notMoved;
         // Its lock, held since its making, asked once more: a disk without kernel locks holds
         // none, and no lock is put in place there.
-        if (mine < 0 || ::flock(mine, LOCK_EX | LOCK_NB) != 0 || !folder.moveOver(sideFile, folder, name, &notMoved)) {
+        if (mine < 0 || Uninterrupted::call([&] { return ::flock(mine, LOCK_EX | LOCK_NB); }) != 0 ||
+            !folder.moveOver(sideFile, folder, name, &notMoved)) {
             const int error = mine < 0 ? EBADF : errno;
             const bool folderThere = folder.kindAt(name) == RecordFile::Kind::Folder;
             // The empty file a start makes under the name only to lock it (this one's, or one a
@@ -447,8 +449,9 @@ bool InstanceLock::heldElsewhere(const QString &place)
     // A Pollix that started while the application folder could (or could not) be written
     // holds its lock in the other place.
     const QString path = place + QLatin1Char('/') + lockFileName();
-    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+    Descriptor fd(
+        Uninterrupted::call([&] { return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+    if (fd.get() < 0 || Uninterrupted::call([&] { return ::flock(fd.get(), LOCK_SH | LOCK_NB); }) == 0 || errno != EWOULDBLOCK)
         return false;
     const Owner owner = readOwner(path).value_or(Owner{});
     if (madeOnOtherComputer(owner))
@@ -523,8 +526,9 @@ QString InstanceLock::lostWhy(Held &held)
     }
     // Gone (a clean-up, which this process puts right) or replaced: taken only when the kernel's
     // lock of the file there now is held, and not by this process putting its own back in place.
-    Descriptor there(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (there.get() < 0 || ::flock(there.get(), LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+    Descriptor there(
+        Uninterrupted::call([&] { return ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+    if (there.get() < 0 || Uninterrupted::call([&] { return ::flock(there.get(), LOCK_SH | LOCK_NB); }) == 0 || errno != EWOULDBLOCK)
         return QString();
     const std::optional<Owner> other = readOwner(path);
     if (!other || other->pid == qint64(::getpid()) || madeOnOtherComputer(*other))

@@ -148,7 +148,8 @@ QString kindText(Kind kind)
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa{}, sb{};
-    return ::lstat(native(a).constData(), &sa) == 0 && ::lstat(native(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return Uninterrupted::call([&] { return ::lstat(native(a).constData(), &sa); }) == 0 &&
+           Uninterrupted::call([&] { return ::lstat(native(b).constData(), &sb); }) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 

@@ -36,10 +36,21 @@ QString kindProblem(mode_t mode)
 }
 } // namespace
 
+std::optional<bool> isThere(const QString &path, QString *why)
+{
+    struct stat st{};
+    if (Uninterrupted::call([&] { return ::stat(QFile::encodeName(path).constData(), &st); }) == 0)
+        return true;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    refuse(why, systemError(errno));
+    return std::nullopt;
+}
+
 QString problemAt(const QString &path)
 {
     struct stat st{};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (Uninterrupted::call([&] { return ::stat(QFile::encodeName(path).constData(), &st); }) != 0)
         return systemError(errno);
     return kindProblem(st.st_mode);
 }
@@ -53,16 +64,16 @@ int openDescriptor(const QString &path, QString *why, struct stat *st)
     const QByteArray native = QFile::encodeName(path);
     // Looked at first: a device is not even opened (opening some does something).
     struct stat own{};
-    if (::stat(native.constData(), &own) != 0)
+    if (Uninterrupted::call([&] { return ::stat(native.constData(), &own); }) != 0)
         return fail(systemError(errno));
     if (const QString problem = kindProblem(own.st_mode); !problem.isEmpty())
         return fail(problem);
     // A pipe put there meanwhile is opened without waiting for a writer, and refused all the same.
     // Left without waiting: a regular file's reads never wait on a writer anyway.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Uninterrupted::call([&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0)
         return fail(systemError(errno));
-    if (::fstat(fd, &own) != 0 || !kindProblem(own.st_mode).isEmpty()) {
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0 || !kindProblem(own.st_mode).isEmpty()) {
         const QString problem = kindProblem(own.st_mode);
         ::close(fd);
         return fail(problem.isEmpty() ? QStringLiteral("it is no regular file") : problem);
@@ -131,7 +142,7 @@ std::optional<QByteArray> readAll(const QString &path, QString *why, qint64 limi
     }
     int error = 0;
     QByteArray bytes = readDescriptor(fd, st.st_size, limit + 1, &error);
-    if (struct stat after{}; steady && error == 0 && ::fstat(fd, &after) == 0) {
+    if (struct stat after{}; steady && error == 0 && Uninterrupted::call([&] { return ::fstat(fd, &after); }) == 0) {
         const ContentHash::Stamp stamp = ContentHash::stampOf(st);
         if (ContentHash::stampOf(after) == stamp && quint64(bytes.size()) == stamp.size &&
             ContentHash::settledBefore(stamp, qint64(started.tv_sec) * 1'000'000'000 + started.tv_nsec))

@@ -26,6 +26,11 @@ inline constexpr qint64 kWholeLimit = qint64(1) << 30;
 // file"), before anything waits on it or opens it.
 bool open(QFile &file, const QString &path, QString *why);
 
+// Whether anything stands at path (a symbolic link followed): false where nothing does; none,
+// with the system's words in *why, where the disk does not answer the look (a share gone, a
+// folder that may not be searched): a look that fails is no file missing.
+std::optional<bool> isThere(const QString &path, QString *why);
+
 // Why what stands at path (a symbolic link followed) is no regular file to read, as open would
 // refuse it ("it is a folder", "it is no regular file", or the system's words), looked at without
 // opening it; empty when it is one.

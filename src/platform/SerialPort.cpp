@@ -55,7 +55,7 @@ void letGo(int fd)
         auto &fds = exclusiveFds();
         fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
     }
-    ioctl(fd, TIOCNXCL);
+    Uninterrupted::call([&] { return ioctl(fd, TIOCNXCL); });
     ::close(fd);
 }
 
@@ -120,7 +120,7 @@ void SerialPort::releaseAllForExit()
 {
     std::lock_guard lock(exclusiveMutex());
     for (int fd : exclusiveFds())
-        ioctl(fd, TIOCNXCL);
+        Uninterrupted::call([&] { return ioctl(fd, TIOCNXCL); });
     exclusiveFds().clear();
 }
 
@@ -128,8 +128,8 @@ QString SerialPort::accessGroup(const QString &path)
 {
     struct stat info {};
     const mode_t groupReadsAndWrites = S_IRGRP | S_IWGRP;
-    if (::stat(path.toLocal8Bit().constData(), &info) == 0 && info.st_gid != 0
-        && (info.st_mode & groupReadsAndWrites) == groupReadsAndWrites) {
+    if (Uninterrupted::call([&] { return ::stat(path.toLocal8Bit().constData(), &info); }) == 0 && info.st_gid != 0 &&
+        (info.st_mode & groupReadsAndWrites) == groupReadsAndWrites) {
         if (const struct group *g = ::getgrgid(info.st_gid))
             return QString::fromLocal8Bit(g->gr_name);
     }
@@ -158,7 +158,7 @@ bool SerialPort::open(const QString &path, int baud)
         PollixLog(m_lastError);
         return false;
     };
-    int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = Uninterrupted::call([&] { return ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
     if (fd < 0)
         return refuse(errno);
     auto fail = [&](const char *what) {
@@ -170,17 +170,17 @@ bool SerialPort::open(const QString &path, int baud)
     };
     // Root may open a port that another program holds exclusively; it must not share it either.
     int heldElsewhere = 0;
-    if (ioctl(fd, TIOCGEXCL, &heldElsewhere) == 0 && heldElsewhere) {
+    if (Uninterrupted::call([&] { return ioctl(fd, TIOCGEXCL, &heldElsewhere); }) == 0 && heldElsewhere) {
         ::close(fd);
         return refuse(EBUSY);
     }
     holdExclusive(fd);
-    if (ioctl(fd, TIOCEXCL) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TIOCEXCL); }) != 0)
         return fail("TIOCEXCL");
     // Reads stay non-blocking: the link reads only when the port is readable, and a read must never
     // hold the GUI thread.
     struct termios attrs {};
-    if (tcgetattr(fd, &attrs) != 0)
+    if (Uninterrupted::call([&] { return tcgetattr(fd, &attrs); }) != 0)
         return fail("tcgetattr");
     cfmakeraw(&attrs);
     attrs.c_cc[VMIN] = 0;
@@ -190,7 +190,7 @@ bool SerialPort::open(const QString &path, int baud)
     const speed_t std = standardSpeed(baud);
     if (std != 0)
         cfsetspeed(&attrs, std);
-    if (tcsetattr(fd, TCSANOW, &attrs) != 0)
+    if (Uninterrupted::call([&] { return tcsetattr(fd, TCSANOW, &attrs); }) != 0)
         return fail("tcsetattr");
     if (std == 0) {
         const int err = setSerialSpeedTermios2(fd, baud);
@@ -201,16 +201,18 @@ bool SerialPort::open(const QString &path, int baud)
     }
     // DTR pulse and modem lines: a pseudo-terminal has none; not fatal.
     int lines = TIOCM_DTR;
-    if (ioctl(fd, TIOCMBIS, &lines) != 0 || ioctl(fd, TIOCMBIC, &lines) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TIOCMBIS, &lines); }) != 0 ||
+        Uninterrupted::call([&] { return ioctl(fd, TIOCMBIC, &lines); }) != 0)
         PollixLogf("modem line control refused: %s", strerror(errno));
     lines = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
-    if (ioctl(fd, TIOCMSET, &lines) != 0 || ioctl(fd, TIOCMGET, &lines) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TIOCMSET, &lines); }) != 0 ||
+        Uninterrupted::call([&] { return ioctl(fd, TIOCMGET, &lines); }) != 0)
         PollixLogf("modem line setting refused: %s", strerror(errno));
     // Lowest receive latency the driver offers (the FTDI latency timer follows this flag).
     struct serial_struct serial {};
-    if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+    if (Uninterrupted::call([&] { return ioctl(fd, TIOCGSERIAL, &serial); }) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
-        if (ioctl(fd, TIOCSSERIAL, &serial) != 0)
+        if (Uninterrupted::call([&] { return ioctl(fd, TIOCSSERIAL, &serial); }) != 0)
             PollixLogf("low latency refused: %s", strerror(errno));
     } else {
         PollixLogf("low latency refused: %s", strerror(errno));
@@ -255,7 +257,7 @@ SerialPort::Duplicate::Duplicate(SerialPort &port) : m_port(port)
 {
     std::lock_guard lock(port.m_mutex);
     if (port.m_fd >= 0)
-        m_fd = ::fcntl(port.m_fd, F_DUPFD_CLOEXEC, 0);
+        m_fd = Uninterrupted::call([&] { return ::fcntl(port.m_fd, F_DUPFD_CLOEXEC, 0); });
 }
 
 SerialPort::Duplicate::~Duplicate()
@@ -299,7 +301,7 @@ SerialPort::ReadStatus SerialPort::read(QByteArray &into, int maxBytes)
         return ReadStatus::Data;
     // Readable but nothing to read: the device has gone if the line reports a hang-up.
     struct pollfd pfd {fd, POLLIN, 0};
-    if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (Uninterrupted::call([&] { return poll(&pfd, 1, 0); }) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return ReadStatus::HangUp;
     return ReadStatus::NoData;
 }
@@ -308,7 +310,7 @@ int SerialPort::bytesWaiting() const
 {
     int n = 0;
     const int fd = m_fd;
-    if (fd < 0 || ioctl(fd, FIONREAD, &n) != 0)
+    if (fd < 0 || Uninterrupted::call([&] { return ioctl(fd, FIONREAD, &n); }) != 0)
         return 0;
     return n;
 }

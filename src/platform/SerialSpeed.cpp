@@ -1,4 +1,5 @@
 #include "SerialSpeed.h"
+#include "Uninterrupted.h"
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
@@ -8,7 +9,7 @@
 int setSerialSpeedTermios2(int fd, int baud)
 {
     struct termios2 tio {};
-    if (ioctl(fd, TCGETS2, &tio) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TCGETS2, &tio); }) != 0)
         return errno;
     tio.c_cflag &= ~CBAUD;
     tio.c_cflag |= BOTHER;
@@ -16,7 +17,7 @@ int setSerialSpeedTermios2(int fd, int baud)
     tio.c_cflag |= BOTHER << IBSHIFT;
     tio.c_ispeed = unsigned(baud);
     tio.c_ospeed = unsigned(baud);
-    if (ioctl(fd, TCSETS2, &tio) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TCSETS2, &tio); }) != 0)
         return errno;
     return 0;
 }
@@ -24,7 +25,7 @@ int setSerialSpeedTermios2(int fd, int baud)
 int serialSpeedTermios2(int fd)
 {
     struct termios2 tio {};
-    if (ioctl(fd, TCGETS2, &tio) != 0)
+    if (Uninterrupted::call([&] { return ioctl(fd, TCGETS2, &tio); }) != 0)
         return -1;
     return int(tio.c_ospeed);
 }

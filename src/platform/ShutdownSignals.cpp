@@ -1,6 +1,7 @@
 #include "ShutdownSignals.h"
 
 #include "Log.h"
+#include "Uninterrupted.h"
 
 #include <QSocketNotifier>
 
@@ -20,7 +21,7 @@ void onSignal(int signalNumber)
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // A full pipe drops the byte: the program is ending already.
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = Uninterrupted::call([&] { return ::write(g_pipe[1], &byte, 1); });
     errno = saved;
 }
 } // namespace
@@ -78,7 +79,7 @@ void ShutdownSignals::readPipe()
 {
     unsigned char bytes[16];
     ssize_t n = 0;
-    while ((n = ::read(g_pipe[0], bytes, sizeof bytes)) > 0) {
+    while ((n = Uninterrupted::call([&] { return ::read(g_pipe[0], bytes, sizeof bytes); })) > 0) {
         for (ssize_t i = 0; i < n; ++i)
             emit received(int(bytes[i]));
     }

@@ -4,6 +4,7 @@
 #include "InstanceLock.h"
 #include "Log.h"
 #include "RecordFile.h"
+#include "Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,17 +71,17 @@ int heldForRemoval(const FolderHandle &folder, const QString &name, const struct
     if (fd < 0)
         return -1;
     struct stat open{};
-    if (::fstat(fd, &open) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino) {
+    if (Uninterrupted::call([&] { return ::fstat(fd, &open); }) != 0 || open.st_dev != st.st_dev || open.st_ino != st.st_ino) {
         ::close(fd);
         return kInUse; // another file under its name since the listing: looked at next time
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (Uninterrupted::call([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0)
         return fd;
     const int code = errno;
     bool inUse = code == EWOULDBLOCK;
     if (!inUse && name.startsWith(InstanceLock::lockFileName() + QLatin1Char('.'))) {
         QByteArray bytes(4096, '\0');
-        const ssize_t got = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+        const ssize_t got = Uninterrupted::call([&] { return ::pread(fd, bytes.data(), size_t(bytes.size()), 0); });
         inUse = got > 0 && InstanceLock::trialMayBeInUse(bytes.left(got));
     }
     ::close(fd);
@@ -180,7 +181,7 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
     QSet<QPair<quint64, quint64>> kept;
     for (const QString &path : keep) {
         struct stat st{};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        if (Uninterrupted::call([&] { return ::lstat(QFile::encodeName(path).constData(), &st); }) == 0)
             kept.insert({quint64(st.st_dev), quint64(st.st_ino)});
     }
     using Held = std::shared_ptr<const FolderHandle>;

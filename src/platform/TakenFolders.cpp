@@ -101,7 +101,7 @@ bool failWith(QString *why, const QString &reason)
 QByteArray linkText(int dirFd, const char *name)
 {
     QByteArray text(PATH_MAX, '\0');
-    const ssize_t n = ::readlinkat(dirFd, name, text.data(), size_t(text.size()));
+    const ssize_t n = Uninterrupted::call([&] { return ::readlinkat(dirFd, name, text.data(), size_t(text.size())); });
     return n < 0 ? QByteArray() : text.left(n);
 }
 
@@ -192,7 +192,8 @@ Link takenLink(int dirFd, const QByteArray &name, const QString &path, const str
     if (link.target.isEmpty())
         link.target = QFileInfo(path).symLinkTarget();
     struct stat there{};
-    link.known = held || (::fstatat(dirFd, name.constData(), &there, 0) == 0 && S_ISDIR(there.st_mode));
+    link.known =
+        held || (Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &there, 0); }) == 0 && S_ISDIR(there.st_mode));
     if (held)
         there = *held;
     if (link.known) {
@@ -225,7 +226,8 @@ bool isOwn(const Taken &t, const struct stat &folder, const QByteArray &name)
 {
     struct stat data{};
     return t.own.contains(name) && (same(folder, t.dataDevice, t.dataInode) ||
-                                    (::stat(native(t.data).constData(), &data) == 0 && same(folder, data.st_dev, data.st_ino)));
+                                    (Uninterrupted::call([&] { return ::stat(native(t.data).constData(), &data); }) == 0 &&
+                                     same(folder, data.st_dev, data.st_ino)));
 }
 
 // Where a clean path lies: the taken folder it lies in or below, and the part below it.
@@ -415,7 +417,7 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
         there = *held;
     } else {
         fd = Uninterrupted::call([&] { return ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-        code = fd < 0 || ::fstat(fd, &there) != 0 ? errno : 0;
+        code = fd < 0 || Uninterrupted::call([&] { return ::fstat(fd, &there); }) != 0 ? errno : 0;
     }
     const auto closed = [&](Refusal r) {
         if (fd >= 0)
@@ -453,7 +455,8 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
 Refusal linkRefusal(const Taken &t, int dirFd, const QByteArray &name, const QString &path, int *opened)
 {
     struct stat folder{}, st{};
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode) || ::fstat(dirFd, &folder) != 0)
+    if (Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0 || !S_ISLNK(st.st_mode) ||
+        Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) != 0)
         return {};
     if (const Link *link = linkIn(t, folder, name))
         return judged(*link, dirFd, name, path, nullptr, opened);
@@ -475,7 +478,7 @@ Refusal dataRefusal(const struct stat *held)
         return {};
     const QByteArray path = native(t.data);
     struct stat st{};
-    if (::lstat(path.constData(), &st) != 0)
+    if (Uninterrupted::call([&] { return ::lstat(path.constData(), &st); }) != 0)
         return {};
     if (!t.dataTaken) {
         const std::lock_guard lock(g_mutex);
@@ -496,7 +499,7 @@ Refusal dataRefusal(const struct stat *held)
         return {Case::BecameLink, t.data, {}, {}};
     if (!t.dataLink->known) {
         struct stat there{};
-        if (!held && (::stat(path.constData(), &there) != 0 || !S_ISDIR(there.st_mode)))
+        if (!held && (Uninterrupted::call([&] { return ::stat(path.constData(), &there); }) != 0 || !S_ISDIR(there.st_mode)))
             return {};
         const struct stat &now = held ? *held : there;
         const std::lock_guard lock(g_mutex);
@@ -521,7 +524,7 @@ Refusal applicationJudged(const struct stat *held)
         return {};
     const QByteArray path = native(t.application);
     struct stat own{};
-    const bool link = ::lstat(path.constData(), &own) == 0 && S_ISLNK(own.st_mode);
+    const bool link = Uninterrupted::call([&] { return ::lstat(path.constData(), &own); }) == 0 && S_ISLNK(own.st_mode);
     if (!t.applicationTaken) {
         const std::lock_guard lock(g_mutex);
         if (held && !g_taken.applicationTaken && g_taken.application == t.application) {
@@ -554,10 +557,27 @@ bool atOrBelow(const QString &path, const QString &folder)
            (path == folder || path.startsWith(folder + QLatin1Char('/')));
 }
 
+// What the application folder's path leads to now, looked at by its path.
+Refusal applicationNow(const Taken &t)
+{
+    struct stat st{};
+    const bool held = Uninterrupted::call([&] { return ::stat(native(t.application).constData(), &st); }) == 0;
+    return applicationJudged(held ? &st : nullptr);
+}
+
 // The data folder as opened for reach: kept where it is the folder the start took, else closed
 // with the refusal (and one that could not be opened says why, where its link is the reason).
 FolderHandle asTaken(FolderHandle data, QString *why)
 {
+    // The application folder first, where the data folder lies in it: with its path pointed at
+    // another application folder, what is amiss is that path, never the other folder's own Data
+    // (a link there from its start), which the teacher must not be sent to change.
+    if (const Taken t = taken(); atOrBelow(t.data, t.application)) {
+        if (const Refusal r = applicationNow(t); r.what != Case::None) {
+            failWith(why, wording(r));
+            return {};
+        }
+    }
     const std::optional<struct stat> st = data.stat();
     const Refusal refusal = dataRefusal(st ? &*st : nullptr);
     if (refusal.what == Case::None)
@@ -588,12 +608,14 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
     for (const QString &own : ownFolders)
         if (RecordFile::nameProblem(own).isEmpty() && !own.contains(QLatin1Char('/')))
             t.own << QFile::encodeName(own);
-    if (struct stat st{}; !t.application.isEmpty() && ::stat(native(t.application).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (struct stat st{}; !t.application.isEmpty() &&
+                          Uninterrupted::call([&] { return ::stat(native(t.application).constData(), &st); }) == 0 && S_ISDIR(st.st_mode)) {
         t.applicationTaken = true;
         t.applicationDevice = st.st_dev;
         t.applicationInode = st.st_ino;
         t.applicationReal = QFileInfo(t.application).canonicalFilePath();
-        if (struct stat own{}; ::lstat(native(t.application).constData(), &own) == 0 && S_ISLNK(own.st_mode))
+        if (struct stat own{};
+            Uninterrupted::call([&] { return ::lstat(native(t.application).constData(), &own); }) == 0 && S_ISLNK(own.st_mode))
             t.applicationLink = takenLink(AT_FDCWD, native(t.application), t.application, &st);
     }
     {
@@ -603,7 +625,7 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
     }
     const FolderHandle data = t.data.isEmpty() ? FolderHandle() : FolderHandle::open(t.data, true);
     const std::optional<struct stat> dataSt = data.stat();
-    if (struct stat st{}; !t.data.isEmpty() && ::lstat(native(t.data).constData(), &st) == 0) {
+    if (struct stat st{}; !t.data.isEmpty() && Uninterrupted::call([&] { return ::lstat(native(t.data).constData(), &st); }) == 0) {
         t.dataTaken = true;
         if (S_ISLNK(st.st_mode))
             t.dataLink = takenLink(AT_FDCWD, native(t.data), t.data, dataSt ? &*dataSt : nullptr);
@@ -617,7 +639,7 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
                 continue;
             const QByteArray name = QFile::encodeName(own);
             struct stat target{};
-            if (::fstatat(data.fd(), name.constData(), &target, 0) != 0 || !S_ISDIR(target.st_mode)) {
+            if (Uninterrupted::call([&] { return ::fstatat(data.fd(), name.constData(), &target, 0); }) != 0 || !S_ISDIR(target.st_mode)) {
                 PollixLog(QStringLiteral("%1 is a symbolic link that leads to no folder: nothing is saved through it")
                               .arg(data.pathOf(own)));
                 t.own.removeAll(QFile::encodeName(own)); // no link made since the start
@@ -729,7 +751,7 @@ QString applicationAbove(const QString &path, QString *below)
 QString applicationRefusal(int fd)
 {
     struct stat st{};
-    const bool held = fd >= 0 && ::fstat(fd, &st) == 0;
+    const bool held = fd >= 0 && Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0;
     return wording(applicationJudged(held ? &st : nullptr));
 }
 
@@ -750,10 +772,10 @@ RecordFile::Kind kindAsReached(const QString &path)
     const Taken t = taken();
     const QFileInfo info(path);
     struct stat folder{}, there{};
-    const Link *link = t.links.isEmpty() || ::stat(native(info.absolutePath()).constData(), &folder) != 0
+    const Link *link = t.links.isEmpty() || Uninterrupted::call([&] { return ::stat(native(info.absolutePath()).constData(), &folder); }) != 0
                            ? nullptr
                            : linkIn(t, folder, QFile::encodeName(info.fileName()));
-    if (!link || ::stat(native(path).constData(), &there) != 0)
+    if (!link || Uninterrupted::call([&] { return ::stat(native(path).constData(), &there); }) != 0)
         return kind;
     if (same(there, link->device, link->inode))
         return RecordFile::Kind::Folder;
@@ -769,9 +791,7 @@ QString refusalOf(const QStringList &paths)
     QList<Refusal> found;
     // The application folder first: nothing below it is looked at where its path leads elsewhere.
     if (std::any_of(paths.cbegin(), paths.cend(), [&](const QString &path) { return atOrBelow(clean(path), t.application); })) {
-        struct stat st{};
-        const bool held = ::stat(native(t.application).constData(), &st) == 0;
-        if (const Refusal r = applicationJudged(held ? &st : nullptr); r.what != Case::None)
+        if (const Refusal r = applicationNow(t); r.what != Case::None)
             found << r;
     }
     for (const QString &given : paths) {
@@ -784,7 +804,8 @@ QString refusalOf(const QStringList &paths)
             r = dataRefusal(nullptr);
         } else if (const QFileInfo info(path); !info.fileName().isEmpty()) {
             // Looked at in its folder as the path leads there: the link itself, never followed.
-            const int dirFd = ::open(native(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const int dirFd =
+                Uninterrupted::call([&] { return ::open(native(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
             if (dirFd >= 0) {
                 r = linkRefusal(t, dirFd, QFile::encodeName(info.fileName()), path, nullptr);
                 ::close(dirFd);
@@ -823,7 +844,8 @@ QStringList linksIn(const QString &folder)
 {
     const Taken t = taken();
     struct stat own{};
-    if (t.links.isEmpty() || ::stat(native(folder).constData(), &own) != 0 || !same(own, t.dataDevice, t.dataInode))
+    if (t.links.isEmpty() || Uninterrupted::call([&] { return ::stat(native(folder).constData(), &own); }) != 0 ||
+        !same(own, t.dataDevice, t.dataInode))
         return {};
     QStringList out;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

@@ -105,7 +105,8 @@ TEST(AtomicFileOnASmallDisk, AFullDiskRefusesEveryWriteAndKeepsTheOldFileWhole)
         AtomicFile::Failure step = AtomicFile::Failure::None;
         EXPECT_FALSE(AtomicFile::write(path, QByteArray(size, 'n'), &why, &step)) << size << " bytes";
         EXPECT_EQ(step, AtomicFile::Failure::Write) << size << " bytes";
-        EXPECT_TRUE(why.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)) << why.toStdString();
+        // The file named, not the system's words alone.
+        EXPECT_EQ(why.toStdString(), (path + " cannot be written: " + QString::fromLocal8Bit(strerror(ENOSPC))).toStdString());
         EXPECT_EQ(slurp(path), old) << size << " bytes";
         EXPECT_EQ(filesIn(SmallDisk::folder()), (QStringList{".filler", "Week 3.xml"})) << "no temporary file left";
     }
@@ -113,6 +114,25 @@ TEST(AtomicFileOnASmallDisk, AFullDiskRefusesEveryWriteAndKeepsTheOldFileWhole)
     ASSERT_TRUE(QFile::remove(QDir(SmallDisk::folder()).filePath(QStringLiteral(".filler"))));
     EXPECT_TRUE(AtomicFile::write(path, "new"));
     EXPECT_EQ(slurp(path), QByteArray("new"));
+}
+
+// A change of several files the full disk refuses names the file once, with the disk's reason,
+// and changes none of them.
+TEST(AtomicFileOnASmallDisk, AChangeOfSeveralFilesOnAFullDiskNamesTheFileItCouldNotWrite)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 200);
+    const QDir disk(SmallDisk::folder());
+    const QString roster = disk.filePath(QStringLiteral("StudentRoster.xml")), klass = disk.filePath(QStringLiteral("8C.xml"));
+    ASSERT_TRUE(AtomicFile::write(roster, "old roster") && AtomicFile::write(klass, "old class"));
+    ASSERT_TRUE(SmallDisk::fill());
+    AtomicFileSet set;
+    set.add(roster, QByteArray(60000, 'r'));
+    set.add(klass, QByteArray(60000, 'c'));
+    QString why;
+    EXPECT_FALSE(set.commit(&why));
+    EXPECT_EQ(why.toStdString(), (roster + " cannot be written: " + QString::fromLocal8Bit(strerror(ENOSPC))).toStdString());
+    EXPECT_EQ(slurp(roster), QByteArray("old roster"));
+    EXPECT_EQ(slurp(klass), QByteArray("old class"));
 }
 
 TEST(AtomicFileOnASmallDisk, NoFreeInodeFailsToOpenAndKeepsTheOldFile)

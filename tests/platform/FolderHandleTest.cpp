@@ -321,3 +321,42 @@ TEST(FolderHandle, AnEntryGoneWhileTheFolderIsListedIsLeftOutOfAWholeListing)
     EXPECT_TRUE(TracedRun::injected(run.trace)) << run.trace.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
+
+// A lock file made whose look the disk then refuses (a share gone, a folder no longer searched) is
+// not one another start took away: the failure says the disk's reason, so that the start does not
+// try again and again for a lock another holds, and the file made is gone. Only a look that finds
+// no file says it was taken away.
+TEST(FolderHandle, ALockFileWhoseLookFailsIsNoneTakenAway)
+{
+    if (const QString root = TracedRun::childFolder(); !root.isEmpty()) {
+        QString why;
+        bool away = false;
+        const FolderHandle folder = FolderHandle::open(root, false);
+        const int fd = folder.createLockedFile(QStringLiteral("Trial"), "mine", &why, &away);
+        if (fd >= 0)
+            ::close(fd);
+        const QByteArray outcome = (fd >= 0 ? "made" : away ? "away" : "failed") + QByteArray("|") + why.toUtf8() + "|" +
+                                   (QFileInfo::exists(root + "/Trial") ? "left" : "gone");
+        TracedRun::tell(root, outcome);
+        return;
+    }
+    const struct
+    {
+        const char *injected;
+        QString outcome; // "%1" stands for the lock file's path
+    } rows[] = {
+        {"EIO:when=1", "failed|%1 cannot be looked at: " + QString::fromLocal8Bit(strerror(EIO)) + "|gone"},
+        {"ENOTCONN:when=1", "failed|%1 cannot be looked at: " + QString::fromLocal8Bit(strerror(ENOTCONN)) + "|gone"},
+        {"EACCES:when=1", "failed|%1 cannot be looked at: " + QString::fromLocal8Bit(strerror(EACCES)) + "|gone"},
+        {"ENOENT", "away|%1 was taken away as it was made|left"},
+    };
+    for (const auto &row : rows) {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const TracedRun::Outcome run = TracedRun::runCurrentTest(
+            root, {"-P", "Trial", "-e", "trace=newfstatat", "-e", QStringLiteral("inject=newfstatat:error=%1").arg(row.injected)}, true);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        EXPECT_TRUE(TracedRun::injected(run.trace)) << row.injected;
+        EXPECT_EQ(TracedRun::told(root).toStdString(), row.outcome.arg(root + "/Trial").toStdString()) << row.injected;
+    }
+}

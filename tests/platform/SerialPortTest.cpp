@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <poll.h>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -31,6 +35,14 @@ public:
             ::close(m_master);
     }
     QString path() const { return m_path; }
+    int farSide() const { return m_master; }
+    // Hangs the line up: a write waiting on it ends.
+    void hangUp()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
 
 private:
     int m_master = -1;
@@ -128,4 +140,46 @@ TEST(SerialPort, APathThatOpensButIsNoSerialLineIsToldApartFromOneThatDoesNotOpe
 
     EXPECT_FALSE(port.open(dir.filePath(QStringLiteral("gone")), 115200));
     EXPECT_EQ(port.lastOpenError(), SerialPort::OpenError::Other);
+}
+
+// A line whose far side takes nothing (a receiver that hung) ends a write within its stall, with
+// the system's reason, rather than holding the writer, and every thread waiting to write behind
+// it, for ever; a far side that takes the bytes, however slowly it begins, gets them all.
+TEST(SerialPort, AWriteTheFarSideTakesNothingOfEndsWithinItsStall)
+{
+    const struct
+    {
+        bool farSideReads;
+        bool written;
+    } rows[] = {{false, false}, {true, true}};
+    for (const auto &row : rows) {
+        PseudoTerminal pty;
+        ASSERT_FALSE(pty.path().isEmpty());
+        SerialPort port;
+        ASSERT_TRUE(port.open(pty.path(), 115200)) << port.lastError().toStdString();
+        // More than the line's queues hold together.
+        const QByteArray bytes(1 << 20, 'k');
+        std::future<qsizetype> taken = std::async(std::launch::async, [&pty, &row, size = bytes.size()]() -> qsizetype {
+            qsizetype got = 0;
+            char buffer[4096];
+            struct pollfd far{pty.farSide(), POLLIN, 0};
+            while (row.farSideReads && got < size && ::poll(&far, 1, 60000) > 0) {
+                const ssize_t n = ::read(pty.farSide(), buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            return got;
+        });
+        std::future<bool> written = std::async(std::launch::async, [&] { return port.write(bytes.constData(), int(bytes.size())); });
+        if (written.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "the write still waits on a line that takes nothing";
+            pty.hangUp(); // so that it ends
+        }
+        EXPECT_EQ(written.get(), row.written) << row.farSideReads;
+        if (!row.written) {
+            EXPECT_EQ(port.lastError().toStdString(), std::string(strerror(EAGAIN)));
+        }
+        EXPECT_EQ(taken.get(), row.farSideReads ? bytes.size() : 0);
+    }
 }

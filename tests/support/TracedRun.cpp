@@ -151,6 +151,18 @@ bool injected(const QStringList &trace)
     return false;
 }
 
+void tell(const QString &folder, const QByteArray &outcome)
+{
+    QFile out(folder + QStringLiteral("/outcome"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(outcome) == outcome.size()) << folder.toStdString();
+}
+
+QByteArray told(const QString &folder)
+{
+    QFile in(folder + QStringLiteral("/outcome"));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(nothing told)");
+}
+
 void mark(const QString &folder, int n)
 {
     ::mkdir(QFile::encodeName(QStringLiteral("%1/mark-%2").arg(folder).arg(n)).constData(), 0700);

@@ -63,6 +63,12 @@ Outcome runTakenWhileStopped(const QString &folder, const std::function<void()> 
 // Whether a trace shows a call strace made fail or killed on purpose.
 bool injected(const QStringList &trace);
 
+// In the child: what it found, for the test to read when it has ended (told); a child run under
+// injected failures cannot always say it with its own assertions, which expect one outcome.
+void tell(const QString &folder, const QByteArray &outcome);
+// In the test: what the child told, "(nothing told)" when it told nothing.
+QByteArray told(const QString &folder);
+
 // In the child: a mark in the trace (a folder "mark-<n>" made in folder, so trace mkdir), for
 // instance where a call has just told its caller it succeeded.
 void mark(const QString &folder, int n);

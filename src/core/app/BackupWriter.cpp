@@ -11,6 +11,7 @@
 #include "platform/RegularFile.h"
 #include "platform/SideFiles.h"
 #include "platform/TakenFolders.h"
+#include "platform/Uninterrupted.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +51,8 @@ QString leadsTo(const FolderHandle &folder, const QString &name, int fd)
 {
     struct stat there{}, own{};
     const RecordFile::Kind kind = folder.kindAt(name, &there);
-    if (kind == RecordFile::Kind::File && ::fstat(fd, &own) == 0 && own.st_dev == there.st_dev && own.st_ino == there.st_ino)
+    if (kind == RecordFile::Kind::File && Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && own.st_dev == there.st_dev &&
+        own.st_ino == there.st_ino)
         return QString();
     return kind == RecordFile::Kind::File ? QStringLiteral("it is another file")
                                           : QStringLiteral("it is %1").arg(RecordFile::kindText(kind));
@@ -60,9 +62,9 @@ QString leadsTo(const FolderHandle &folder, const QString &name, int fd)
 QString pathLeadsTo(const QString &path, int fd)
 {
     struct stat there{}, own{};
-    if (::stat(QFile::encodeName(path).constData(), &there) != 0)
+    if (Uninterrupted::call([&] { return ::stat(QFile::encodeName(path).constData(), &there); }) != 0)
         return QStringLiteral("it cannot be reached: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (::fstat(fd, &own) == 0 && own.st_dev == there.st_dev && own.st_ino == there.st_ino)
+    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && own.st_dev == there.st_dev && own.st_ino == there.st_ino)
         return QString();
     return S_ISREG(there.st_mode) ? QStringLiteral("it leads to another file")
                                   : QStringLiteral("it leads to %1").arg(RecordFile::kindText(S_ISDIR(there.st_mode) ? RecordFile::Kind::Folder
@@ -217,11 +219,11 @@ bool write(const QString &dataRoot, const QStringList &folderList, const Destina
                            .arg(unreadable.join(QStringLiteral(", "))));
     if (!written || !closed)
         return abandon(why);
-    if (::fsync(fd) != 0)
+    if (Uninterrupted::call([&] { return ::fsync(fd); }) != 0)
         return abandon(QStringLiteral("%1 cannot be written to disk: %2").arg(part, QString::fromLocal8Bit(std::strerror(errno))));
     // A restore reads no archive larger than that (files that hardly compress, stored twice).
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || st.st_size > RegularFile::kWholeLimit)
+    if (Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0 || st.st_size > RegularFile::kWholeLimit)
         return abandon(QStringLiteral("The backup would be larger than %1, more than a restore reads, so no backup was written.")
                            .arg(RegularFile::sizeText(RegularFile::kWholeLimit)));
     if (const auto hook = [] { const std::lock_guard lock(g_hookMutex); return g_partSyncedHook; }())

@@ -36,6 +36,7 @@ struct ZipReadSource
     int fd = -1;
     quint64 size = 0;
     BlockReader *stream = nullptr;
+    int error = 0; // the system's error of a read of a stream minizip has closed since
 };
 
 namespace {
@@ -89,8 +90,8 @@ bool isEmptyArchive(int fd)
     constexpr qsizetype kEndRecord = 22;
     struct stat st{};
     unsigned char end[kEndRecord];
-    if (::fstat(fd, &st) != 0 || st.st_size < kEndRecord || st.st_size > kEndRecord + 0xFFFF ||
-        ::pread(fd, end, sizeof end, 0) != kEndRecord)
+    if (Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0 || st.st_size < kEndRecord || st.st_size > kEndRecord + 0xFFFF ||
+        Uninterrupted::call([&] { return ::pread(fd, end, sizeof end, 0); }) != kEndRecord)
         return false;
     const auto at = [&end](int i) { return unsigned(end[i]) | unsigned(end[i + 1]) << 8; };
     return std::memcmp(end, "PK\x05\x06", 4) == 0 && at(8) == 0 && at(10) == 0 && at(12) == 0 && at(14) == 0 &&
@@ -123,7 +124,7 @@ voidpf ZCALLBACK openDescriptor(voidpf opaque, const void *, int mode)
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
         return nullptr;
     auto *source = static_cast<ZipReadSource *>(opaque);
-    const int fd = ::fcntl(source->fd, F_DUPFD_CLOEXEC, 0);
+    const int fd = Uninterrupted::call([&] { return ::fcntl(source->fd, F_DUPFD_CLOEXEC, 0); });
     if (fd < 0)
         return nullptr;
     source->stream = new BlockReader(fd, source->size);
@@ -162,6 +163,8 @@ int ZCALLBACK closeDescriptor(voidpf opaque, voidpf stream)
     auto *source = static_cast<ZipReadSource *>(opaque);
     if (source->stream == stream)
         source->stream = nullptr;
+    if (const int error = static_cast<BlockReader *>(stream)->error(); error != 0)
+        source->error = error;
     delete static_cast<BlockReader *>(stream);
     return 0;
 }
@@ -277,9 +280,9 @@ bool ZipArchive::CreateZipFileOn(int fd, const QString &path, QString *errorText
     m_aheadFiles.clear();
     m_path = path;
     m_entries = 0;
-    m_writeFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    m_writeFd = Uninterrupted::call([&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
     struct stat st{};
-    if (m_writeFd < 0 || ::fstat(m_writeFd, &st) != 0) {
+    if (m_writeFd < 0 || Uninterrupted::call([&] { return ::fstat(m_writeFd, &st); }) != 0) {
         const int code = errno;
         closeWriting();
         return fail(errorText, QStringLiteral("%1 cannot be created: %2").arg(path, QString::fromLocal8Bit(strerror(code))));
@@ -316,7 +319,7 @@ std::optional<ZipArchive::FileStamp> ZipArchive::stampOf(const QString &file, QD
 {
     // stat itself: a file's time as a date in local time costs more than its reading.
     struct stat st{};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (Uninterrupted::call([&] { return ::stat(QFile::encodeName(file).constData(), &st); }) != 0)
         return std::nullopt;
     const qint64 ns = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     if (modified)
@@ -509,13 +512,13 @@ bool ZipArchive::addZip64End(QString *errorText)
         return fail(errorText, QStringLiteral("the archive cannot be completed: %1").arg(QString::fromLocal8Bit(strerror(code))));
     };
     struct stat st{};
-    if (::fstat(m_writeFd, &st) != 0)
+    if (Uninterrupted::call([&] { return ::fstat(m_writeFd, &st); }) != 0)
         return failed(errno);
     if (st.st_size < 22)
         return failed(EIO);
     const qint64 endAt = qint64(st.st_size) - 22;
     QByteArray end(22, '\0');
-    if (::pread(m_writeFd, end.data(), 22, off_t(endAt)) != 22)
+    if (Uninterrupted::call([&] { return ::pread(m_writeFd, end.data(), 22, off_t(endAt)); }) != 22)
         return failed(errno ? errno : EIO);
     if (getLE(end, 0, 4) != 0x06054b50 || getLE(end, 20, 2) != 0)
         return fail(errorText, QStringLiteral("the archive cannot be completed: its end record is not where expected"));
@@ -574,7 +577,7 @@ bool ZipArchive::UnzipOpenFile(const QString &path, QString *errorText)
     if (file.size() > RegularFile::kWholeLimit)
         return fail(errorText, QStringLiteral("%1 is not a zip archive, or it is damaged or incomplete: it is larger than %2.")
                                    .arg(name, RegularFile::sizeText(RegularFile::kWholeLimit)));
-    m_read->fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    m_read->fd = Uninterrupted::call([&] { return ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0); });
     m_read->size = quint64(file.size());
     if (m_read->fd < 0)
         return fail(errorText, QStringLiteral("%1 cannot be read: %2").arg(name, QString::fromLocal8Bit(strerror(errno))));
@@ -586,7 +589,7 @@ bool ZipArchive::UnzipOpenSame(const ZipArchive &opened, QString *errorText)
     UnzipCloseFile();
     if (opened.m_read->fd < 0)
         return fail(errorText, QStringLiteral("no archive is open"));
-    m_read->fd = ::fcntl(opened.m_read->fd, F_DUPFD_CLOEXEC, 0);
+    m_read->fd = Uninterrupted::call([&] { return ::fcntl(opened.m_read->fd, F_DUPFD_CLOEXEC, 0); });
     m_read->size = opened.m_read->size;
     if (m_read->fd < 0)
         return fail(errorText, QStringLiteral("the archive cannot be read: %1").arg(QString::fromLocal8Bit(strerror(errno))));
@@ -596,16 +599,22 @@ bool ZipArchive::UnzipOpenSame(const ZipArchive &opened, QString *errorText)
 std::optional<std::pair<quint64, quint64>> ZipArchive::openedFile() const
 {
     struct stat st{};
-    if (m_read->fd < 0 || ::fstat(m_read->fd, &st) != 0)
+    if (m_read->fd < 0 || Uninterrupted::call([&] { return ::fstat(m_read->fd, &st); }) != 0)
         return std::nullopt;
     return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
 }
 
 bool ZipArchive::openReading(const QString &name, QString *errorText)
 {
+    m_read->error = 0;
     zlib_filefunc64_def io = descriptorFunctions(m_read.get());
     _unzFile = unzOpen2_64("", &io);
     if (!_unzFile) {
+        // A read the disk refused says so: the archive may well be whole.
+        if (const int error = m_read->error; error != 0) {
+            UnzipCloseFile();
+            return fail(errorText, QStringLiteral("%1 cannot be read: %2").arg(name, QString::fromLocal8Bit(strerror(error))));
+        }
         const bool empty = isEmptyArchive(m_read->fd);
         UnzipCloseFile();
         if (empty)

@@ -10,7 +10,7 @@
 
 bool ZipWriteSink::open()
 {
-    m_fd = ::fcntl(m_source, F_DUPFD_CLOEXEC, 0);
+    m_fd = Uninterrupted::call([&] { return ::fcntl(m_source, F_DUPFD_CLOEXEC, 0); });
     return m_fd >= 0;
 }
 
@@ -62,7 +62,7 @@ quint64 ZipWriteSink::read(void *data, quint64 size)
 {
     if (!flush())
         return 0;
-    const ssize_t n = ::pread(m_fd, data, size_t(size), off_t(m_position));
+    const ssize_t n = Uninterrupted::call([&] { return ::pread(m_fd, data, size_t(size), off_t(m_position)); });
     if (n < 0) {
         m_error = errno;
         return 0;

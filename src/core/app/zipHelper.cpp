@@ -25,6 +25,7 @@
 #include "platform/RegularFile.h"
 #include "platform/SideFiles.h"
 #include "platform/TakenFolders.h"
+#include "platform/Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,7 +303,8 @@ QString zipHelper::folderBeforeRestorePath(const QString &data, QString *errorTe
         // A rename keeps the folder whole at no cost in space, but only on the data folder's disk.
         const std::optional<struct stat> there = backups.stat();
         struct stat old{};
-        if (!there || ::stat(QFile::encodeName(data).constData(), &old) != 0 || there->st_dev != old.st_dev)
+        if (!there || Uninterrupted::call([&] { return ::stat(QFile::encodeName(data).constData(), &old); }) != 0 ||
+            there->st_dev != old.st_dev)
             problem = QStringLiteral("%1 is not on the disk of the data folder.").arg(QFileInfo(archive).absolutePath());
     }
     if (!problem.isEmpty()) {
@@ -587,7 +589,7 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
         oldData.isOpen() ? !carryOver(oldData, staging.root, QString(), &why) : RecordFile::kindAt(data) != RecordFile::Kind::Missing)
         return abandon(why);
     if (const std::optional<struct stat> old = dataFolder.stat())
-        ::fchmod(staging.root.fd(), old->st_mode & 07777);
+        Uninterrupted::call([&] { return ::fchmod(staging.root.fd(), old->st_mode & 07777); });
     // The data about to be replaced are kept in Backups: their folder, moved there by a rename
     // once swapped out (no time, no space), its place made ready now, so that nothing is replaced
     // when there is none. Where Backups is not on the data folder's disk, they are written as an

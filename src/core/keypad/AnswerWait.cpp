@@ -1,4 +1,5 @@
 #include "AnswerWait.h"
+#include "platform/Uninterrupted.h"
 
 #include <poll.h>
 
@@ -20,7 +21,7 @@ void AnswerWait::heard(qsizetype bytes)
 void AnswerWait::nap(int fd)
 {
     struct pollfd port {fd, POLLIN, 0};
-    ::poll(&port, 1, kNapMs);
+    Uninterrupted::call([&] { return ::poll(&port, 1, kNapMs); });
     const qint64 now = m_clock.nsecsElapsed();
     passed(now - m_lastNs, kNapMs * kNsPerMs);
     m_lastNs = now;

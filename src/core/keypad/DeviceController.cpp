@@ -11,6 +11,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/Singleton.h"
 #include "platform/UsbSerialWatcher.h"
+#include "platform/Uninterrupted.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,7 +54,8 @@ QByteArray portIdentity(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);
     struct stat entry {}, node {};
-    if (::lstat(p.constData(), &entry) != 0 || ::stat(p.constData(), &node) != 0)
+    if (Uninterrupted::call([&] { return ::lstat(p.constData(), &entry); }) != 0 ||
+        Uninterrupted::call([&] { return ::stat(p.constData(), &node); }) != 0)
         return {};
     return QByteArray::number(quint64(entry.st_ino)) + ':' + QByteArray::number(qint64(entry.st_ctim.tv_sec)) + '.'
            + QByteArray::number(qint64(entry.st_ctim.tv_nsec)) + '/' + QByteArray::number(quint64(node.st_dev)) + ':'

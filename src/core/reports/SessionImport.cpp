@@ -114,15 +114,19 @@ bool isWholeNumber(const char *text)
 
 std::optional<SessionImport::Checked> SessionImport::check(const QString &path, QString *reason)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    QString why;
+    const std::optional<bool> there = RegularFile::isThere(path, &why);
+    if (!there)
+        return refuse(reason, tr("The file could not be looked at: %1.").arg(why));
+    if (!*there)
         return refuse(reason, tr("The file could not be found."));
+    const QFileInfo info(path);
     if (info.size() > kMaxFileBytes)
         return refuse(reason, tr("The file is %1 MB; a session file may be at most %2 MB.")
                                   .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
                                   .arg(kMaxFileBytes / (1024 * 1024)));
     QFile file;
-    if (QString why; !RegularFile::open(file, path, &why))
+    if (!RegularFile::open(file, path, &why))
         return refuse(reason, tr("The file could not be opened: %1.").arg(why));
     Checked checked;
     // A file that grew after it was measured is read no further than the limit.

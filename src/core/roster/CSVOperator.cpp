@@ -6,12 +6,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
+#include "platform/Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +32,8 @@ bool failWith(QString *errorText, const QString &text, QString *reason, const QS
 
 bool writableFolder(const QString &folder)
 {
-    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return QFileInfo(folder).isDir() &&
+           Uninterrupted::call([&] { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK); }) == 0;
 }
 
 // The message for a file that could not be opened for the write: the folder refuses a new
@@ -40,7 +43,7 @@ QString openFailureText(const QString &path)
     const QFileInfo target(path);
     if (!writableFolder(target.absolutePath()))
         return kCreateFailed;
-    if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+    if (target.exists() && Uninterrupted::call([&] { return ::access(QFile::encodeName(path).constData(), W_OK); }) != 0)
         return kNotWritable;
     return kNoHandle;
 }
@@ -264,11 +267,16 @@ bool CSVOperator::loadCSVFrom(const QString &path, QString *errorText, QString *
     auto fail = [&](const char *why, const QString &system = {}) {
         return failWith(errorText, QString::fromLatin1(why), reason, system);
     };
+    // A look the disk does not answer is no file missing, and a file that may not be read says why.
+    QString lookWhy;
+    const std::optional<bool> there = RegularFile::isThere(path, &lookWhy);
+    if (!there)
+        return fail("File is not readable.", QStringLiteral("%1: %2").arg(path, lookWhy));
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return fail("File is not exist.", (info.isDir() ? QStringLiteral("%1 is a folder") : QStringLiteral("%1: no such file")).arg(path));
-    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
-        return fail("File is not readable.", QStringLiteral("%1: permission denied").arg(path));
+    if (!*there || info.isDir())
+        return fail("File is not exist.", (*there ? QStringLiteral("%1 is a folder") : QStringLiteral("%1: no such file")).arg(path));
+    if (Uninterrupted::call([&] { return ::access(QFile::encodeName(path).constData(), R_OK); }) != 0)
+        return fail("File is not readable.", QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
     QFile file;
     if (QString why; !RegularFile::open(file, path, &why))
         return fail("Get file handle failed.", QStringLiteral("%1: %2").arg(path, why));

@@ -5,6 +5,7 @@
 #include "platform/FolderHandle.h"
 #include "platform/Log.h"
 #include "platform/RecordFile.h"
+#include "platform/Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ QByteArray lineOf(const LeftAlone &thing)
         return '=' + QUrl::toPercentEncoding(QString::fromUtf8(thing.line)) + '\t' + path;
     struct stat st{};
     QByteArray said = "-";
-    if (::lstat(QFile::encodeName(thing.path).constData(), &st) == 0)
+    if (Uninterrupted::call([&] { return ::lstat(QFile::encodeName(thing.path).constData(), &st); }) == 0)
         said = QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
                QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
                QByteArray::number(qint64(st.st_ctim.tv_nsec));

@@ -7,6 +7,7 @@
 #include "core/store/TovQuizXmlDatabase.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/reports/ReportController.h"
+#include "ui/reports/SessionFormParts.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ void ImportCourseGradeController::doImport()
     header.setFilePath(target);
     index->addQSessionResult(header);
     widenOpenerRange();
-    PollixAlert::show(this, kPollix, tr("Import was successful."));
+    PollixAlert::show(this, kPollix, tr("Import was successful."), {tr("OK")}, SessionFormParts::whereSaved(target));
     doClose();
 }
 

@@ -231,7 +231,7 @@ bool ImportSessionController::doImport()
             m_parent->widenDateRange(day);
         m_parent->refresh1();
     }
-    SessionFormParts::alert(this, tr("Import was successful."));
+    SessionFormParts::alert(this, tr("Import was successful."), {}, SessionFormParts::whereSaved(m_importedPath));
     doCancle();
     return true;
 }

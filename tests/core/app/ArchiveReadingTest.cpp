@@ -84,3 +84,42 @@ TEST_F(ArchiveReadingTest, EntriesLyingAcrossTheEdgeOfABlockReadWholeInAnyOrder)
         }
     }
 }
+
+// An archive whose reading the disk refuses (an input/output error, a share gone) says so with
+// the disk's reason; only bytes that are no archive are called damaged.
+TEST_F(ArchiveReadingTest, AnArchiveTheDiskCannotReadIsNotCalledDamaged)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        ZipArchive zip;
+        QString why;
+        const bool opened = zip.UnzipOpenFile(folder + "/new.zip", &why);
+        TracedRun::tell(folder, opened ? QByteArray("opened") : why.toUtf8());
+        return;
+    }
+    const struct
+    {
+        QByteArray bytes; // empty: an archive of one session
+        QString injected;
+        QString outcome;
+    } rows[] = {
+        {"", "inject=pread64:error=EIO", "new.zip cannot be read: " + QString::fromLocal8Bit(strerror(EIO))},
+        {"", "inject=pread64:error=ENOTCONN", "new.zip cannot be read: " + QString::fromLocal8Bit(strerror(ENOTCONN))},
+        {"", "inject=pread64:error=EINTR:when=1+2", "opened"},
+        {QByteArray(4096, 'x'), "inject=pread64:error=EINTR:when=1+2", "new.zip is not a zip archive, or it is damaged or incomplete."},
+    };
+    for (const auto &row : rows) {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        if (row.bytes.isEmpty()) {
+            makeZipArchive(root + "/new.zip", {{"/Quiz/Week 1.xml", session(1)}});
+        } else {
+            QFile file(root + "/new.zip");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(row.bytes) == row.bytes.size());
+        }
+        const TracedRun::Outcome run =
+            TracedRun::runCurrentTest(root, {"-e", "trace=pread64", "-P", root + "/new.zip", "-e", row.injected}, true);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        EXPECT_TRUE(TracedRun::injected(run.trace)) << row.injected.toStdString();
+        EXPECT_EQ(TracedRun::told(root).toStdString(), row.outcome.toStdString()) << row.injected.toStdString();
+    }
+}

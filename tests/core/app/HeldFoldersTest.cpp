@@ -590,6 +590,36 @@ TEST_F(HeldFoldersTest, TheApplicationFolderPointedAtAnotherWhilePollixRunsLeads
     }
 }
 
+// The application folder named through a link, pointed while Pollix runs at another application
+// folder whose Data is itself a link (there from that folder's start): the refusal tells of the
+// link pointed elsewhere and advises pointing it back, never changing the other folder's Data.
+TEST_F(HeldFoldersTest, AnApplicationFolderPointedAtOneWhoseDataIsALinkIsSaidAsTheLinkPointedElsewhere)
+{
+    for (const bool theirDataLinked : {false, true}) {
+        QTemporaryDir placesDir;
+        const QString places = QFileInfo(placesDir.path()).canonicalFilePath();
+        const QString ours = places + "/ours", theirs = places + "/theirs", link = places + "/Pollix";
+        ASSERT_TRUE(QDir().mkpath(ours) && QDir().mkpath(theirs) && QDir().mkpath(theirs + "-data/Quiz") && QFile::link(ours, link));
+        if (theirDataLinked)
+            ASSERT_TRUE(QFile::link(theirs + "-data", theirs + "/Data"));
+        else
+            ASSERT_TRUE(QDir().mkpath(theirs + "/Data/Quiz"));
+        prepare(link);
+        const Files theirsBefore = everythingBelow(theirs + "-data");
+        ASSERT_TRUE(QFile::remove(link) && QFile::link(theirs, link));
+        for (const DataStep &step : {kStudentAdded, kSessionSaved}) {
+            const std::string label = std::string(step.label) + (theirDataLinked ? ", their Data a link" : "");
+            QString why;
+            EXPECT_FALSE(step.act(link, &why)) << label;
+            EXPECT_TRUE(why.contains(link + " is a link that led to " + ours + " when Pollix started, and it leads to " + theirs +
+                                     " now. Pollix goes through that link to the folder it led to then alone. Point the link back"))
+                << label << ": " << why.toStdString();
+            EXPECT_FALSE(why.contains("became a link") || why.contains("link's place")) << label << ": " << why.toStdString();
+        }
+        EXPECT_EQ(everythingBelow(theirs + "-data"), theirsBefore);
+    }
+}
+
 // A student added (the roster and a class under one journal) whose data folder is swapped at one of
 // its moves, for a link to a copy or for a plain copy, says saved; with the folder put back, no
 // journal of it is left and the next student added is saved too.

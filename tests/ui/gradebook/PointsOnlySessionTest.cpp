@@ -14,6 +14,7 @@
 #include "ui/gradebook/NewSubjectGradeController.h"
 #include "ui/reports/ReportController.h"
 
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +185,11 @@ TEST_F(PointsOnlySessionTest, AnImportedFileNeverReplacesAnotherSessionsFile)
     EXPECT_EQ(readFile(m_path), stored);
     const QStringList files = DataManager::getCourseGradeFile().value_or(QStringList());
     EXPECT_EQ(files.size(), 2) << files.join(", ").toStdString();
+    // Said where it went, as every other save says.
+    const QString told = answers.alerts().last().informativeText;
+    const QString where = QDir::fromNativeSeparators(told.mid(24));
+    EXPECT_TRUE(told.startsWith("The session is saved as ") && where != source && readFile(where) == readFile(source))
+        << told.toStdString();
 
     // The same header again is refused; nothing more is copied.
     ImportCourseGradeController again(source, report.get());

@@ -456,6 +456,8 @@ TEST_F(SessionWindowsTest, ImportLandsInsideTheSessionFolderOnceAndTellsFailures
     EXPECT_EQ(answers.alertTexts().last(), "Import was successful.");
     ASSERT_EQ(window->table1Array().size(), 1);
     const ReportTable1Element imported = window->table1Array().first();
+    // Said where it went, as every other save says.
+    EXPECT_EQ(answers.alerts().last().informativeText, "The session is saved as " + QDir::toNativeSeparators(imported.filePath()));
     EXPECT_EQ(imported.session(), "../../escape");
     EXPECT_EQ(QFileInfo(imported.filePath()).absolutePath(), QDir(app()->strQuizXmlDataFilePath()).absolutePath());
     EXPECT_EQ(readFile(imported.filePath()), xml);
