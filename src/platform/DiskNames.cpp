@@ -1,7 +1,6 @@
 #include "DiskNames.h"
 #include "Uninterrupted.h"
 
-#include "Uninterrupted.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -173,7 +172,7 @@ bool isMountRoot(int fd)
         (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
         return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     struct stat own{}, parent{};
-    return ::fstat(fd, &own) == 0 && ::fstatat(fd, "..", &parent, 0) == 0 && own.st_dev != parent.st_dev;
+    return Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && Uninterrupted::call([&] { return ::fstatat(fd, "..", &parent, 0); }) == 0 && own.st_dev != parent.st_dev;
 }
 
 } // namespace DiskNames

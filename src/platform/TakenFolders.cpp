@@ -117,7 +117,7 @@ QByteArray markIn(int fd)
         return {};
     QByteArray bytes;
     struct stat st{};
-    if (::fstat(file, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMarkBytes) {
+    if (Uninterrupted::call([&] { return ::fstat(file, &st); }) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMarkBytes) {
         bytes.resize(kMostMarkBytes + 1);
         qsizetype got = 0;
         for (ssize_t n = 1; n > 0 && got < bytes.size(); got += n > 0 ? n : 0)
@@ -139,7 +139,7 @@ bool holdsMark(int dirFd, const QByteArray &name, const struct stat &there, cons
     if (fd < 0)
         return false;
     struct stat st{};
-    const bool held = ::fstat(fd, &st) == 0 && same(st, there.st_dev, there.st_ino) && markIn(fd) == mark;
+    const bool held = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 && same(st, there.st_dev, there.st_ino) && markIn(fd) == mark;
     ::close(fd);
     return held;
 }
@@ -171,8 +171,8 @@ void takenAgain(dev_t device, ino_t inode, const QByteArray &mark, const struct 
             g_taken.applicationInode = now.st_ino;
             // A data folder of its own (no link) came back with it, under new numbers too.
             struct stat data{}, own{};
-            if (!g_taken.dataLink && !g_taken.data.isEmpty() && ::lstat(native(g_taken.data).constData(), &own) == 0 &&
-                S_ISDIR(own.st_mode) && ::stat(native(g_taken.data).constData(), &data) == 0) {
+            if (!g_taken.dataLink && !g_taken.data.isEmpty() && Uninterrupted::call([&] { return ::lstat(native(g_taken.data).constData(), &own); }) == 0 &&
+                S_ISDIR(own.st_mode) && Uninterrupted::call([&] { return ::stat(native(g_taken.data).constData(), &data); }) == 0) {
                 g_taken.dataDevice = data.st_dev;
                 g_taken.dataInode = data.st_ino;
             }

@@ -4,6 +4,7 @@
 #include "LinkTiming.h"
 
 #include "platform/Log.h"
+#include "platform/Uninterrupted.h"
 
 #include <QThread>
 
@@ -59,14 +60,15 @@ bool TovSerial::portGone() const
     if (fd < 0)
         return false;
     struct pollfd port {fd, POLLIN, 0};
-    if (::poll(&port, 1, 0) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (Uninterrupted::call([&] { return ::poll(&port, 1, 0); }) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
     // The hang-up may reach the port after its path was given to the device plugged in anew: a
     // path that leads nowhere, or to another node than the one open, says as much.
     struct stat open {}, now {};
-    if (::fstat(fd, &open) != 0)
+    if (Uninterrupted::call([&] { return ::fstat(fd, &open); }) != 0)
         return false;
-    return ::stat(QFile::encodeName(m_bsdPath).constData(), &now) != 0 || now.st_dev != open.st_dev
+    const QByteArray path = QFile::encodeName(m_bsdPath);
+    return Uninterrupted::call([&] { return ::stat(path.constData(), &now); }) != 0 || now.st_dev != open.st_dev
            || now.st_ino != open.st_ino || now.st_rdev != open.st_rdev;
 }
 
