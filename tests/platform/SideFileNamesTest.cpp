@@ -15,22 +15,24 @@
 namespace {
 // A disk that says the first so many names beside a file are taken, as a broken share may say of
 // every name: the looks at those names are answered here, every other look by the disk.
-constexpr char kMarker[] = "/Taken.xml.";
+constexpr char kMarker[] = "Taken.xml.";
 std::atomic<int> g_takenAnswers{0};
 std::atomic<int> g_looks{0};
 } // namespace
 
-// The look at a name made by chance asks whether anything is there (access, F_OK).
-extern "C" int access(const char *path, int mode) noexcept
+// The look at a name made by chance asks what is there, in the folder held open (fstatat).
+extern "C" int fstatat(int fd, const char *name, struct stat *st, int flags) noexcept
 {
-    if (std::strstr(path, kMarker)) {
+    if (std::strstr(name, kMarker)) {
         ++g_looks;
         if (g_takenAnswers.load() > 0) {
             --g_takenAnswers;
+            std::memset(st, 0, sizeof *st);
+            st->st_mode = S_IFREG | 0644;
             return 0;
         }
     }
-    return int(::syscall(SYS_faccessat, AT_FDCWD, path, mode, 0));
+    return int(::syscall(SYS_newfstatat, fd, name, st, flags));
 }
 
 // A free name is looked for at most kMostNameTries times: a disk that says every name is taken

@@ -371,7 +371,7 @@ TEST_F(GradebookBackupFileTest, ABackupTooBigForTheDiskLeavesBothStoresAsTheyWer
     EXPECT_EQ(GradebookBackupFile::storeBackup(b, [](const CourseGradeEntity &) { return true; }, &why),
               GradebookBackupFile::StoreResult::Failed);
     // The new period fits; the course grades do not, so neither lands.
-    EXPECT_TRUE(why.startsWith("CourseGrade.xml")) << why.toStdString();
+    EXPECT_TRUE(why.contains("/Data/CourseGrade.xml cannot be written:")) << why.toStdString();
     EXPECT_EQ(everything(), before);
     // Nothing is left beside the stores either.
     EXPECT_EQ(QDir(home() + "Data").entryList({"Periods.xml*", "CourseGrade.xml*"}, QDir::Files),
