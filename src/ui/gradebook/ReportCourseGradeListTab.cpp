@@ -2,6 +2,7 @@
 
 #include "core/gradebook/GradebookBackupFile.h"
 #include "core/store/TovGradeSessionsXmlDatabase.h"
+#include "core/store/TovPeriodXmlDatabase.h"
 #include "core/store/StoreTransaction.h"
 #include "core/store/DataManager.h"
 #include "core/store/GlobalFunctions.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/PollixAlert.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -427,7 +429,13 @@ void ReportCourseGradeListTab::import3PanelDidEnd(const QString &path)
         periodsChanged();
     if (result == GradebookBackupFile::StoreResult::Failed)
         alert(tr("The course grades could not be saved."), why);
-    else if (result == GradebookBackupFile::StoreResult::Done)
-        alert(tr("Import was successful."));
+    else if (result == GradebookBackupFile::StoreResult::Done) {
+        // Said where it went, as every other save says.
+        const auto where = [](const char *fileName) {
+            return QDir::toNativeSeparators(GlobalFunctions::pathInDataFolder(QLatin1String(fileName)));
+        };
+        alert(tr("Import was successful."), tr("The course grades are saved in %1 and their grading period in %2")
+                                                  .arg(where(TovGradeSessionsXmlDatabase::kFileName), where(TovPeriodXmlDatabase::kFileName)));
+    }
     backToList();
 }

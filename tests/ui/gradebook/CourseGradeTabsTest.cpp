@@ -297,6 +297,13 @@ TEST_F(CourseGradeTabsTest, SubjectsOfAPeriodAreSavedToABackupReadBackAndDeleted
     EXPECT_TRUE(TovPeriodXmlDatabase::sharedUI()->periodByTitle("fall"));
     auto *tab2 = report.findChild<ReportCourseGradeTab *>("tab2");
     EXPECT_EQ(tab2->cboGradingPeriod2->count(), 2);
+    // Yes replaces it, and the alert says where the course grades and their period went.
+    answers.answerFile(backup);
+    answers.answerAlert(0);
+    tab3->doImport3();
+    EXPECT_EQ(answers.alertTexts().last(), "Import was successful.");
+    const QString told = QDir::fromNativeSeparators(answers.alerts().last().informativeText);
+    EXPECT_TRUE(told.contains("Data/CourseGrade.xml") && told.contains("Data/Periods.xml")) << told.toStdString();
     // Escape on that question, or its close box, ends the import as No does: nothing changes.
     const QByteArray gradesBefore = readFile(home() + "Data/CourseGrade.xml");
     for (RealAlerts::Way way : {RealAlerts::Way::Escape, RealAlerts::Way::CloseBox}) {
