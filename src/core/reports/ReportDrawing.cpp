@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,19 @@ double textWidthF(const QString &text, const QFont &font)
 int textWidth(const QString &text, const QFont &font)
 {
     return int(textWidthF(text, font));
+}
+
+double textDescentF(const QString &text, const QFont &font)
+{
+    const double own = QFontMetricsF(font).descent();
+    if (text.isEmpty())
+        return own;
+    // Only a laid-out line knows which fallback fonts its characters take.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(own, double(line.descent()));
 }
 
 QStringList getStrings(const QString &input, double width, const QFont &font)

@@ -52,3 +52,6 @@ void drawRectWithFillColor(ReportPainter &painter, double x, double y, double wi
 // The width of text in font, exact, and cut to a whole number as the page layouts use it.
 double textWidthF(const QString &text, const QFont &font);
 int textWidth(const QString &text, const QFont &font);
+// How far text reaches below its baseline as drawn: the deepest of font and the fonts that stand in
+// for characters font lacks (a Chinese character's font reaches lower than Arial).
+double textDescentF(const QString &text, const QFont &font);

@@ -3,7 +3,6 @@
 #include "ReportDrawing.h"
 
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -102,13 +101,13 @@ void ReportPainter::drawText(const QString &text, double x, double y, const QFon
 {
     if (text.isEmpty())
         return;
-    // The text's box stands on y: its baseline is one descent above it.
-    const QFontMetricsF metrics(font);
+    // The text's box stands on y. Its depth is that of the fonts the text is drawn in: with font's
+    // own alone, a line of Chinese (drawn in a deeper fallback font) sinks into the frame under it.
     const QRectF origin = pageRect(x, y, 0, 0);
     m_painter.save();
     m_painter.setFont(font);
     m_painter.setPen(colour);
-    m_painter.drawText(QPointF(origin.x(), origin.y() - metrics.descent()), text);
+    m_painter.drawText(QPointF(origin.x(), origin.y() - textDescentF(text, font)), text);
     m_painter.restore();
 }
 

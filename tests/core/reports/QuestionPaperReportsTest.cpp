@@ -385,3 +385,38 @@ TEST_F(QuestionPaperReportsTest, WrappedLinesStayWithinTheirWidthAndKeepEveryCha
     for (const SingleColumnString &row : ReportQuestionLines::optionLines({text}, 716, font))
         EXPECT_EQ(getStringWithSuspensionPoint(row.str(), 744 - 2 - textWidthF("A.", font), font), row.str());
 }
+
+TEST_F(QuestionPaperReportsTest, AQuestionTextsLastLineOfChineseStaysClearOfItsBoxsFrame)
+{
+    // Last lines of Chinese and punctuation alone, of Chinese with digits, and a text of one line.
+    const QString texts[] = {
+        "第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，"
+        "第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，数字12345678901234，结束。第2024年12月31日，共1234567号，。",
+        "很第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，"
+        "第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，数字12345678901234，结束。长长长长长长长第2024年12月31日，共1234567号，。",
+        "这是一个问题，。",
+    };
+    // Drawn four times larger, so that a part of a point shows.
+    constexpr int scale = 4;
+    for (const QString &text : texts) {
+        const QuizEntity quiz = madeSession({{"1", text}}, 1);
+        const SessionQuestionReport report(quiz, ticked(quiz));
+        int lines = 0;
+        for (const SingleColumnString &row : report.block(0))
+            lines += ReportQuestionLines::isTextLine(row);
+        QImage image((report.pageSize() * scale).toSize(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        report.paintPage(painter, 1);
+        painter.end();
+        // The yellow box's frame, 3 wide, lies on the line 82 + 25 a text line below the view's top;
+        // the commas and hooks of the last line once reached down through the point above it.
+        const QRectF body = report.bodyFrame(report.slice(1));
+        const double frame = report.pageSize().height() - body.bottom() + 82 + 25.0 * lines;
+        int darkest = 255;
+        for (int y = int((frame - 2.5) * scale); y < int((frame - 1.5) * scale); ++y)
+            for (int x = int(body.left() * scale); x < int(body.right() * scale); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        EXPECT_GT(darkest, 160) << text.toStdString();
+    }
+}

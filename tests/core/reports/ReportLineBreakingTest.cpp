@@ -1,9 +1,17 @@
 #include "core/reports/ReportDrawing.h"
 #include "core/reports/ReportHeadView.h"
+#include "core/reports/ReportPainter.h"
 #include "core/reports/ReportStyle.h"
 #include "core/reports/ResultByQuestionInGroupModeView.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 const QFont arial20 = ReportStyle::arial(20);
@@ -85,6 +93,66 @@ TEST(ReportLineBreakingTest, AColumnNarrowerThanACharacterKeepsSurrogatePairsWho
                 EXPECT_EQ(lines.join(QString()).remove(' '), QString(text).remove(' '));
                 for (const QString &line : lines)
                     EXPECT_TRUE(QStringView(line).isValidUtf16()) << text.toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+// The top and bottom rows of the ink in image, -1 for none.
+std::pair<int, int> inkRows(const QImage &image)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+} // namespace
+
+TEST(ReportLineBreakingTest, EveryWrappedLineStandsOnItsRowInTheFontsItIsDrawnIn)
+{
+    // Drawn four times larger, so that a point's difference shows as four pixels.
+    constexpr int scale = 4;
+    constexpr double row = 30;
+    const QString texts[] = {
+        "第1 / 3号，测试题目的内容很长很长很长很长很长很长很长很长，结束。第2024年12月31日，共1234567号，。",
+        "Which planet is nearest to the sun, and why is it so hot by day yet freezing by night?",
+        "金星，第1 / 3号选项 Venus is the brightest planet 很长很长 gqpy，完。",
+    };
+    for (const QString &text : texts) {
+        for (const double width : {120.0, 260.0, 723.0}) {
+            for (const QString &line : getWordWrappedStrings(text, width, arial20)) {
+                const auto drawn = [&](const std::function<void(QPainter &)> &draw) {
+                    QImage image(int(width + 20) * scale, int(row + 20) * scale, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.scale(scale, scale);
+                    draw(painter);
+                    painter.end();
+                    return inkRows(image);
+                };
+                // As the reports draw it: its box standing on the row's bottom, 10 above the image's.
+                const auto asDrawn = drawn([&](QPainter &painter) {
+                    ReportPainter(painter, QRectF(0, 0, width + 20, row + 20), row + 20).drawText(line, 5, 10, arial20);
+                });
+                // As Qt lays the line out, every font it takes counted, its bottom on the same row.
+                const auto laidOut = drawn([&](QPainter &painter) {
+                    QTextLayout layout(line, arial20);
+                    layout.beginLayout();
+                    QTextLine qtLine = layout.createLine();
+                    layout.endLayout();
+                    qtLine.setPosition(QPointF(0, 0));
+                    layout.draw(&painter, QPointF(5, row + 10 - qtLine.descent() - qtLine.ascent()));
+                });
+                EXPECT_NEAR(asDrawn.first, laidOut.first, 1) << line.toStdString() << " at " << width;
+                EXPECT_NEAR(asDrawn.second, laidOut.second, 1) << line.toStdString() << " at " << width;
             }
         }
     }
