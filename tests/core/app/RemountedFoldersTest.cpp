@@ -39,8 +39,9 @@ TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAn
         const QString disk = QFileInfo(diskDir.path()).canonicalFilePath();
         const QString place = taken.isEmpty() ? root : disk + "/" + QFileInfo(taken).fileName();
         put(root + "/Data/Quiz/Monday.xml", session("m"));
-        if (!taken.isEmpty())
+        if (!taken.isEmpty()) {
             ASSERT_TRUE(QDir().rename(root + "/" + taken, place) && QFile::link(place, root + "/" + taken));
+        }
         if (row.there == There::CopyFromBefore) {
             prepare(root);
             TakenFolders::keepMarks();
