@@ -247,9 +247,16 @@ std::optional<QList<FolderHandle::Entry>> FolderHandle::entries(QString *why) co
     for (const Name &n : *listed) {
         Entry e;
         e.name = n.name;
-        if (Uninterrupted::call([&] { return ::fstatat(m_fd, native(n.name).constData(), &e.st, AT_SYMLINK_NOFOLLOW); }) != 0)
-            continue; // gone meanwhile
-        e.kind = RecordFile::kindOf(e.st);
+        // Only an entry found gone since the listing is left out: one whose look the disk refuses
+        // (a share gone, an input/output error) may hold anything, and the listing is no whole one.
+        QString lookWhy;
+        e.kind = kindAt(n.name, &e.st, &lookWhy);
+        if (e.kind == RecordFile::Kind::Missing)
+            continue;
+        if (e.kind == RecordFile::Kind::Failed) {
+            failWith(why, QStringLiteral("%1 could not be looked at: %2").arg(pathOf(n.name), lookWhy));
+            return std::nullopt;
+        }
         out << e;
     }
     return out;

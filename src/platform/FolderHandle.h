@@ -57,8 +57,9 @@ public:
         RecordFile::Kind kind = RecordFile::Kind::Other;
         struct stat st{};
     };
-    // What the folder holds, each entry looked at without following a link; none with *why when
-    // the folder cannot be read.
+    // What the folder holds, each entry looked at without following a link (kindAt); none with
+    // *why when the folder cannot be read or the look at an entry fails (an entry gone since the
+    // listing is left out).
     std::optional<QList<Entry>> entries(QString *why = nullptr) const;
     // What lies under name in the folder, not followed (RecordFile::kindIn); st filled when given
     // and something is there. Failed, with the disk's words in *why, when the look failed.

@@ -1,6 +1,7 @@
 // A file that Delete All Records or the start's tidying cannot look at (the disk answers with an
 // error) is neither passed over as gone nor taken for another's: it stays, named with the reason.
 #include "core/app/RecordDeletion.h"
+#include "core/app/zipHelper.h"
 #include "core/store/DataRecovery.h"
 #include "platform/RecordFile.h"
 #include "support/PollixTest.h"
@@ -52,4 +53,20 @@ TEST_F(FilesThatCannotBeLookedAtTest, AFileWhoseLookFailsStaysNamedWithTheDisksR
     }
     // The line of work stays for the next start, which removes nothing of an earlier version's.
     EXPECT_TRUE(readFile(root + "/.unfinished-work").contains("b.zip.part-0badf00d"));
+}
+
+// A folder with a file in it that cannot be looked at is not read whole: a delete over it removes
+// none of its files, rather than the others alone, and names the one with the disk's reason.
+TEST_F(FilesThatCannotBeLookedAtTest, ADeleteOverAFileThatCannotBeLookedAtRemovesNoneBesideIt)
+{
+    const auto reset = qScopeGuard([] { RecordFile::setLookHookForTesting({}); });
+    const QString root = QFileInfo(home()).canonicalFilePath();
+    writeFile("Data/Quiz/Monday.xml", "bytes");
+    writeFile("Data/Quiz/Tuesday.xml", "bytes");
+    const QString failing = root + "/Data/Quiz/Monday.xml";
+    RecordFile::setLookHookForTesting([&](const QString &path) { return path == failing ? EIO : 0; });
+    QString why;
+    EXPECT_FALSE(zipHelper().DelRecordByPath(root + "/Data/Quiz", &why));
+    EXPECT_TRUE(why.contains("nothing was deleted") && why.contains(failing + " could not be looked at")) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(root + "/Data/Quiz/Tuesday.xml").isFile());
 }
