@@ -25,9 +25,9 @@ int hookedError(const QString &folder)
     return g_readHook ? g_readHook(folder) : 0;
 }
 
-QString cannotRead(const QString &folder, int code)
+QString cannotRead(const QString &folder, const QString &reason)
 {
-    return QStringLiteral("%1 cannot be read: %2").arg(folder, QString::fromLocal8Bit(std::strerror(code)));
+    return QStringLiteral("%1 cannot be read: %2").arg(folder, reason);
 }
 
 // The nearest entry above path that is there, where it is a link that leads to no folder; empty
@@ -60,7 +60,7 @@ struct Walk
     bool list(const FolderHandle &folder, const QString &prefix)
     {
         if (const int code = hookedError(folder.path()); code != 0)
-            return fail(cannotRead(folder.path(), code));
+            return fail(cannotRead(folder.path(), QString::fromLocal8Bit(std::strerror(code))));
         QString why;
         const std::optional<QList<FolderHandle::Name>> names = folder.names(&why);
         if (!names)
@@ -68,19 +68,14 @@ struct Walk
         for (const FolderHandle::Name &n : *names) {
             const QByteArray native = QFile::encodeName(n.name);
             RecordFile::Kind kind = n.kind;
-            struct stat st{};
             if (kind == RecordFile::Kind::Missing) {
                 // The file system does not tell the kind in its listing: looked at, not followed.
-                if (Uninterrupted::call([&] { return ::fstatat(folder.fd(), native.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0) {
-                    if (errno == ENOENT)
-                        continue; // gone since the listing
-                    return fail(QStringLiteral("%1 cannot be read: %2")
-                                    .arg(folder.pathOf(n.name), QString::fromLocal8Bit(std::strerror(errno))));
-                }
-                kind = S_ISLNK(st.st_mode)  ? RecordFile::Kind::Link
-                       : S_ISREG(st.st_mode) ? RecordFile::Kind::File
-                       : S_ISDIR(st.st_mode) ? RecordFile::Kind::Folder
-                                             : RecordFile::Kind::Other;
+                QString lookWhy;
+                kind = folder.kindAt(n.name, nullptr, &lookWhy);
+                if (kind == RecordFile::Kind::Missing)
+                    continue; // gone since the listing
+                if (kind == RecordFile::Kind::Failed)
+                    return fail(cannotRead(folder.pathOf(n.name), lookWhy));
             }
             const QString relative = prefix + n.name;
             if (kind == RecordFile::Kind::Link) {
@@ -107,6 +102,7 @@ struct Walk
                 continue;
             if (kind == RecordFile::Kind::Link) {
                 // Any other link is listed as what it leads to: a regular file is one.
+                struct stat st{};
                 kind = Uninterrupted::call([&] { return ::fstatat(folder.fd(), native.constData(), &st, 0); }) == 0 &&
                                S_ISREG(st.st_mode)
                            ? RecordFile::Kind::File
