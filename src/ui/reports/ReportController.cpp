@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -274,33 +275,43 @@ ReportSessionList::Filter ReportController::currentFilter() const
     return f;
 }
 
-void ReportController::listAgainIfUnlisted()
+bool ReportController::listAgainIfUnlisted()
 {
     TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
     // What was added to an index that listed nothing (an import) would show as all the sessions.
-    if (!index->listingError().isEmpty())
+    const bool unlisted = !index->listingError().isEmpty();
+    if (unlisted)
         index->reloadQuiz();
     lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), index->listingError());
+    return unlisted && index->listingError().isEmpty();
+}
+
+void ReportController::showAsFirstListed()
+{
+    rebuildTitleCombo();
+    const QScopedValueRollback resetting(m_bResettingMyself, true);
+    firstRefresh1();
+    getEarliestDate();
+    setPickersToRange();
 }
 
 void ReportController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    // Listed again as the window first lists, the days of the sessions found widening its pickers.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && lblSessionFolder->saysSomething()) {
-        listAgainIfUnlisted();
-        rebuildTitleCombo();
-        m_bResettingMyself = true;
+    // The folder may answer again when the teacher comes back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblSessionFolder && lblSessionFolder->saysSomething())
         firstRefresh1();
-        getEarliestDate();
-        setPickersToRange();
-        m_bResettingMyself = false;
-    }
 }
 
 void ReportController::buildList(const ReportSessionList::Filter *filter)
 {
-    listAgainIfUnlisted();
+    // The pickers were set while no session was listed (a new session's day alone, or no day at
+    // all), so the sessions listed at last would hide behind them: they are shown as the window
+    // first shows them, the days found widening the pickers.
+    if (listAgainIfUnlisted()) {
+        showAsFirstListed();
+        return;
+    }
     m_building = true;
     m_model->setRows(ReportSessionList::rows(arrQuizSummary(), filter));
     // A file that cannot be read has nothing for these columns: its reason runs across them.

@@ -146,8 +146,11 @@ private:
     void runNewSession(bool pointsOnly);
     void setButtons(const ReportSessionList::Buttons &buttons);
     // The sessions listed again where the last listing failed (the folder may answer now), the
-    // window saying so while it still fails.
-    void listAgainIfUnlisted();
+    // window saying so while it still fails; true when they are listed at last.
+    bool listAgainIfUnlisted();
+    // The sessions listed, the titles offered and the pickers spanning the days found, as when
+    // the window opens.
+    void showAsFirstListed();
 
     ReportTable1Model *m_model = nullptr;
     bool m_bResettingMyself = false;

@@ -581,3 +581,35 @@ TEST_F(ReportControllerTest, AFolderOfSessionsThatCannotBeReadIsSaidAndListedAga
         window.reset();
     }
 }
+
+// The folder answering again while the window stays in front: the next list it makes (a filter
+// changed, a session saved from New on a day between them) shows every session, the pickers
+// spanning their days, not the days picked while nothing was listed.
+TEST_F(ReportControllerTest, SessionsListedAgainWithoutComingBackAreNotHiddenByThePickersSetWhileNoneWereListed)
+{
+    addSession("Monday", "2012-03-19T09:00:00");
+    addSession("Friday", "2012-03-23T09:00:00");
+    const QString failed = QDir::cleanPath(home() + "Data/Quiz");
+    const struct
+    {
+        const char *what;
+        std::function<void(ReportController *)> listAgain;
+    } rows[] = {{"a filter changed", [](ReportController *w) { w->comboBoxSelectionDidChange(); }},
+                {"a session saved", [](ReportController *w) {
+                     w->widenDateRange("2012-03-21");
+                     w->refresh1();
+                 }}};
+    for (const auto &row : rows) {
+        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? EIO : 0; });
+        const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+        open();
+        ASSERT_TRUE(listed().isEmpty()) << row.what;
+        FolderListing::setReadHookForTesting({});
+        row.listAgain(window.get());
+        EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"})) << row.what;
+        EXPECT_TRUE(window->lblSessionFolder->isHidden()) << row.what;
+        EXPECT_EQ(window->dateFrom1->date(), QDate(2012, 3, 19)) << row.what;
+        EXPECT_EQ(window->dateTo1->date(), QDate(2012, 3, 23)) << row.what;
+        window.reset();
+    }
+}
