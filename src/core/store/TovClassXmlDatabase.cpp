@@ -113,6 +113,18 @@ bool loadClassFile(const QString &path, pugi::xml_document &doc, pugi::xml_node 
     return true;
 }
 
+// The names of the class files in folder, sorted, so that class numbers stay the same from one
+// run to the next; none, with *why, when it cannot be listed.
+QStringList listedNames(const QString &folder, QString *why)
+{
+    QStringList names = GlobalFunctions::fileListAtPath(folder, QStringLiteral("xml"), why).value_or(QStringList());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 QString noClass(int classNo)
 {
     return QStringLiteral("no class with the number %1").arg(classNo);
@@ -148,13 +160,7 @@ void TovClassXmlDatabase::loadClasses()
     m_listingError.clear();
     if (m_classXmlDatabasePath.isEmpty())
         return;
-    QStringList names = GlobalFunctions::fileListAtPath(m_classXmlDatabasePath, QStringLiteral("xml"), &m_listingError)
-                            .value_or(QStringList());
-    // Sorted, so that class numbers stay the same from one run to the next.
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    const QStringList names = listedNames(m_classXmlDatabasePath, &m_listingError);
     int no = 0;
     for (const QString &name : names) {
         ClassEntity c;
@@ -203,11 +209,35 @@ QString TovClassXmlDatabase::pathByClassNo(int no) const
     return i < 0 ? QString() : pathByName(m_classList.at(i).name());
 }
 
+bool TovClassXmlDatabase::listAgain()
+{
+    if (m_classList.isEmpty()) {
+        loadClasses();
+        return !m_classList.isEmpty();
+    }
+    const QStringList names = listedNames(m_classXmlDatabasePath, &m_listingError);
+    if (!m_listingError.isEmpty())
+        return false;
+    const qsizetype gone =
+        m_classList.removeIf([&names](const ClassEntity &c) { return !names.contains(c.name()); });
+    bool come = false;
+    for (const QString &name : names) {
+        if (existClassWithName(name))
+            continue;
+        ClassEntity c;
+        c.setNo(m_maxClassNo++);
+        c.setName(name);
+        m_classList.append(c);
+        come = true;
+    }
+    return gone > 0 || come;
+}
+
 bool TovClassXmlDatabase::reloadIfUnlisted()
 {
     if (m_listingError.isEmpty())
         return false;
-    loadClasses();
+    listAgain();
     return true;
 }
 
@@ -342,7 +372,8 @@ bool TovClassXmlDatabase::updateClassWithSplits(int count, int classNo, QString 
     return GlobalFunctions::saveXmlDocument(path, doc, errorText);
 }
 
-QList<StudentEntity> TovClassXmlDatabase::getStudentListByClassNo(int classNo, QHash<QString, QByteArray> *asRead) const
+QList<StudentEntity> TovClassXmlDatabase::getStudentListByClassNo(int classNo, QHash<QString, QByteArray> *asRead,
+                                                                   QString *errorText) const
 {
     QList<StudentEntity> list;
     QString path;
@@ -350,7 +381,9 @@ QList<StudentEntity> TovClassXmlDatabase::getStudentListByClassNo(int classNo, Q
     pugi::xml_node students;
     if (asRead)
         asRead->clear();
-    if (!loadClassFileOf(*this, classNo, path, doc, students))
+    if (errorText)
+        errorText->clear();
+    if (!loadClassFileOf(*this, classNo, path, doc, students, errorText))
         return list;
     if (asRead)
         *asRead = StudentRosterXmlHelper::studentTexts(students);

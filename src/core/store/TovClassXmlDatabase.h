@@ -29,11 +29,17 @@ public:
     ~TovClassXmlDatabase();
 
     void loadClasses();
-    // Why the class folder could not be listed at the last load ("" when it could): the classes
-    // are then unknown, not none.
+    // Why the class folder could not be listed at the last look ("" when it could): the classes
+    // are then unknown, not none (classList() keeps those a look before found, for what holds
+    // their numbers).
     const QString &listingError() const { return m_listingError; }
-    // Loads the classes again when the last load could not list them (the folder may answer
-    // now); true when it did.
+    // Lists the class folder again (a window that shows the classes is opened or comes back):
+    // each class still there keeps its number, so that what other windows hold stays theirs; one
+    // come since gets the next number, one gone leaves the list. With no class known it is a
+    // load. True when the classes known changed.
+    bool listAgain();
+    // Lists the classes again (listAgain) when the last look could not list them (the folder may
+    // answer now); true when it did.
     bool reloadIfUnlisted();
     const QList<ClassEntity> &classList() const { return m_classList; }
     int classCount() const { return int(m_classList.size()); }
@@ -66,7 +72,10 @@ public:
 
     // asRead: each student's record as the file held it for this very list
     // (StudentRosterXmlHelper::studentTexts).
-    QList<StudentEntity> getStudentListByClassNo(int classNo, QHash<QString, QByteArray> *asRead = nullptr) const;
+    // *errorText: why the class's file could not be read ("" when it was): its students are then
+    // unknown, not none.
+    QList<StudentEntity> getStudentListByClassNo(int classNo, QHash<QString, QByteArray> *asRead = nullptr,
+                                                 QString *errorText = nullptr) const;
     QList<StudentEntity> getStudentListWithGroupNo(int groupNo, int classNo) const;
     int studentCountInClass(int classNo) const;
     // At least 1.

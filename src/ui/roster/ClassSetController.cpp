@@ -224,7 +224,9 @@ void ClassSetController::awakeFromNib()
     const int wantedClass = m_classNo;
     const int wantedSubject = m_subjectNo;
     const int wantedTeacher = m_teacherNo;
-    loadClass();
+    // Looked at now, not as a window before found it: the folder may have stopped answering since.
+    TovClassXmlDatabase::sharedClassUI()->listAgain();
+    showClasses();
     comboClassSelectItemWithClassNo(wantedClass);
     loadSubject();
     comboSubjectSelectItemWithSubjectNo(wantedSubject);
@@ -239,23 +241,38 @@ void ClassSetController::awakeFromNib()
 
 bool ClassSetController::showClassFolder()
 {
-    const QString &error = TovClassXmlDatabase::sharedClassUI()->listingError();
-    lblClassFolder->say(tr("The classes cannot be shown: the class folder cannot be read."), error);
+    const QString &folderError = TovClassXmlDatabase::sharedClassUI()->listingError();
+    if (!folderError.isEmpty()) {
+        lblClassFolder->say(tr("The classes cannot be shown: the class folder cannot be read."), folderError);
+        // The students of a class the folder hides are unknown, not none.
+        m_students.clear();
+        reloadStudentTable();
+        textParticipant->clear();
+    } else {
+        lblClassFolder->say(tr("The students cannot be shown: the class file cannot be read."), m_studentsError);
+    }
+    const bool shown = !lblClassFolder->saysSomething();
     // An empty list here is not the classes on disk: adding, editing or filling a class now could
-    // make a second of one already there.
+    // make a second of one already there, or write a class over students it could not read.
     for (QPushButton *button : {buttonEditClass, buttonStudentManager, buttonStudentGrouping, buttonStudentImport,
                                 buttonStudentExport})
-        button->setEnabled(error.isEmpty() && isBuilt(button));
-    return error.isEmpty();
+        button->setEnabled(shown && isBuilt(button));
+    return shown;
 }
 
 void ClassSetController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    // The folder may answer again: it is looked at again when the teacher comes back to the window.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && lblClassFolder->saysSomething()) {
+    // The folder may have stopped answering, or answer again: it is looked at again when the
+    // teacher comes back to the window. The lists are drawn again only where that changes what
+    // they show (a sort or a choice in the students stays).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        auto *store = TovClassXmlDatabase::sharedClassUI();
+        const bool wasSaid = lblClassFolder->saysSomething();
+        if (!store->listAgain() && !wasSaid && store->listingError().isEmpty())
+            return;
         const int wantedClass = m_classNo;
-        loadClass();
+        showClasses();
         comboClassSelectItemWithClassNo(wantedClass);
         showClassFolder();
     }
@@ -309,7 +326,14 @@ void ClassSetController::reloadCombo(QComboBox *combo, const QStringList &items)
 void ClassSetController::loadClass()
 {
     TovClassXmlDatabase::sharedClassUI()->reloadIfUnlisted();
-    m_classes = RosterRecords::classes(TovClassXmlDatabase::sharedClassUI()->classList());
+    showClasses();
+}
+
+void ClassSetController::showClasses()
+{
+    const TovClassXmlDatabase *store = TovClassXmlDatabase::sharedClassUI();
+    // The classes a look before found are not what a folder that cannot be read holds now.
+    m_classes = store->listingError().isEmpty() ? RosterRecords::classes(store->classList()) : QList<MyClass>();
     reloadCombo(comboClass, RosterRecords::names(m_classes));
 }
 
@@ -327,11 +351,17 @@ void ClassSetController::loadTeacher()
 
 void ClassSetController::loadStudentsInClass(int classNo)
 {
+    auto *store = TovClassXmlDatabase::sharedClassUI();
     m_students.clear();
-    for (const StudentEntity &s : TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo))
+    QString why;
+    for (const StudentEntity &s : store->getStudentListByClassNo(classNo, nullptr, &why))
         m_students << RosterRecords::studentInClass(s);
-    textParticipant->setText(QString::number(m_students.size()));
+    // No class chosen holds no students; a class whose file cannot be read holds unknown ones.
+    const QString path = store->pathByClassNo(classNo);
+    m_studentsError = why.isEmpty() || path.isNull() ? QString() : QStringLiteral("%1 cannot be read: %2").arg(path, why);
+    textParticipant->setText(m_studentsError.isEmpty() ? QString::number(m_students.size()) : QString());
     reloadStudentTable();
+    showClassFolder();
 }
 
 void ClassSetController::reloadStudentTable()
@@ -716,6 +746,11 @@ void ClassSetController::alert(const QString &title, const QString &text)
 
 void ClassSetController::doOk()
 {
+    // What cannot be read is not taken for none: the note says why, and the choice stays.
+    if (lblClassFolder->saysSomething()) {
+        alert(kPollix, lblClassFolder->text());
+        return;
+    }
     const int deviceType = appDelegate ? appDelegate->currentDeviceType() : -1;
     if ((deviceType == 1 || deviceType == 4) && !resolveDeviceClashes())
         return;

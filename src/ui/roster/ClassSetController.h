@@ -122,9 +122,11 @@ protected:
 
 private:
     void buildWindow();
-    // The classes listed again where the last listing failed, the window saying so while it
-    // still fails; false then: what works on the class list is not offered.
+    // Says in the window why the classes, or the chosen class's students, cannot be shown (the
+    // folder's listing or the class file failed); false then: what works on them is not offered.
     bool showClassFolder();
+    // The classes the store knows in the combo box, none while the folder cannot be listed.
+    void showClasses();
     void reloadCombo(QComboBox *combo, const QStringList &items);
     void reloadStudentTable();
     // Offers to renumber students sharing a keypad number; true when none share one any more.
@@ -174,4 +176,6 @@ private:
     QString orderColumnIdentifier;
     QStringList m_columnIdentifiers;
     bool m_loading = false;
+    // Why the chosen class's file could not be read ("" when it was).
+    QString m_studentsError;
 };

@@ -9,12 +9,14 @@
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/ModalDriver.h"
+#include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/TableLook.h"
 #include "ui/roster/ClassSetController.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <memory>
 #include <QComboBox>
 #include <QDir>
@@ -444,4 +446,99 @@ TEST_F(ClassSetControllerTest, AClassFolderThatCannotBeReadIsSaidAndListedAgainO
         EXPECT_TRUE(dialog->buttonEditClass->isEnabled()) << row.reason;
         EXPECT_EQ(QDir(home() + "Data/Classes").entryList(QDir::Files), (QStringList{"7A.xml", "7B.xml"})) << row.reason;
     }
+}
+
+// The folder may stop answering after the start, while Class Setup is closed or open: what the
+// start listed is then not shown as the classes, a class's students are not shown as none, and OK
+// says why instead of taking the choice. Once the folder answers, each class has the number it had
+// (what the main window holds still names the same class), even one made later that sorts first.
+TEST_F(ClassSetControllerTest, AClassFolderThatStopsAnsweringAfterTheStartIsSaidAndItsClassesComeBackAsTheyWere)
+{
+    addRoster();
+    const int later = TovClassXmlDatabase::sharedClassUI()->addClassWithName("6C");
+    ASSERT_EQ(later, classB + 1);
+    const QString failed = QDir::cleanPath(home() + "Data/Classes");
+    const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
+    const auto stop = [=] {
+        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? EACCES : 0; });
+    };
+    const auto answer = [] { FolderListing::setReadHookForTesting({}); };
+    for (const bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "stopped while open" : "stopped while closed");
+        auto dialog = std::make_unique<ClassSetController>();
+        dialog->setClassNo(classA);
+        if (!whileOpen)
+            stop();
+        dialog->awakeFromNib();
+        dialog->show();
+        if (whileOpen) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            EXPECT_EQ(dialog->textParticipant->text(), "3");
+            ASSERT_TRUE(comeBackTo(dialog.get(), stop));
+        }
+        const QLabel *said = dialog->findChild<QLabel *>("lblClassFolder");
+        EXPECT_FALSE(said->isHidden());
+        EXPECT_TRUE(said->text().contains(failed + " cannot be read: Permission denied")) << said->text().toStdString();
+        EXPECT_EQ(dialog->comboClass->count(), 0);
+        EXPECT_EQ(dialog->tblStudents->rowCount(), 0);
+        EXPECT_EQ(dialog->textParticipant->text(), "");
+        for (QPushButton *b : {dialog->buttonEditClass, dialog->buttonStudentManager, dialog->buttonStudentGrouping,
+                               dialog->buttonStudentExport})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        {
+            DialogAnswers answers;
+            dialog->doOk();
+            EXPECT_EQ(answers.alertTexts(), QStringList{said->text()});
+            EXPECT_NE(dialog->result(), 1);
+        }
+
+        ASSERT_TRUE(comeBackTo(dialog.get(), answer));
+        EXPECT_TRUE(said->isHidden());
+        EXPECT_EQ(dialog->comboClass->count(), 3);
+        EXPECT_EQ(dialog->classNo(), classA);
+        EXPECT_EQ(dialog->className(), "7A");
+        EXPECT_EQ(TovClassXmlDatabase::sharedClassUI()->classNoByName("6C"), later);
+        EXPECT_EQ(dialog->textParticipant->text(), "3");
+        EXPECT_EQ(dialog->tblStudents->rowCount(), 3);
+        EXPECT_TRUE(dialog->buttonStudentManager->isEnabled());
+    }
+}
+
+// A class's file that cannot be read holds students not known, not none: the window names the
+// file and the reason, offers nothing that works on that class's students, and shows them once
+// the file reads and the teacher comes back.
+TEST_F(ClassSetControllerTest, AClassFileThatCannotBeReadIsSaidAndItsStudentsShownOnceItReads)
+{
+    POLLIX_AS_ORDINARY_USER();
+    addRoster();
+    const QString file = QDir::cleanPath(home() + "Data/Classes/7A.xml");
+    const QByteArray native = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(native.constData(), 0000), 0);
+    const auto reopen = [&] { ::chmod(native.constData(), 0644); };
+    const auto reopened = qScopeGuard(reopen);
+    ClassSetController dialog;
+    dialog.setClassNo(classA);
+    dialog.awakeFromNib();
+    dialog.show();
+    const QLabel *said = dialog.findChild<QLabel *>("lblClassFolder");
+    EXPECT_FALSE(said->isHidden());
+    EXPECT_TRUE(said->text().contains(file + " cannot be read: Permission denied")) << said->text().toStdString();
+    EXPECT_EQ(dialog.comboClass->currentText(), "7A");
+    EXPECT_EQ(dialog.tblStudents->rowCount(), 0);
+    EXPECT_EQ(dialog.textParticipant->text(), "");
+    for (QPushButton *b : {dialog.buttonEditClass, dialog.buttonStudentManager, dialog.buttonStudentGrouping,
+                           dialog.buttonStudentExport})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    {
+        DialogAnswers answers;
+        dialog.doOk();
+        EXPECT_EQ(answers.alertTexts(), QStringList{said->text()});
+        EXPECT_NE(dialog.result(), 1);
+    }
+
+    ASSERT_TRUE(comeBackTo(&dialog, reopen));
+    EXPECT_TRUE(said->isHidden());
+    EXPECT_EQ(dialog.textParticipant->text(), "3");
+    EXPECT_EQ(dialog.tblStudents->rowCount(), 3);
+    EXPECT_TRUE(dialog.buttonStudentManager->isEnabled());
 }
