@@ -144,8 +144,12 @@ FolderListing FolderListing::below(const QString &folder, const std::function<bo
         const RecordFile::Kind kind = RecordFile::kindAt(folder, &lookWhy);
         if (kind == RecordFile::Kind::Missing) {
             // Missing only where the folder above it is there: through a link that leads nowhere
-            // (the data folder's link to a share gone) nothing can be told of it.
-            if (const QString dead = deadLinkAbove(folder); !dead.isEmpty())
+            // (the data folder's link to a share gone) nothing can be told of it. A folder above
+            // that Pollix goes through no more (the start's link whose disk is away, one made a
+            // link since) is said as every save and backup says it, with the way out.
+            if (const QString refused = TakenFolders::refusalOnTheWayTo(folder); !refused.isEmpty())
+                out.error = refused;
+            else if (const QString dead = deadLinkAbove(folder); !dead.isEmpty())
                 out.error = QStringLiteral("%1 cannot be read: %2 is %3 that leads nowhere")
                                 .arg(folder, dead, RecordFile::kindText(RecordFile::Kind::Link));
             else

@@ -36,7 +36,8 @@ public:
     // The regular files listed, as relative paths.
     QStringList files() const;
 
-    // Every entry below folder but folders whose name wanted() takes (all without wanted).
+    // Every entry below folder that is no folder and whose name wanted() takes (all without
+    // wanted); every folder below is entered, whatever its name.
     static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
     // The same for the names ending in "." + extension, in any letter case.
     static FolderListing withExtension(const QString &folder, const QString &extension);

@@ -1,4 +1,5 @@
 #include "platform/FolderListing.h"
+#include "platform/TakenFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,52 @@ TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
             EXPECT_TRUE(listing.error.contains(named)) << row.name << ": " << listing.error.toStdString();
         } else {
             EXPECT_TRUE(listing.error.isEmpty()) << row.name << ": " << listing.error.toStdString();
+        }
+    }
+}
+
+// A folder missing below one Pollix goes through no more (the data folder's link from the start
+// whose disk is away, or a data folder made a link while Pollix runs) is neither a folder not made
+// yet nor one behind a link that merely leads nowhere: the listing says it as a save says it, with
+// its way out.
+TEST(FolderListing, AFolderBelowOnePollixGoesThroughNoMoreIsSaidAsASaveSaysIt)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &root)> before, after; // the start between them
+        bool missing = false;
+        const char *error = ""; // the error holds this, and the data folder, when not empty
+    } rows[] = {
+        {"a data folder taken, its classes not made yet", [](const QString &r) { QDir().mkpath(r + "/Data"); }, {}, true},
+        {"the data folder a link from the start, its disk away",
+         [](const QString &r) {
+             QDir().mkpath(r + "/share/Classes");
+             link(r + "/share", r + "/Data");
+         },
+         [](const QString &r) { QDir().rename(r + "/share", r + "/share.away"); }, false, "cannot be reached now"},
+        {"the data folder made a link since the start, to a folder without classes",
+         [](const QString &r) { QDir().mkpath(r + "/Data/Classes"); },
+         [](const QString &r) {
+             QDir().rename(r + "/Data", r + "/Data.moved");
+             QDir().mkpath(r + "/other");
+             link(r + "/other", r + "/Data");
+         },
+         false, "became a link"},
+    };
+    const auto letGo = qScopeGuard([] { TakenFolders::take({}, {}, {}); });
+    for (const auto &row : rows) {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        row.before(root);
+        TakenFolders::take(root, root + "/Data", {"Quiz", "Classes"});
+        if (row.after)
+            row.after(root);
+        const FolderListing listing = FolderListing::withExtension(root + "/Data/Classes", "xml");
+        EXPECT_EQ(listing.missing, row.missing) << row.name;
+        EXPECT_TRUE(listing.error.contains(row.error)) << row.name << ": " << listing.error.toStdString();
+        if (*row.error) {
+            EXPECT_TRUE(listing.error.contains(root + "/Data ")) << row.name << ": " << listing.error.toStdString();
         }
     }
 }
