@@ -88,6 +88,13 @@ bool writeWhole(int fd, const char *bytes, int size)
 }
 
 // What is waiting, without blocking: -1 error, else the count.
+// Whether the line reports a hang-up (or the descriptor is no longer good).
+bool hungUp(int fd)
+{
+    struct pollfd pfd {fd, POLLIN, 0};
+    return Uninterrupted::call([&] { return poll(&pfd, 1, 0); }) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 int readWaiting(int fd, char *buffer, int maxBytes)
 {
     const ssize_t n = Uninterrupted::call([&] { return ::read(fd, buffer, size_t(maxBytes)); });
@@ -300,10 +307,24 @@ SerialPort::ReadStatus SerialPort::read(QByteArray &into, int maxBytes)
     if (any)
         return ReadStatus::Data;
     // Readable but nothing to read: the device has gone if the line reports a hang-up.
-    struct pollfd pfd {fd, POLLIN, 0};
-    if (Uninterrupted::call([&] { return poll(&pfd, 1, 0); }) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        return ReadStatus::HangUp;
-    return ReadStatus::NoData;
+    return hungUp(fd) ? ReadStatus::HangUp : ReadStatus::NoData;
+}
+
+bool SerialPort::gone(const QString &path) const
+{
+    const int fd = m_fd;
+    if (fd < 0)
+        return false;
+    if (hungUp(fd))
+        return true;
+    // The hang-up may reach the port after its path was given to the device plugged in anew: a
+    // path that leads nowhere, or to another node than the one open, says as much.
+    struct stat open {}, now {};
+    if (Uninterrupted::call([&] { return ::fstat(fd, &open); }) != 0)
+        return false;
+    const QByteArray p = path.toLocal8Bit();
+    return Uninterrupted::call([&] { return ::stat(p.constData(), &now); }) != 0 || now.st_dev != open.st_dev ||
+           now.st_ino != open.st_ino || now.st_rdev != open.st_rdev;
 }
 
 int SerialPort::bytesWaiting() const

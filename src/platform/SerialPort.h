@@ -50,6 +50,9 @@ public:
     enum class ReadStatus { Data, NoData, HangUp };
     // Reads what is waiting (never blocks); HangUp when the device has gone.
     ReadStatus read(QByteArray &into, int maxBytes = 65536);
+    // Whether the device open here has gone: pulled out (the line hung up), or pulled out and
+    // another plugged in whose node path leads to now, or path leads nowhere. Not open: false.
+    bool gone(const QString &path) const;
     // Blocking-free read of up to maxBytes into a buffer: -1 error, else the count.
     int readSome(char *buffer, int maxBytes);
     int bytesWaiting() const;

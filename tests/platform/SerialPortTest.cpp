@@ -183,3 +183,35 @@ TEST(SerialPort, AWriteTheFarSideTakesNothingOfEndsWithinItsStall)
         EXPECT_EQ(taken.get(), row.farSideReads ? bytes.size() : 0);
     }
 }
+
+// A receiver's port found open after its probe may lead to a device that has gone: pulled out (the
+// line hung up), or pulled out and another device's node given the path before the hang-up came.
+// A port still on its node, also through a link to it, has not; nor has a port not open.
+TEST(SerialPort, APortHasGoneWhenItsLineHungUpOrItsPathLeadsElsewhere)
+{
+    QTemporaryDir dir;
+    PseudoTerminal receiver, other;
+    ASSERT_FALSE(receiver.path().isEmpty());
+    ASSERT_FALSE(other.path().isEmpty());
+    const QString link = dir.filePath(QStringLiteral("ttyReceiver"));
+    ASSERT_TRUE(QFile::link(receiver.path(), link));
+    SerialPort port;
+    ASSERT_TRUE(port.open(link, 115200)) << port.lastError().toStdString();
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool gone;
+    } cases[] = {
+        {"the node it was opened on", receiver.path(), false},
+        {"a link to that node", link, false},
+        {"another device's node", other.path(), true},
+        {"nothing", dir.filePath(QStringLiteral("ttyOut")), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(port.gone(c.path), c.gone) << c.name;
+    receiver.hangUp();
+    EXPECT_TRUE(port.gone(link)) << "hung up";
+    port.close();
+    EXPECT_FALSE(port.gone(other.path())) << "not open";
+}

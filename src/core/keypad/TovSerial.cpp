@@ -4,7 +4,6 @@
 #include "LinkTiming.h"
 
 #include "platform/Log.h"
-#include "platform/Uninterrupted.h"
 
 #include <QThread>
 
@@ -12,11 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-
-#include <QFile>
-
-#include <poll.h>
-#include <sys/stat.h>
 
 TovSerial::~TovSerial()
 {
@@ -56,20 +50,7 @@ bool TovSerial::closePort()
 
 bool TovSerial::portGone() const
 {
-    const int fd = m_port.fd();
-    if (fd < 0)
-        return false;
-    struct pollfd port {fd, POLLIN, 0};
-    if (Uninterrupted::call([&] { return ::poll(&port, 1, 0); }) > 0 && (port.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        return true;
-    // The hang-up may reach the port after its path was given to the device plugged in anew: a
-    // path that leads nowhere, or to another node than the one open, says as much.
-    struct stat open {}, now {};
-    if (Uninterrupted::call([&] { return ::fstat(fd, &open); }) != 0)
-        return false;
-    const QByteArray path = QFile::encodeName(m_bsdPath);
-    return Uninterrupted::call([&] { return ::stat(path.constData(), &now); }) != 0 || now.st_dev != open.st_dev
-           || now.st_ino != open.st_ino || now.st_rdev != open.st_rdev;
+    return m_port.gone(m_bsdPath);
 }
 
 int TovSerial::readData(char *buffer, int len)
