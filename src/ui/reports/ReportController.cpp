@@ -310,6 +310,11 @@ void ReportController::buildList(const ReportSessionList::Filter *filter)
     // first shows them, the days found widening the pickers.
     if (listAgainIfUnlisted()) {
         showAsFirstListed();
+        // What the teacher chose in the boxes still holds, over the days now spanned.
+        if (filter) {
+            const ReportSessionList::Filter chosen = currentFilter();
+            buildList(&chosen);
+        }
         return;
     }
     m_building = true;

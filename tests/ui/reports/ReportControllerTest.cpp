@@ -589,16 +589,22 @@ TEST_F(ReportControllerTest, SessionsListedAgainWithoutComingBackAreNotHiddenByT
 {
     addSession("Monday", "2012-03-19T09:00:00");
     addSession("Friday", "2012-03-23T09:00:00");
+    addSession("Vote", "2012-03-21T10:00:00", "15");
     const QString failed = QDir::cleanPath(home() + "Data/Quiz");
+    const QStringList all{"Friday", "Vote", "Monday"};
     const struct
     {
         const char *what;
         std::function<void(ReportController *)> listAgain;
-    } rows[] = {{"a filter changed", [](ReportController *w) { w->comboBoxSelectionDidChange(); }},
-                {"a session saved", [](ReportController *w) {
+        QStringList listed;
+    } rows[] = {{"a filter changed", [](ReportController *w) { w->comboBoxSelectionDidChange(); }, all},
+                {"an activity chosen", [](ReportController *w) { w->cboActivityMode1->setCurrentText("Vote"); }, {"Vote"}},
+                {"a session saved",
+                 [](ReportController *w) {
                      w->widenDateRange("2012-03-21");
                      w->refresh1();
-                 }}};
+                 },
+                 all}};
     for (const auto &row : rows) {
         FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? EIO : 0; });
         const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
@@ -606,7 +612,7 @@ TEST_F(ReportControllerTest, SessionsListedAgainWithoutComingBackAreNotHiddenByT
         ASSERT_TRUE(listed().isEmpty()) << row.what;
         FolderListing::setReadHookForTesting({});
         row.listAgain(window.get());
-        EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"})) << row.what;
+        EXPECT_EQ(listed(), row.listed) << row.what;
         EXPECT_TRUE(window->lblSessionFolder->isHidden()) << row.what;
         EXPECT_EQ(window->dateFrom1->date(), QDate(2012, 3, 19)) << row.what;
         EXPECT_EQ(window->dateTo1->date(), QDate(2012, 3, 23)) << row.what;
