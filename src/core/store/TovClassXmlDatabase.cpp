@@ -253,7 +253,7 @@ int TovClassXmlDatabase::addClassWithName(const QString &name, QString *errorTex
     QString fileName = GlobalFunctions::safeFileName(name);
     for (qsizetype i = 0; i < m_classList.size(); ++i)
         if (m_classList.at(i).name().compare(fileName, Qt::CaseInsensitive) == 0)
-            return int(i + 1);
+            return m_classList.at(i).no();
     if (m_classXmlDatabasePath.isEmpty()) {
         GlobalFunctions::failWith(errorText, QStringLiteral("no data folder"));
         return -1;

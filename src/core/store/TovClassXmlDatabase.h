@@ -58,7 +58,7 @@ public:
 
     // Creates an empty class file. The name's path separators become "_", and a name whose file
     // is already there gets a free one ("Math (2)"). An existing class of that name (ignoring
-    // case) gives its 1-based position and nothing is created; a failed write gives -1; else the
+    // case) gives its number and nothing is created; a failed write gives -1; else the
     // new class's number.
     int addClassWithName(const QString &name, QString *errorText = nullptr);
     // Renames the class file; false (nothing changed) when the target name is taken or the move

@@ -1,6 +1,7 @@
 #include "ClassEditController.h"
 
 #include "core/roster/RosterRecords.h"
+#include "core/store/GlobalFunctions.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "platform/NotificationNames.h"
 
@@ -72,8 +73,14 @@ QString ClassEditController::renameFailedText() const
 bool ClassEditController::addRecord(const QString &name, QString *errorText)
 {
     auto *store = TovClassXmlDatabase::sharedClassUI();
+    // A class another program put in the folder since this window listed it is one already there:
+    // a file beside it under a free name would be a second class of that name.
+    store->listAgain();
     m_countBeforeAdd = store->classCount();
-    return store->addClassWithName(name, errorText) > 0 && store->classCount() > m_countBeforeAdd;
+    const int no = store->addClassWithName(name, errorText);
+    if (no > 0 && store->classCount() == m_countBeforeAdd)
+        return GlobalFunctions::failWith(errorText, takenText().arg(name));
+    return no > 0 && store->classCount() > m_countBeforeAdd;
 }
 
 bool ClassEditController::renameRecord(int index, const QString &name, QString *errorText)

@@ -99,6 +99,19 @@ TEST_F(RosterListEditTest, ClassNamesAreTrimmedAndComparedExactlyButNoTwoFilesDi
     EXPECT_EQ(dialog.result(), 1);
     EXPECT_EQ(heard.notes, QStringList{"NewClassAdded 1"});
     EXPECT_TRUE(store->existClassWithName("8C"));
+
+    // A class another program put in the folder while this window was open is one already there.
+    ClassEditController later;
+    later.setClassIndex(0);
+    later.awakeFromNib();
+    const QString folder = store->classXmlDatabasePath();
+    ASSERT_TRUE(QFile::copy(folder + "/7A.xml", folder + "/9D.xml"));
+    later.textClassName->setText("9D");
+    later.btnAdd->click();
+    EXPECT_EQ(answers.alerts().last().text, "The class could not be added.");
+    EXPECT_EQ(answers.alerts().last().informativeText, "The class name : 9D already exists.");
+    EXPECT_FALSE(QFile::exists(folder + "/9D (2).xml"));
+    EXPECT_EQ(store->classCount(), 3);
 }
 
 TEST_F(RosterListEditTest, DeletingAClassSelectsTheOneBeforeAndTakesItsGradebookRecords)
