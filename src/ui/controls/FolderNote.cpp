@@ -1,5 +1,7 @@
 #include "FolderNote.h"
 
+#include <QLayout>
+
 FolderNote::FolderNote(const QString &objectName, QWidget *parent) : QLabel(parent)
 {
     setObjectName(objectName);
@@ -12,4 +14,19 @@ void FolderNote::say(const QString &lead, const QString &error)
 {
     setText(error.isEmpty() ? QString() : lead + QLatin1Char(' ') + error);
     setVisible(!error.isEmpty());
+    makeRoom();
+}
+
+void FolderNote::makeRoom()
+{
+    // The minimum a window's layout gives it counts a wrapped text as the lines it would take at its
+    // own preferred width, not at the width it has: a note that comes or grows while the window
+    // shows would squeeze the list under it into what follows. The window grows to hold them.
+    QWidget *w = window();
+    QLayout *layout = w->layout();
+    if (!w->isVisible() || !layout || !layout->hasHeightForWidth())
+        return;
+    const int needed = layout->minimumHeightForWidth(w->width());
+    if (needed > w->height())
+        w->resize(w->width(), needed);
 }

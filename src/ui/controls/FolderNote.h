@@ -14,4 +14,7 @@ public:
     // lead: what the window cannot show; error: the listing's (folder and reason), "" when none.
     void say(const QString &lead, const QString &error);
     bool saysSomething() const { return !text().isEmpty(); }
+
+private:
+    void makeRoom();
 };
