@@ -12,7 +12,9 @@
 // What must hold: no large-family frame whose check byte is wrong is handed on; when the line
 // starts with a whole frame, the probe takes the answer and every keypad frame before it, and the
 // run every keypad frame behind it, each whole, once, in order; and behind a frame cut short, once
-// the probe took the large family's answer, the run still gets every frame behind it.
+// the probe took the large family's answer, the run still gets every frame behind it. The link's
+// parser finds the same frames in the line, and in the input's own bytes (damage of every kind),
+// whether it reads them whole or cut into reads anywhere.
 
 #include "FuzzSupport.h"
 
@@ -21,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -90,6 +93,33 @@ QList<QByteArray> framesOf(int family, const uint8_t *data, size_t size)
     std::abort();
 }
 
+QList<QByteArray> bytesOf(const QList<DataOfFrame> &frames)
+{
+    QList<QByteArray> out;
+    for (const DataOfFrame &f : frames)
+        out << f.bytes();
+    return out;
+}
+
+// The frames the parser finds, before and after the silence that ends the line, read whole and
+// read in the pieces cutAt gives: the same.
+void sameFramesHoweverCut(int family, const QByteArray &line, const std::function<qsizetype()> &cutAt)
+{
+    FrameParser whole(family, 100), cut(family, 100);
+    QList<QByteArray> wholeFrames = bytesOf(whole.feed(line, 0)), cutFrames;
+    for (qsizetype pos = 0; pos < line.size();) {
+        const qsizetype chunk = std::min<qsizetype>(line.size() - pos, cutAt());
+        cutFrames += bytesOf(cut.feed(line.mid(pos, chunk), 0));
+        pos += chunk;
+    }
+    if (wholeFrames != cutFrames || whole.partialFrame() != cut.partialFrame())
+        broken("the frames found depend on how the line was cut into reads", line);
+    whole.expire(1000);
+    cut.expire(1000);
+    if (bytesOf(whole.takeRecovered()) != bytesOf(cut.takeRecovered()))
+        broken("the frames found after the silence depend on how the line was cut into reads", line);
+}
+
 } // namespace
 
 QList<QByteArray> fuzzSeeds()
@@ -143,6 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         heard.hear(line.mid(pos, chunk));
         pos += chunk;
     }
+    const auto cutAt = [&next] { return 1 + qsizetype(next() % 32); };
+    sameFramesHoweverCut(family, line, cutAt);
+    sameFramesHoweverCut(family, QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)), cutAt);
+
     FrameParser run(family, 100);
     QList<DataOfFrame> got = run.feed(heard.rest(), 0);
     run.expire(1000);

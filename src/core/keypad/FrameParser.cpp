@@ -14,6 +14,14 @@ bool plausibleSmallHead(uint8_t b)
     return b == 0x00 || (b >= 0x20 && b <= 0x5F) || b == 0x7A || b == 0x7B;
 }
 
+// The large family's frames begin with their command, F0 to F4 for a short frame and F5 to FE
+// for a long one; FF is the receiver's error mark. Keypad ids, lengths, data and check bytes may
+// hold any value, so a byte below F0 tells nothing but that no frame begins there.
+bool canBeginFrame(uint8_t b)
+{
+    return b >= 0xF0 && b != 0xFF;
+}
+
 bool isShortCommand(uint8_t cmd)
 {
     return cmd >= 0xF0 && cmd <= 0xF4;
@@ -50,21 +58,22 @@ bool FrameParser::expire(qint64 nowMs)
 {
     if (m_pending.isEmpty() || nowMs - m_lastByteMs < m_silenceTimeoutMs)
         return false;
-    const int whole = m_family == 1 ? verifiedFrameBetween(1, int(m_pending.size())) : -1;
-    if (whole > 0) {
-        // The head announced more than ever came: frames that arrived whole behind it are kept.
-        PollixLog(hexLine("partial frame dropped after silence: ", m_pending.left(whole)));
-        m_discardedBytes += whole;
-        ++m_droppedPartial;
-        m_pending.remove(0, whole);
-        m_waitingLogged = false;
-        parseLarge(m_recovered);
-        return true;
+    if (m_family == 1) {
+        // The head announced more than ever came: parsing goes on behind it as after any
+        // damaged frame, and a frame begun behind it that the silence leaves short goes too.
+        while (!m_pending.isEmpty()) {
+            const int next = nextHeadBetween(1, int(m_pending.size()));
+            PollixLog(hexLine("partial frame dropped after silence: ", m_pending.left(next)));
+            m_discardedBytes += next;
+            m_pending.remove(0, next);
+            parseLarge(m_recovered);
+        }
+    } else {
+        PollixLog(hexLine("partial frame dropped after silence: ", m_pending));
+        m_discardedBytes += int(m_pending.size());
+        m_pending.clear();
     }
-    PollixLog(hexLine("partial frame dropped after silence: ", m_pending));
-    m_discardedBytes += int(m_pending.size());
     ++m_droppedPartial;
-    m_pending.clear();
     m_waitingLogged = false;
     return true;
 }
@@ -76,27 +85,11 @@ QList<DataOfFrame> FrameParser::takeRecovered()
     return out;
 }
 
-int FrameParser::verifiedFrameBetween(int from, int to) const
-{
-    const int n = int(m_pending.size());
-    const auto *p = reinterpret_cast<const uint8_t *>(m_pending.constData());
-    for (int k = from; k < to && k + 5 <= n; ++k) {
-        if (p[k] < 0xF0 || p[k] == 0xFF)
-            continue;
-        const int size = isShortCommand(p[k]) ? 5 : p[k + 3] + 5;
-        if (p[k + 3] > DataOfFrame::MaxDataLen && !isShortCommand(p[k]))
-            continue;
-        if (k + size <= n && xorOf(p + k, size - 1) == p[k + size - 1])
-            return k;
-    }
-    return -1;
-}
-
 int FrameParser::nextHeadBetween(int from, int to) const
 {
     const auto *p = reinterpret_cast<const uint8_t *>(m_pending.constData());
     for (int k = from; k < to; ++k) {
-        if (p[k] >= 0xF0 && p[k] != 0xFF)
+        if (canBeginFrame(p[k]))
             return k;
     }
     return to;
@@ -156,36 +149,39 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             ++pos;
             continue;
         }
+        if (!canBeginFrame(cmd)) {
+            // No receiver's frame begins so: the rest of one that was damaged, cut short or begun
+            // before the port opened, or noise. Taken for a head, it would read a frame into
+            // the bytes of the next one.
+            int next = pos + 1;
+            while (next < n && p[next] < 0xF0)
+                ++next;
+            if (lcPollixFrames().isDebugEnabled())
+                PollixFrameLog(hexLine("bytes outside a frame dropped: ", m_pending.mid(pos, next - pos)));
+            m_discardedBytes += next - pos;
+            pos = next;
+            continue;
+        }
         const bool shortFrame = isShortCommand(cmd);
         if (n - pos < (shortFrame ? 5 : 4))
             break;
         const int len = shortFrame ? 1 : p[pos + 3];
-        if (len > DataOfFrame::MaxDataLen) {
-            // A length no receiver sends: drop the head and look for the next frame, which may
-            // begin inside these four bytes when the head was the tail of a damaged frame.
-            const int whole = verifiedFrameBetween(pos + 1, pos + 4);
-            m_discardedBytes += whole > 0 ? whole - pos : 4;
-            pos = whole > 0 ? whole : pos + 4;
-            continue;
-        }
         const int size = shortFrame ? 5 : len + 5;
-        if (n - pos < size) {
+        if (len <= DataOfFrame::MaxDataLen && n - pos < size) {
             m_waitingLogged = true;
             break;
         }
         const bool versionAnswer = m_keepVersionAnswers && cmd == 0xF0;
-        if (xorOf(p + pos, size - 1) != p[pos + size - 1] && !versionAnswer) {
-            // Damaged, or begun before the first byte read. When a whole frame starts inside it,
-            // its length was damaged and only the bytes in front of that frame go; else the next
-            // frame may begin inside it and end behind it (the head was another frame's tail), so
-            // parsing goes on from the next byte that can begin one.
-            const int whole = verifiedFrameBetween(pos + 1, pos + size);
-            const int next = whole > 0 ? whole : nextHeadBetween(pos + 1, pos + size);
+        if (len > DataOfFrame::MaxDataLen || (xorOf(p + pos, size - 1) != p[pos + size - 1] && !versionAnswer)) {
+            // A length no receiver sends or a wrong check byte: damaged, cut short (the next
+            // frame's head stands where its length or a data byte should), or begun before the
+            // first byte read. The next frame may begin anywhere behind the head, so parsing goes
+            // on from the next byte that can begin one. Each step reads only bytes that have
+            // come, so the frames found do not depend on how the line's bytes were cut into reads.
+            const int next = nextHeadBetween(pos + 1, n);
             // Noise (a device that is no receiver, probed) is all such frames: only the frame
             // trace tells each.
-            if (whole > 0)
-                PollixLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
-            else if (lcPollixFrames().isDebugEnabled())
+            if (lcPollixFrames().isDebugEnabled())
                 PollixFrameLog(hexLine("damaged frame dropped: ", m_pending.mid(pos, next - pos)));
             m_discardedBytes += next - pos;
             m_waitingLogged = false;

@@ -13,13 +13,15 @@
 // was merely late itself, so feed() never drops a frame for want of its tail: the reader takes
 // every byte waiting on the port before it calls expire().
 //
-// Large family: a frame whose check byte is wrong is dropped, never handed on, so that no listener
-// takes a damaged key or answer, or the bytes of a frame the port was opened inside of. When the
-// dropped frame's bytes hold a whole frame whose check byte is right (its length byte was damaged
-// and it reached over the frames behind it), only the bytes in front of that frame go; else parsing
-// goes on from the next byte inside it that can begin a frame. So the answers and keys that arrived
-// whole are kept. Small family: a three-byte frame passes by its check byte or as one of the
-// receiver's answers that carry none.
+// Large family: a frame whose check byte is wrong, or whose length no receiver sends, is dropped,
+// never handed on, so that no listener takes a damaged key or answer, or the bytes of a frame the
+// port was opened inside of. Parsing goes on from the next byte behind its head that can begin a
+// frame (F0 to FE), within its bytes or behind them (its length byte was damaged and it reached
+// over the frames behind it, or it was cut short by the next frame's head), and a byte that can
+// begin none begins none. So the answers and keys that arrived whole are kept, and the frames
+// handed on are the same whether the line comes whole, a byte at a time or cut anywhere: every
+// step waits for the bytes it reads. Small family: a three-byte frame passes by its check byte or
+// as one of the receiver's answers that carry none.
 class FrameParser
 {
 public:
@@ -51,9 +53,6 @@ public:
 private:
     void parseSmall(QList<DataOfFrame> &out);
     void parseLarge(QList<DataOfFrame> &out);
-    // Offset of the first whole large-family frame with a right check byte that starts in
-    // [from, to) of the pending bytes, or -1.
-    int verifiedFrameBetween(int from, int to) const;
     // Offset of the first byte in [from, to) that a receiver's frame can begin with (F0 to FE),
     // or to.
     int nextHeadBetween(int from, int to) const;

@@ -93,7 +93,8 @@ TEST(DamagedFrames, ADamagedCommandByteLosesOnlyItsOwnFrame)
 
 // A frame whose check byte is wrong reaches no run, whether damaged on the line, one of the
 // receiver's answers that carry no check byte heard late, or the tail of a frame taken for a head;
-// the frames that arrived whole around it are all taken, the line read whole or a byte at a time.
+// nor does a byte that can begin no frame begin one. The frames that arrived whole around them
+// are all taken, the line read whole, a byte at a time or cut into three reads anywhere.
 TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
 {
     QByteArray key = kStopKey;
@@ -103,6 +104,9 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
     const QByteArray version = QByteArray::fromHex("F012349F56");
     // A whole frame whose data happen to hold a frame stays one frame.
     const QByteArray holder = frame((QByteArray("F7050006") + kStopKey.toHex() + "41").constData());
+    // Its length 03 became 13: it reaches over the two answers behind it.
+    QByteArray longer = answer(2);
+    longer[3] = char(0x13);
     struct Case
     {
         const char *name;
@@ -119,18 +123,48 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
         {"the tail of a frame the port opened inside", QByteArray::fromHex("0903F804000541335EBC6C") + kStopKey,
          {kStopKey}},
         {"a frame whose data hold a frame", holder + answer(7), {holder, answer(7)}},
+        {"a frame cut short, the next one's head where its length should be",
+         QByteArray::fromHex("F50064F705000312344295"), {QByteArray::fromHex("F705000312344295")}},
+        {"a stray byte before the key of a keypad numbered 256 to 511", QByteArray::fromHex("00F2000155A6"),
+         {QByteArray::fromHex("F2000155A6")}},
+        {"bytes that can begin no frame", QByteArray(5, '\0') + kStopKey, {kStopKey}},
+        {"damage of every kind between whole frames",
+         answer(1).left(5) + kStopKey + "\xFF" + longer + answer(3) + answer(4) + key + answer(6) +
+             QByteArray::fromHex("0012") + holder + answer(7),
+         {kStopKey, answer(3), answer(4), answer(6), holder, answer(7)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FrameParser whole(1, 100);
         whole.keepVersionAnswers(c.versionAnswersKept);
         EXPECT_EQ(described(whole.feed(c.line, 0)).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
-        FrameParser slow(1, 100);
-        slow.keepVersionAnswers(c.versionAnswersKept);
-        QList<DataOfFrame> got;
-        for (qsizetype i = 0; i < c.line.size(); ++i)
-            got += slow.feed(c.line.mid(i, 1), i);
-        EXPECT_EQ(described(got).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
-        EXPECT_FALSE(slow.hasPartialFrame());
+        QList<QList<qsizetype>> cuts{{}};
+        for (qsizetype i = 1; i < c.line.size(); ++i)
+            cuts << QList<qsizetype>{i};
+        for (qsizetype i = 1; i < c.line.size(); ++i)
+            for (qsizetype j = i + 1; j < c.line.size(); ++j)
+                cuts << QList<qsizetype>{i, j};
+        QList<qsizetype> everyByte;
+        for (qsizetype i = 1; i < c.line.size(); ++i)
+            everyByte << i;
+        cuts << everyByte;
+        int failures = 0;
+        for (const QList<qsizetype> &cut : cuts) {
+            FrameParser slow(1, 100);
+            slow.keepVersionAnswers(c.versionAnswersKept);
+            QList<DataOfFrame> got;
+            qsizetype from = 0;
+            for (qsizetype to : cut + QList<qsizetype>{c.line.size()}) {
+                got += slow.feed(c.line.mid(from, to - from), from);
+                from = to;
+            }
+            if (failures < 3 && (described(got) != expected(c.taken) || slow.hasPartialFrame())) {
+                ++failures;
+                QStringList at;
+                for (qsizetype i : cut)
+                    at << QString::number(i);
+                ADD_FAILURE() << "cut at " << at.join(',').toStdString() << ": " << described(got).join(' ').toStdString();
+            }
+        }
     }
 }
