@@ -291,23 +291,42 @@ bool QuestionSetSender::pause(std::unique_lock<std::mutex> &lock, int ms, const 
     return !m_stop;
 }
 
-void QuestionSetSender::send(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
+bool QuestionSetSender::transmit(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
 {
     lock.unlock();
     const bool sent = m_send(frame);
     lock.lock();
     if (!sent)
         m_passWhole = false;
+    return sent;
 }
 
-void QuestionSetSender::sendExamInfo(std::unique_lock<std::mutex> &lock)
+void QuestionSetSender::send(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
 {
-    m_examInfoDue = false;
+    // A keypad takes the questions of a set it heard announced: an announcement that did not go
+    // out (the receiver was out) goes first, as soon as a frame can go, and nothing goes before it.
+    if (m_examInfoDue && !sendExamInfo(lock)) {
+        m_passWhole = false;
+        return;
+    }
+    transmit(lock, frame);
+}
+
+bool QuestionSetSender::sendExamInfo(std::unique_lock<std::mutex> &lock)
+{
     const QByteArray frame = TransferFrames::examInfo(questionCount(), m_set.testID, m_set.title, m_set.deviceType);
-    if (frame.isEmpty())
-        return; // a set without questions announces nothing
-    for (int i = 0; i < m_timing.examInfoRepeats && pause(lock, m_timing.examInfoGapMs); ++i)
-        send(lock, frame);
+    if (frame.isEmpty()) {
+        m_examInfoDue = false; // a set without questions announces nothing
+        return true;
+    }
+    // Announced only once every repeat went out: keypads that missed the copies that did (the
+    // repeats are for them) hear the whole announcement when the receiver is back.
+    for (int i = 0; i < m_timing.examInfoRepeats; ++i) {
+        if (!pause(lock, m_timing.examInfoGapMs) || !transmit(lock, frame))
+            return false;
+    }
+    m_examInfoDue = false;
+    return true;
 }
 
 void QuestionSetSender::sendQuestion(std::unique_lock<std::mutex> &lock, int q)
@@ -410,7 +429,8 @@ void QuestionSetSender::threadSendQuestion()
                     // Nobody left answers: everything again, after waking the keypads.
                     addPending(1, n);
                     ++m_nBigCount;
-                    send(lock, ActivityFrames::wake());
+                    // For the receiver, not the keypads: its answer announces the set again.
+                    transmit(lock, ActivityFrames::wake());
                     break;
                 }
             }

@@ -114,9 +114,12 @@ private:
     void threadSendQuestion();
     // Caller holds lock: waits ms (or until done() holds); false once stopped.
     bool pause(std::unique_lock<std::mutex> &lock, int ms, const std::function<bool()> &done = {});
-    // Caller holds lock; the frame goes out without it.
+    // Caller holds lock; the frame goes out without it. True when it reached the receiver.
+    bool transmit(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
+    // As transmit, behind the set's announcement when that is still due.
     void send(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
-    void sendExamInfo(std::unique_lock<std::mutex> &lock);
+    // Caller holds lock. False, the announcement still due, when a repeat did not go out.
+    bool sendExamInfo(std::unique_lock<std::mutex> &lock);
     void sendQuestion(std::unique_lock<std::mutex> &lock, int q);
     void sendEnds(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
     void addPending(int from, int to); // caller holds the lock
@@ -141,7 +144,7 @@ private:
     bool m_stop = false;
     bool m_started = false;
     bool m_bIsThreadSendQuestionStart = false;
-    bool m_examInfoDue = false;
+    bool m_examInfoDue = false; // the set is to be announced before the next frame goes
     int nQuestionNo = 1;
     QList<int> m_arrLostQueInBig;
     int m_nIndexOfLostQueInBig = 0;

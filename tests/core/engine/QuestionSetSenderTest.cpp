@@ -7,6 +7,7 @@
 #include "core/engine/QuestionSetSender.h"
 #include "core/engine/ReceivedFrame.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -258,4 +259,27 @@ TEST_F(QuestionSetSenderTest, AKeypadThatTakesNothingOfThreePassesIsGivenUpOnAnd
         EXPECT_EQ(messages.filter(QStringLiteral("did not confirm")).join(QString()).toStdString(), c.named.toStdString());
     }
     receiverIn = nullptr;
+}
+
+// The receiver pulled out while the set is announced and put back as its first question goes:
+// the announcement goes out before any question does, and the keypad (which takes the questions
+// of a set it heard announced) ends with every question.
+TEST_F(QuestionSetSenderTest, AnAnnouncementThatDidNotGoOutGoesBeforeTheQuestions)
+{
+    int attempts = 0;
+    receiverIn = [&](const QByteArray &, int) { return ++attempts > 2; };
+    bool announced = false;
+    QSet<int> held;
+    const QList<QByteArray> frames = sendTheSet({1}, [&](QuestionSetSender &s, const QByteArray &f, int) {
+        announced = announced || kindOf(f) == Kind::ExamInfo;
+        if (kindOf(f) == Kind::Text && announced)
+            held << questionOf(f);
+        if (kindOf(f) == Kind::Poll)
+            s.keypadReplied(reply(1, QByteArray::fromHex(held.size() == 3 ? "E05A01" : "E05A00")));
+    });
+    receiverIn = nullptr;
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(kindOf(frames.first()), Kind::ExamInfo);
+    EXPECT_EQ(held.size(), 3);
+    EXPECT_TRUE(messages.filter(QStringLiteral("did not confirm")).isEmpty()) << messages.join(QString()).toStdString();
 }
