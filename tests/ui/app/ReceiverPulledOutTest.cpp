@@ -506,7 +506,9 @@ const QList<WindowWalk> &walks()
              EXPECT_TRUE(ReceiverWindows::waitFor([&] { return s->btnOK->text() == QStringLiteral("OK"); }))
                  << s->statusText->text().toStdString();
              for (int id = 1; id <= 3; ++id)
-                 EXPECT_TRUE(t.questionSet->hasWholeSet(id)) << id;
+                 EXPECT_TRUE(t.questionSet->hasWholeSet(id))
+                     << "keypad " << id << "; the window says: " << s->statusText->text().toStdString() << "\n"
+                     << s->messages().toStdString();
              QTest::mouseClick(s->btnOK, Qt::LeftButton);
          }},
         {"MainWindow", Model::Dravel,
