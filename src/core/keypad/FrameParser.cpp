@@ -89,7 +89,7 @@ int FrameParser::nextHeadBetween(int from, int to) const
 {
     const auto *p = reinterpret_cast<const uint8_t *>(m_pending.constData());
     for (int k = from; k < to; ++k) {
-        if (canBeginFrame(p[k]))
+        if (p[k] >= 0xF0)
             return k;
     }
     return to;
@@ -153,9 +153,7 @@ void FrameParser::parseLarge(QList<DataOfFrame> &out)
             // No receiver's frame begins so: the rest of one that was damaged, cut short or begun
             // before the port opened, or noise. Taken for a head, it would read a frame into
             // the bytes of the next one.
-            int next = pos + 1;
-            while (next < n && p[next] < 0xF0)
-                ++next;
+            const int next = nextHeadBetween(pos + 1, n);
             if (lcPollixFrames().isDebugEnabled())
                 PollixFrameLog(hexLine("bytes outside a frame dropped: ", m_pending.mid(pos, next - pos)));
             m_discardedBytes += next - pos;

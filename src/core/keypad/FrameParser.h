@@ -53,8 +53,8 @@ public:
 private:
     void parseSmall(QList<DataOfFrame> &out);
     void parseLarge(QList<DataOfFrame> &out);
-    // Offset of the first byte in [from, to) that a receiver's frame can begin with (F0 to FE),
-    // or to.
+    // Offset of the first byte in [from, to) that a receiver's frame can begin with (F0 to FE)
+    // or that is its error mark (FF), or to.
     int nextHeadBetween(int from, int to) const;
 
     int m_family;
