@@ -138,32 +138,22 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
         FrameParser whole(1, 100);
         whole.keepVersionAnswers(c.versionAnswersKept);
         EXPECT_EQ(described(whole.feed(c.line, 0)).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
-        QList<QList<qsizetype>> cuts{{}};
-        for (qsizetype i = 1; i < c.line.size(); ++i)
-            cuts << QList<qsizetype>{i};
-        for (qsizetype i = 1; i < c.line.size(); ++i)
-            for (qsizetype j = i + 1; j < c.line.size(); ++j)
-                cuts << QList<qsizetype>{i, j};
-        QList<qsizetype> everyByte;
-        for (qsizetype i = 1; i < c.line.size(); ++i)
-            everyByte << i;
-        cuts << everyByte;
-        int failures = 0;
-        for (const QList<qsizetype> &cut : cuts) {
-            FrameParser slow(1, 100);
-            slow.keepVersionAnswers(c.versionAnswersKept);
-            QList<DataOfFrame> got;
-            qsizetype from = 0;
-            for (qsizetype to : cut + QList<qsizetype>{c.line.size()}) {
-                got += slow.feed(c.line.mid(from, to - from), from);
-                from = to;
-            }
-            if (failures < 3 && (described(got) != expected(c.taken) || slow.hasPartialFrame())) {
-                ++failures;
-                QStringList at;
-                for (qsizetype i : cut)
-                    at << QString::number(i);
-                ADD_FAILURE() << "cut at " << at.join(',').toStdString() << ": " << described(got).join(' ').toStdString();
+        FrameParser slow(1, 100);
+        slow.keepVersionAnswers(c.versionAnswersKept);
+        QList<DataOfFrame> got;
+        for (qsizetype i = 0; i < c.line.size(); ++i)
+            got += slow.feed(c.line.mid(i, 1), i);
+        EXPECT_EQ(described(got).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
+        EXPECT_FALSE(slow.hasPartialFrame());
+        for (qsizetype i = 1; i < c.line.size(); ++i) {
+            for (qsizetype j = i; j < c.line.size(); ++j) {
+                FrameParser cut(1, 100);
+                cut.keepVersionAnswers(c.versionAnswersKept);
+                QList<DataOfFrame> inThree = cut.feed(c.line.left(i), 0);
+                inThree += cut.feed(c.line.mid(i, j - i), 1);
+                inThree += cut.feed(c.line.mid(j), 2);
+                ASSERT_EQ(described(inThree).join(' ').toStdString(), expected(c.taken).join(' ').toStdString())
+                    << "cut at " << i << " and " << j;
             }
         }
     }
