@@ -56,7 +56,7 @@ namespace {
 constexpr const char *kUsage =
     "usage: pollix-keypad-sim --model envel|arvel|corvel|dravel|brevel [--seed N] [--keypads N]\n"
     "       [--no-pace] [--channel C] [--firmware MAJOR.MINOR] [--same-channel]\n"
-    "       [--neighbour-channel C] [--quiet] [--link PATH]\n"
+    "       [--neighbour-channel C] [--reply-delay MS] [--quiet] [--link PATH]\n"
     "       [--auto [--answers A,B,...] [--right-percent N] [--activity quiz|rush|vote|rollcall]\n"
     "              [--loss N]]\n";
 
@@ -253,6 +253,9 @@ int main(int argc, char *argv[])
             options.sameChannelConflict = true;
         } else if (a == QLatin1String("--neighbour-channel")) {
             options.neighbourChannel = next.toInt();
+            ++i;
+        } else if (a == QLatin1String("--reply-delay")) {
+            options.replyDelayMs = std::max(0, next.toInt());
             ++i;
         } else if (a == QLatin1String("--auto")) {
             autoPilot = true;

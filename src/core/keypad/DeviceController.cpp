@@ -312,9 +312,10 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
         m_probing.insert(path, Probing{});
         if (m_namedPorts.contains(path))
             m_probedIdentity.insert(path, portIdentity(path));
+        const bool patient = m_probeAgain.value(path).patient;
         ++m_jobsInFlight;
-        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst] {
-            ProbeResult result = probePort(path, pluggedInNow, familyFirst);
+        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient] {
+            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient);
             std::function<void(const QString &)> hook;
             {
                 std::lock_guard lock(m_deviceMutex);
@@ -330,7 +331,8 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
     }
 }
 
-DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst)
+DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst,
+                                                          bool patient)
 {
     std::function<void(const QString &)> hook;
     {
@@ -356,6 +358,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
+        candidate->setPatient(patient);
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -371,6 +374,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     }
     if (!device) {
         result.unanswered = heard == TovSerial::Hearing::NoAnswerAmongBytes;
+        result.silent = heard == TovSerial::Hearing::Silence && !m_probesGiveUp->load();
         return result;
     }
     if (!pluggedInNow) {
@@ -399,8 +403,10 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
         result.device->closeDevice();
         result.device.reset();
     }
-    if (result.unanswered)
-        probeAgainLater(path);
+    // Silence is no answer that nobody is there: a receiver held up on its side answers after the
+    // wait, and its answer is flushed with the port.
+    if (result.unanswered || result.silent)
+        probeAgainLater(path, result.silent);
     else
         m_probeAgain.remove(path);
     if (result.device) {
@@ -425,23 +431,26 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
         scanPorts({path}, probing.pluggedInNow);
 }
 
-void DeviceController::probeAgainLater(const QString &path)
+void DeviceController::probeAgainLater(const QString &path, bool silent)
 {
-    // Each time a little later, and a few times only: a device that is no receiver but talks is
-    // not asked on and on.
+    // Each time a little later, and a few times only: a device that is no receiver but talks, or
+    // one that never answers, is not asked on and on.
     constexpr int kMostProbesAgain = 5;
+    const QString heard =
+        (silent ? QStringLiteral("no answer from %1") : QStringLiteral("no answer among what %1 sends")).arg(path);
     ProbeAgain &again = m_probeAgain[path];
     if (again.probes >= kMostProbesAgain) {
         again.ticket = 0;
-        PollixLogf("no answer among what %s sends: it is not probed again until it is plugged in again",
-                   qPrintable(path));
+        PollixLog(heard + QStringLiteral(": it is not probed again until it is plugged in again"));
         return;
     }
-    const int delayMs = LinkTiming::current().lookAgainMs << again.probes;
+    const LinkTiming timing = LinkTiming::current();
+    const int delayMs = (silent ? timing.silentAgainMs : timing.lookAgainMs) << again.probes;
     ++again.probes;
+    again.patient = again.patient || silent;
     const quint64 ticket = ++m_probeTickets;
     again.ticket = ticket;
-    PollixLogf("no answer among what %s sends: it is probed again in %d ms", qPrintable(path), delayMs);
+    PollixLog(heard + QStringLiteral(": it is probed again in %1 ms").arg(delayMs));
     QTimer::singleShot(delayMs, this, [this, path, ticket] {
         // Plugged in anew or let go of meanwhile: what comes then decides.
         if (m_probeAgain.value(path).ticket == ticket)

@@ -75,7 +75,8 @@ public:
     // looked at every LinkTiming::lookAgainMs: one whose path leads to another device than at
     // its last probe (a receiver plugged in again, on the same path) is probed again. A port of
     // either kind that sent bytes but no answer among them (its keypads kept the answer from being
-    // heard) is probed again too, later each time and a few times at most.
+    // heard) is probed again too, later each time and a few times at most, and so is a port that
+    // opened and stayed silent (a receiver that answered after the wait), listened to longer.
     void addInterestInDeviceType(int type = 0);
     QStringList namedPorts() const { return m_namedPorts; }
     // Probes these ports, each on a thread of its own: a port that takes long to be refused (one
@@ -96,7 +97,7 @@ public:
     QString refusalOf(const QString &path) const { return m_refusedPorts.value(path); }
     // True while probing or opening is under way.
     bool isBusy() const { return m_jobsInFlight > 0; }
-    // Whether the port that sent bytes but no answer is still to be probed again.
+    // Whether the port that sent bytes but no answer, or stayed silent, is still to be probed again.
     bool probesAgain(const QString &path) const { return m_probeAgain.value(path).ticket != 0; }
     // Processes events until no probe or open is under way (start-up waits so that the system
     // choice sees the receiver); false on time-out.
@@ -167,11 +168,13 @@ private:
         std::shared_ptr<TovDevice> device; // the receiver found, its port open
         std::optional<OpenRefusal> refusal;
         bool unanswered = false; // bytes came, but no answer among them
+        bool silent = false;     // it opened, and nothing came back to either family's question
     };
     struct ProbeBatch;
     LinkWorker &probeWorker(const QString &path);
-    // Runs on the port's probing thread. familyFirst: the family asked first (0 small, 1 large).
-    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst);
+    // Runs on the port's probing thread. familyFirst: the family asked first (0 small, 1 large);
+    // patient: each question is listened to for the family's longest wait (TovSerial::setPatient).
+    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst, bool patient);
     void takeProbeResult(const QString &path, ProbeResult result, ProbeBatch &batch, int index);
     void openCurrentAsync();
     // frames: what the keypads sent while the receiver's probe listened; keys: the bytes read
@@ -182,7 +185,8 @@ private:
     void fallBack();
     bool holdsPort(const QString &path) const;
     void lookAgainAtNamedPorts();
-    void probeAgainLater(const QString &path);
+    // A probe that found no receiver: asked again later (silent: it heard nothing at all).
+    void probeAgainLater(const QString &path, bool silent);
     void scheduleOffer();
     void offerNext();
     void finishOffer();
@@ -238,8 +242,9 @@ private:
     {
         int probes = 0;      // probed again so far, since it was plugged in
         quint64 ticket = 0;  // the probe to come; 0: none
+        bool patient = false; // the probes to come listen long: one of its probes heard nothing
     };
-    QHash<QString, ProbeAgain> m_probeAgain; // ports that sent bytes but no answer
+    QHash<QString, ProbeAgain> m_probeAgain; // ports that sent bytes but no answer, or stayed silent
     quint64 m_probeTickets = 0;
     struct Probing
     {

@@ -41,5 +41,6 @@ LinkTiming LinkTiming::fast()
     // that case set a short wait of their own.
     t.setupAnswerMs = 10000;
     t.lookAgainMs = 50;
+    t.silentAgainMs = 20;
     return t;
 }

@@ -24,6 +24,10 @@ struct LinkTiming
     int ackGraceMs = 1000;       // a listener that returned without acknowledging its frame
     int setupAnswerMs = 1000;    // for the receiver's answer to a set-up command (channel, band)
     int lookAgainMs = 3000;      // between looks at the named ports that hold no receiver
+    // Before a port that opened and stayed silent to both families is asked again, doubled each
+    // time: a receiver whose answer came too late for the wait (held up on its side, or in the
+    // tty's hand-over, where AnswerWait does not see it) is asked again soon, and listened to longer.
+    int silentAgainMs = 250;
 
     static LinkTiming current();
     static void setCurrent(const LinkTiming &timing);

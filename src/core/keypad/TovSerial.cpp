@@ -154,8 +154,8 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
         if (!sendData(request))
             break;
         const LinkTiming timing = LinkTiming::current();
-        AnswerWait wait(timing.answerDueMs, family == 1 ? timing.largeFamilyProbeWaitMs : timing.probeWaitMs,
-                        m_probeBaudRate);
+        const int mostMs = family == 1 ? timing.largeFamilyProbeWaitMs : timing.probeWaitMs;
+        AnswerWait wait(m_patient ? mostMs : timing.answerDueMs, mostMs, m_probeBaudRate);
         for (;;) {
             // A port that answers with an error (unplugged meanwhile) has nothing more to tell.
             const int n = m_port.readSome(buffer, sizeof buffer);
@@ -170,6 +170,10 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
                 wait.heard(n);
                 if (heard.hear(QByteArray(buffer, n)))
                     break;
+                // More waits behind a full read: every byte that waits is heard before the wait
+                // may end, so that an answer among them is not flushed with the port.
+                if (n == int(sizeof buffer) && taken < kMostBytes)
+                    continue;
             }
             if (wait.over() || taken >= kMostBytes)
                 break;

@@ -38,8 +38,9 @@ public:
     static bool sendThrough(SerialPort::Duplicate &port, const QByteArray &bytes);
 
     // What the probes of this object heard: an answer of the family (whatever model it named),
-    // nothing at all, or bytes among which no answer stood (keypad frames that kept it from being
-    // heard, or a device that is no receiver): only then is the port worth asking again later.
+    // nothing at all (an answer that came after the wait, or nobody there), or bytes among which no
+    // answer stood (keypad frames that kept it from being heard, or a device that is no receiver):
+    // the port is worth asking again later unless an answer was heard.
     // In rising order: of several questions, the one that heard most tells.
     enum class Hearing { Silence, NoAnswerAmongBytes, Answer };
     Hearing probeHearing() const { return m_hearing; }
@@ -62,6 +63,9 @@ public:
     // While the flag is set, a probe or open under way stops waiting and asking: it gives up as
     // soon as it looks (the program is ending and lets go of its ports).
     void setGiveUp(std::shared_ptr<const std::atomic_bool> flag) { m_giveUp = std::move(flag); }
+    // A port asked again after it stayed silent: each question is listened to for the family's
+    // longest wait, not only for the answer's due time.
+    void setPatient(bool patient) { m_patient = patient; }
     bool givingUp() const { return m_giveUp && m_giveUp->load(); }
     // Whether the port found open leads to a device that has gone (pulled out since it was opened,
     // and maybe plugged in again on its path).
@@ -88,5 +92,6 @@ private:
     ProbeKeys m_probeKeys;
     std::shared_ptr<const std::atomic_bool> m_giveUp;
     bool m_probeAnswered = false; // an answer was heard since the port was opened
+    bool m_patient = false;
     int m_probeBaudRate = 115200;
 };

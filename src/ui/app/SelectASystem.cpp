@@ -23,6 +23,7 @@ SelectASystem::SelectASystem(QWidget *parent) : QDialog(parent)
     cboDeviceType->addItems({tr("Audience Response System TovArvel"), tr("Audience Response System TovBrevel"),
                              tr("Audience Response System TovCorvel"), tr("Audience Response System TovDravel")});
     cboDeviceType->setCurrentIndex(cboDeviceType->count() - 1);
+    m_typeShown = deviceTypeForIndex(cboDeviceType->currentIndex());
     btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -76,6 +77,19 @@ bool SelectASystem::chooseSystem(int type, QWidget *parent)
     DeviceController::ShareDeviceController()->setCurDeviceType(type);
     NotificationCenter::defaultCenter()->postNotification(Notify::DeviceChanged);
     return true;
+}
+
+void SelectASystem::reject()
+{
+    m_bRunWindow = false; // it ends here, whatever the change told below
+    DeviceController *link = DeviceController::ShareDeviceController();
+    if (link->currentDeviceType() < 0 && !link->getBHaveDevice()) {
+        // No notice comes after Escape: the driver's is told when the teacher chooses a system.
+        PollixLogf("system choice closed without a choice: model %d, as shown", m_typeShown);
+        link->setCurDeviceType(m_typeShown);
+        NotificationCenter::defaultCenter()->postNotification(Notify::DeviceChanged);
+    }
+    QDialog::reject();
 }
 
 void SelectASystem::selectArvel() { chooseSystem(1, this); }

@@ -7,7 +7,8 @@ class QPushButton;
 
 // The system choice ("SelectASystem"), shown at start when no receiver was found, and again from
 // the main window's System menu: the teacher names the receiver model; plugging a receiver in
-// ends it too. Closed without a choice, it leaves the model as it was.
+// ends it too. Closed without a choice, it keeps the system in use; at a start, where none is in
+// use yet, the one it showed chosen becomes it, so that the main window offers its activities.
 class SelectASystem : public QDialog
 {
     Q_OBJECT
@@ -39,7 +40,11 @@ public:
     // Device type for each entry of cboDeviceType, in order.
     static int deviceTypeForIndex(int index);
 
+    // Escape and the close box.
+    void reject() override;
+
 private:
     void handleDeviceChanged();
     bool m_bRunWindow = false;
+    int m_typeShown = -1; // the entry chosen as the window opened
 };

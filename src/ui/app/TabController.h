@@ -110,8 +110,8 @@ public:
     // Set-up once the window exists: splash, system choice, lists, title, buttons.
     void awakeFromNib();
     // The system choice over this window (at start when no receiver was found, and from the
-    // System menu): a choice sets the window up for its model; closed without one, nothing
-    // changes and the menu offers it again.
+    // System menu): a choice sets the window up for its model; closed without one, the system in
+    // use stays (at a start, the one the choice showed chosen) and the menu offers it again.
     void chooseSystem();
 
     // Outlets.

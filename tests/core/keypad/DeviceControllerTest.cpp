@@ -133,19 +133,25 @@ TEST_F(LinkTest, ArvelAnsweringF8ThenSilenceIsAccepted)
 // family's after the small family's probe went unanswered). Under the tests' short small-family
 // wait, an answer later than it still does: the large family's within its own wait, the small
 // family's, heard among the large family's wait, once the port is probed again, before the
-// receiver counts as plugged in.
+// receiver counts as plugged in. A receiver held up on its own side answers every question after
+// the program's answer time: the port stays silent to it, and is asked again, listened to longer.
 TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
 {
     LinkTiming programs = LinkTiming::fast();
     programs.probeWaitMs = LinkTiming().probeWaitMs;
     programs.largeFamilyProbeWaitMs = LinkTiming().largeFamilyProbeWaitMs;
+    LinkTiming answerTime = programs;
+    answerTime.answerDueMs = LinkTiming().answerDueMs;
     const LinkTiming tests = LinkTiming::fast();
     const struct
     {
         const char *name;
         LinkTiming timing;
         int lateMs;
-    } timings[] = {{"the program's waits", programs, 150}, {"the tests' waits", tests, tests.probeWaitMs + 150}};
+        bool always = false; // every answer late, else only the first
+    } timings[] = {{"the program's waits", programs, 150},
+                   {"the tests' waits", tests, tests.probeWaitMs + 150},
+                   {"the program's answer time, every answer late", answerTime, 150, true}};
     const struct
     {
         Model model;
@@ -157,24 +163,31 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
         LinkTiming::setCurrent(t.timing);
         for (const auto &c : cases) {
             SCOPED_TRACE(c.type);
-            SimReceiver *sim = makeReceiver(c.model);
+            LogLines log;
+            SimReceiver::Options o;
+            o.replyDelayMs = t.always ? t.lateMs : 0;
+            SimReceiver *sim = makeReceiver(c.model, o);
             ASSERT_NE(sim, nullptr);
-            // Late only the first time: a receiver that always answered late would never be found.
-            const SimReceiver::CommandHandler answer = sim->commandHandler(c.probe);
-            auto first = std::make_shared<std::atomic_bool>(true);
-            const int lateMs = t.lateMs;
-            sim->setCommandHandler(c.probe, [answer, first, lateMs](SimReceiver &receiver, const QByteArray &frame) {
-                if (first->exchange(false))
-                    QThread::msleep(ulong(lateMs));
-                answer(receiver, frame);
-            });
+            if (!t.always) {
+                // The computer was busy as the first answer came.
+                const SimReceiver::CommandHandler answer = sim->commandHandler(c.probe);
+                auto first = std::make_shared<std::atomic_bool>(true);
+                const int lateMs = t.lateMs;
+                sim->setCommandHandler(c.probe, [answer, first, lateMs](SimReceiver &r, const QByteArray &frame) {
+                    if (first->exchange(false))
+                        QThread::msleep(ulong(lateMs));
+                    answer(r, frame);
+                });
+            }
             ASSERT_TRUE(probe(sim));
             ASSERT_TRUE(app()->currentDevice());
-            EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath());
+            EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath()) << qPrintable(log.lines().join('\n'));
             EXPECT_EQ(app()->currentDeviceType(), c.type);
+            const QString silent = QStringLiteral("no answer from %1: it is probed again in").arg(sim->portPath());
+            EXPECT_EQ(log.containing(silent).isEmpty(), !t.always);
         }
     }
-    EXPECT_EQ(ctrl()->deviceCount(), 4);
+    EXPECT_EQ(ctrl()->deviceCount(), 2 * int(std::size(timings)));
 }
 
 TEST_F(LinkTest, PortsNamedInTheEnvironmentAreFoundAtStart)
@@ -897,14 +910,16 @@ TEST_F(LinkTest, ProbeKeysAreTakenWhileThePortIsClosedElsewhere)
 
 // The program ends while ports are probed: the probes give up at once and their threads end before
 // the link has let go, with no port left open and nothing asked after, whether the probe was
-// asking a port that talks but never answers, or waiting for a port to settle.
+// asking a port that talks but never answers, listening long to one that stayed silent, or waiting
+// for a port to settle.
 TEST_F(LinkTest, LettingGoOfTheReceiversEndsTheProbesUnderWay)
 {
     const struct
     {
         const char *name;
         int settleMs;
-    } cases[] = {{"asking", 0}, {"settling", 10 * kEventWaitMs}};
+        int keysEveryMs; // 0: a port that stays silent, asked again and listened to long
+    } cases[] = {{"asking", 0, 10}, {"settling", 10 * kEventWaitMs, 10}, {"asking a silent port again", 0, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(restartLinkNaming({}));
@@ -912,11 +927,16 @@ TEST_F(LinkTest, LettingGoOfTheReceiversEndsTheProbesUnderWay)
         SimReceiver *sim = makeReceiver(Model::Dravel);
         ASSERT_TRUE(sim);
         sim->setCommandsIgnored(true);
-        keypadsim::SimKeyPresser pressing(*sim, 4, 10);
+        std::optional<keypadsim::SimKeyPresser> pressing;
+        if (c.keysEveryMs > 0)
+            pressing.emplace(*sim, 4, c.keysEveryMs);
         std::atomic_bool begun{false};
         ctrl()->setBeforeProbe([&](const QString &) { begun.store(true); });
         ctrl()->scanPorts({sim->portPath()});
-        if (c.settleMs == 0)
+        if (c.keysEveryMs == 0)
+            ASSERT_TRUE(waitFor([&] { return sim->framesFromProgram().size() >= 2 && ctrl()->isBusy(); }))
+                << "asked again";
+        else if (c.settleMs == 0)
             ASSERT_TRUE(waitFor([&] { return !sim->framesFromProgram().isEmpty(); })) << "the probe asks";
         else
             ASSERT_TRUE(waitFor([&] { return begun.load(); }));
@@ -927,7 +947,7 @@ TEST_F(LinkTest, LettingGoOfTheReceiversEndsTheProbesUnderWay)
         EXPECT_TRUE(waitIdle());
         EXPECT_EQ(sim->framesFromProgram().size(), asked);
         EXPECT_EQ(ctrl()->deviceCount(), 0);
-        pressing.stop();
+        pressing.reset();
         setSettle(0);
     }
 }

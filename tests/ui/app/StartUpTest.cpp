@@ -179,8 +179,9 @@ TEST_F(StartUpTest, WithoutAReceiverTheMainWindowAsksForTheSystemAndFollowsTheCh
     TabController::resetHooks();
 }
 
-// The choice at start closed by Escape is no dead end: the main window says no system is chosen,
-// and the System menu offers the choice again, which then sets the window up as at start.
+// The choice at start closed by Escape is no dead end: the system it showed chosen is the one in
+// use, with its activities, and the System menu offers the choice again, which then sets the
+// window up as at start.
 TEST_F(SystemChoiceTest, TheChoiceClosedByEscapeIsOfferedAgainInTheSystemMenu)
 {
     TabController::resetHooks();
@@ -194,6 +195,13 @@ TEST_F(SystemChoiceTest, TheChoiceClosedByEscapeIsOfferedAgainInTheSystemMenu)
         QTest::keyClick(choice->cboDeviceType, Qt::Key_Up); // Corvel
         QTest::mouseClick(choice->btnOK, Qt::LeftButton);
     });
+    // Another entry picked, then Escape: the system in use stays.
+    modals.on(QStringLiteral("SelectASystem"), [](QWidget *w) {
+        auto *choice = static_cast<SelectASystem *>(w);
+        choice->cboDeviceType->setFocus();
+        QTest::keyClick(choice->cboDeviceType, Qt::Key_Home);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     modals.on(QStringLiteral("PollixAlert"), [](QWidget *w) {
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("alertButton0")), Qt::LeftButton);
     });
@@ -203,13 +211,13 @@ TEST_F(SystemChoiceTest, TheChoiceClosedByEscapeIsOfferedAgainInTheSystemMenu)
     TabController *window = controller.window();
     ASSERT_TRUE(QTest::qWaitFor([&] { return modals.opened().size() == 1 && !QApplication::activeModalWidget(); },
                                 kEventWaitMs));
-    EXPECT_EQ(type(), -1);
-    EXPECT_EQ(window->windowTitle(), "Pollix ( No Host)");
-    EXPECT_EQ(window->cboActivityMode->count(), 0);
+    EXPECT_EQ(type(), 3);
+    EXPECT_EQ(window->windowTitle(), "Pollix (TovDravel No Host)");
+    EXPECT_GE(window->cboActivityMode->findText("Homework"), 0);
     EXPECT_TRUE(controller.menuSelectSystem->isEnabled());
     for (QAction *model : {controller.menuEnvel, controller.menuArvel, controller.menuCorvel, controller.menuDravel}) {
         EXPECT_TRUE(model->isEnabled());
-        EXPECT_FALSE(model->isChecked());
+        EXPECT_EQ(model->isChecked(), model == controller.menuDravel);
     }
 
     // System, Select a System…, by the mouse.
@@ -224,6 +232,9 @@ TEST_F(SystemChoiceTest, TheChoiceClosedByEscapeIsOfferedAgainInTheSystemMenu)
     EXPECT_EQ(window->windowTitle(), "Pollix (TovCorvel No Host)");
     EXPECT_GE(window->cboActivityMode->findText("Homework"), 0);
     EXPECT_TRUE(controller.menuCorvel->isChecked());
+    window->chooseSystem();
+    EXPECT_EQ(window->curDeviceType(), 2);
+    EXPECT_GE(window->cboActivityMode->findText("Homework"), 0);
 
     // A model straight from the menu, as the choice's own entries do (Arvel: its driver notice).
     controller.menuArvel->trigger();

@@ -112,6 +112,7 @@ bool SimReceiver::plug()
     // A receiver just powered: nothing half-received or queued, student keypads heard.
     m_input.clear();
     m_out.clear();
+    m_heldReplies.clear();
     m_writing.clear();
     m_programHolds = false;
     m_programSpoke = false;
@@ -157,6 +158,7 @@ bool SimReceiver::renewPort(int oldFd)
         // Powered all along: only what was on its way to the program that went is lost.
         m_input.clear();
         m_out.clear();
+        m_heldReplies.clear();
         m_writing.clear();
         m_programHolds = false;
         m_programSpoke = false;
@@ -220,6 +222,7 @@ void SimReceiver::unplug()
         std::lock_guard lock(m_mutex);
         m_out.clear();
         m_writing.clear();
+        m_heldReplies.clear();
         closeMaster();
         removeLink();
     }
@@ -657,9 +660,29 @@ void SimReceiver::keepWhatTheBridgeHolds()
     }
 }
 
+int SimReceiver::queueDueReplies()
+{
+    const auto now = Clock::now();
+    while (!m_heldReplies.empty() && m_heldReplies.front().due <= now) {
+        const HeldReply reply = m_heldReplies.front();
+        m_heldReplies.pop_front();
+        queueOut(reply.bytes, reply.asFrame);
+    }
+    if (m_heldReplies.empty())
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_heldReplies.front().due - now);
+    return int(std::max<qint64>(1, left.count()));
+}
+
 // Called with the lock held.
 void SimReceiver::queueOut(const QByteArray &bytes, bool asFrame)
 {
+    if (m_replying && m_options.replyDelayMs > 0) {
+        m_heldReplies.push_back(
+            HeldReply{Clock::now() + std::chrono::milliseconds(m_options.replyDelayMs), bytes, asFrame});
+        wake();
+        return;
+    }
     SimFrame entry;
     entry.timeNs = elapsedNs();
     entry.direction = SimFrame::ToProgram;
@@ -731,6 +754,7 @@ void SimReceiver::run()
         bool wantWrite = false;
         {
             std::lock_guard lock(m_mutex);
+            const int replyDue = queueDueReplies();
             const auto now = Clock::now();
             if (!m_out.empty() || !m_writing.isEmpty()) {
                 if (nextFromBridge() && m_programHolds && !bridgeHandsOver(fd)) {
@@ -742,6 +766,8 @@ void SimReceiver::run()
                     timeoutMs = int(std::max<qint64>(1, wait));
                 }
             }
+            if (replyDue >= 0)
+                timeoutMs = timeoutMs < 0 ? replyDue : std::min(timeoutMs, replyDue);
             // A program that opens the port is no event on this side: looked for now and then.
             if (!m_programHolds)
                 timeoutMs = timeoutMs < 0 ? kLookForProgramMs : std::min(timeoutMs, kLookForProgramMs);
@@ -927,13 +953,22 @@ void SimReceiver::setCommandsIgnored(bool ignored)
     m_commandsIgnored = ignored;
 }
 
+void SimReceiver::setReplyDelayMs(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_options.replyDelayMs = ms;
+}
+
 void SimReceiver::dispatch(const QByteArray &frame)
 {
     if (m_commandsIgnored)
         return;
     const auto it = m_handlers.constFind(quint8(frame[0]));
-    if (it != m_handlers.constEnd() && *it)
+    if (it != m_handlers.constEnd() && *it) {
+        m_replying = true;
         (*it)(*this, frame);
+        m_replying = false;
+    }
 }
 
 } // namespace keypadsim

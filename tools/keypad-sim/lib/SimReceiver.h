@@ -45,6 +45,10 @@ public:
         int neighbourChannel = -1;     // another main receiver in the room works on this channel
         bool arvelProbeAnswersF8 = false; // an Arvel that answers the identify with 7B ?? F8
         int silenceTimeoutMs = 100;    // a partial command is dropped after this much silence
+        // A receiver held up (its own work, the USB bridge's hand-over): what it sends in answer to
+        // a command goes this long after the command came, whether or not a program still holds
+        // the port then.
+        int replyDelayMs = 0;
         // Where the program finds the receiver: a symbolic link to the pseudo-terminal, made by
         // start() and re-pointed by plug(), so that the receiver comes back on the same path as a
         // USB receiver does. Empty: the pseudo-terminal's own path (a new one after each plug).
@@ -157,6 +161,8 @@ public:
     void dropNextFrames(int count);
     // A receiver that hears the program but answers nothing (its commands are logged, not handled).
     void setCommandsIgnored(bool ignored);
+    // Options::replyDelayMs, from the next command on.
+    void setReplyDelayMs(int ms);
     void corruptNextFrames(int count);
     void setLinePacing(bool on);
     // Frames queued to the program and not yet written.
@@ -212,6 +218,9 @@ private:
     bool uploadFrameLost(); // caller holds the lock
     QByteArray randomBytes(int count);
     void queueOut(const QByteArray &bytes, bool asFrame);
+    // Queues the answers held back by the reply delay that are due by now (the lock held); the
+    // milliseconds until the next one is due, or -1 when none waits.
+    int queueDueReplies();
     // Cuts what waits for the program to what the bridge holds (the lock held).
     void keepWhatTheBridgeHolds();
     void logEntry(const SimFrame &entry);
@@ -265,6 +274,14 @@ private:
     int m_dropNext = 0;
     int m_corruptNext = 0;
     bool m_commandsIgnored = false;
+    bool m_replying = false; // a command's handler runs: what it sends is its answer
+    struct HeldReply
+    {
+        std::chrono::steady_clock::time_point due;
+        QByteArray bytes;
+        bool asFrame = false;
+    };
+    std::deque<HeldReply> m_heldReplies; // in the order sent, each due replyDelayMs after its command
     int m_uploadLoss = 0;
     bool m_receiving = true;
     QList<SimFrame> m_fromProgram;
