@@ -69,7 +69,7 @@ void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
             m_listingError = listings.last().error;
             return;
         }
-        total += listings.last().items.size();
+        total += listings.last().files().size();
     }
     QList<TovSessionXmlParsedResult> &before = m_listingError.isEmpty() ? m_results : m_unlisted;
     QHash<QString, qsizetype> read;

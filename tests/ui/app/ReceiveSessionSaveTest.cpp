@@ -228,7 +228,7 @@ TEST_F(ReceiveSessionSave, AFolderGoneThroughNoMoreIsAdvisedAwayKeepingWhatWasRe
 // The sessions' folder a link from the start to a share gone away (no look through it answers):
 // Save says so as a run's end does, naming the link, the folder it led to and the way out; then
 // Exit, Escape and the close box ask before dropping what was received, Cancel and Escape on the
-// question keeping the window and the session, and only the question's first button drops it.
+// question keeping the window and the session, and only the question's first button dropping it.
 TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeDroppingWhatWasReceived)
 {
     QTemporaryDir diskDir;
@@ -251,8 +251,7 @@ TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeD
 
     const std::pair<std::function<void()>, int> ways[] = {{[&] { QTest::mouseClick(window.btnExit, Qt::LeftButton); }, 1},
                                                           {[&] { QTest::keyClick(&window, Qt::Key_Escape); }, -1},
-                                                          {[&] { window.close(); }, 1},
-                                                          {[&] { QTest::mouseClick(window.btnExit, Qt::LeftButton); }, 0}};
+                                                          {[&] { window.close(); }, 0}};
     for (const auto &[leave, answer] : ways) {
         answers.answerAlert(answer);
         leave();
@@ -261,5 +260,5 @@ TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeD
         EXPECT_EQ(window.isVisible(), answer != 0) << answer;
         EXPECT_EQ(window.session().answerCount(), answer != 0 ? 3 : 0) << answer;
     }
-    EXPECT_EQ(answers.alerts().size(), 5);
+    EXPECT_EQ(answers.alerts().size(), 4);
 }

@@ -77,10 +77,7 @@ protected:
         swap("Mode", mode);
         swap("Title", title);
         swap("ID", id.isEmpty() ? name + "-id" : id);
-        if (sessionsRoot.isEmpty())
-            return writeFile("Data/Quiz/" + name + ".xml", xml);
-        QFile file(sessionsRoot + "/Data/Quiz/" + name + ".xml");
-        return file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size() ? file.fileName() : QString();
+        return writeFile("Data/Quiz/" + name + ".xml", xml);
     }
     QStringList listed() const
     {
@@ -101,8 +98,6 @@ protected:
     DialogAnswers answers;
     std::unique_ptr<ReportController> window;
     QTemporaryDir out;
-    // Where addSession writes, when not in this test's own application folder.
-    QString sessionsRoot;
 };
 } // namespace
 
@@ -661,39 +656,37 @@ TEST_F(ReportControllerTest, OpenedAgainItReadsTheSessionFilesThatChangedAlone)
 {
     constexpr int kFiles = 300;
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
-        startOn(folder + "/");
-        sessionsRoot = folder;
+        QString last;
+        for (int i = 0; i < kFiles; ++i)
+            last = addSession(QStringLiteral("Session %1").arg(i), "2012-03-23T09:00:00");
+        // Read in the step of the disk's clock they were written in, they would be read again.
+        const std::optional<ContentHash::Stamp> written = ContentHash::stampOf(last);
+        ASSERT_TRUE(written && QTest::qWaitFor([&] {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return ContentHash::settledBefore(*written, qint64(now.tv_sec) * 1000000000 + now.tv_nsec);
+        }));
         for (int opening = 1; opening <= 3; ++opening) {
-            open();
             TracedRun::mark(folder, opening);
-            if (opening == 2) {
+            if (opening == 3) {
                 addSession("Session 7", "2012-03-23T09:00:00", "1", "Changed by another program");
                 addSession("Came later", "2012-03-23T09:00:00");
-                QFile::remove(folder + "/Data/Quiz/Session 8.xml");
+                QFile::remove(home() + "Data/Quiz/Session 8.xml");
             }
+            open();
         }
-        TracedRun::tell(folder, QByteArray::number(window->table1Array().size()) + " " +
-                                    QByteArray(window->cboTestTitle1->findText("Changed by another program") > 0 ? "shown" : "not shown"));
+        TracedRun::mark(folder, 4);
+        TracedRun::tell(folder, QByteArray::number(window->table1Array().size()) +
+                                    (window->cboTestTitle1->findText("Changed by another program") > 0 ? " shown" : ""));
         return;
     }
-    QString last;
-    for (int i = 0; i < kFiles; ++i)
-        last = addSession(QStringLiteral("Session %1").arg(i), "2012-03-23T09:00:00");
-    // Read in the step of the disk's clock they were written in, they would be read again.
-    const std::optional<ContentHash::Stamp> written = ContentHash::stampOf(last);
-    ASSERT_TRUE(written && QTest::qWaitFor([&] {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        return ContentHash::settledBefore(*written, qint64(now.tv_sec) * 1000000000 + now.tv_nsec);
-    }));
-    const QString folder = QDir::cleanPath(home());
-    const TracedRun::Outcome run = TracedRun::runCurrentTest(folder, {"-y", "-e", "trace=openat,mkdir"}, true);
+    const TracedRun::Outcome run = TracedRun::runCurrentTest(QDir::cleanPath(home()), {"-e", "trace=openat,mkdir"}, true);
     ASSERT_TRUE(run.passed) << run.output.toStdString();
     const auto sessionsRead = [&](int opening) {
-        return TracedRun::callsBefore(run.trace, opening).filter(folder + "/Data/Quiz/").filter("O_RDONLY").size();
+        return TracedRun::callsBefore(run.trace, opening + 1).filter("/Data/Quiz/").filter("O_RDONLY").size();
     };
     EXPECT_EQ(sessionsRead(1), kFiles);
     EXPECT_LE(sessionsRead(2), kFiles / 100);
     EXPECT_EQ(sessionsRead(3), 2);
-    EXPECT_EQ(TracedRun::told(folder), QByteArray::number(kFiles) + " shown");
+    EXPECT_EQ(TracedRun::told(QDir::cleanPath(home())), QByteArray::number(kFiles) + " shown");
 }
