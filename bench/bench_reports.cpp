@@ -1,5 +1,5 @@
 // Report figures: the Report window's session list over a data folder of 10,000 session files
-// (headers only), and the session reports over a session of 400 students and 100 questions: rows
+// (headers only, read at the first opening), and the session reports over a session of 400 students and 100 questions: rows
 // and pages, and the PDF of every page.
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/reports/ClassResponseReport.h"
@@ -28,30 +28,58 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-void BM_OpenSessionListOfTenThousand(benchmark::State &state)
+// Each on its own day and title, so that sorting and the title filter have work to do.
+void fillTenThousand(const QString &home)
 {
-    BenchFolder fixture;
-    // Each on its own day and title, so that sorting and the title filter have work to do.
-    fillSessionFolder(fixture.home(), 10000, [](int i, QByteArray &bytes) {
+    fillSessionFolder(home, 10000, [](int i, QByteArray &bytes) {
         bytes.replace("2012-03-23T14:07:09", QDateTime(QDate(2000, 1, 1).addDays(i % 4000), QTime(9, i % 60))
                                                  .toString(Qt::ISODate)
                                                  .toUtf8());
         bytes.replace("Week 3 &amp; review", QByteArray("Week ") + QByteArray::number(i % 700));
     });
-    // The window as the program opens it, with the gradebook's tabs; with 1, also shown, its
-    // columns fitted to the list's width over every session's values.
-    const bool shown = state.range(0) == 1;
-    GradebookWindows::installCourseGradeTabs();
-    for (auto _ : state) {
-        ReportController window;
-        if (shown) {
-            window.show();
-            QCoreApplication::processEvents();
-        }
-        benchmark::DoNotOptimize(window.table1Array().size());
+}
+
+// The window as the program opens it, with the gradebook's tabs; with 1, also shown, its columns
+// fitted to the list's width over every session's values.
+void openReportWindow(bool shown)
+{
+    ReportController window;
+    if (shown) {
+        window.show();
+        QCoreApplication::processEvents();
     }
+    benchmark::DoNotOptimize(window.table1Array().size());
+}
+
+// Opened again, as the teacher does time and again: the sessions' heads were read at the first
+// opening, and each opening takes them in step with the disk.
+void BM_OpenSessionListOfTenThousand(benchmark::State &state)
+{
+    BenchFolder fixture;
+    fillTenThousand(fixture.home());
+    GradebookWindows::installCourseGradeTabs();
+    openReportWindow(false);
+    for (auto _ : state)
+        openReportWindow(state.range(0) == 1);
 }
 BENCHMARK(BM_OpenSessionListOfTenThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first opening after a start: every session's head is read.
+void BM_FirstOpeningOfSessionListOfTenThousand(benchmark::State &state)
+{
+    GradebookWindows::installCourseGradeTabs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<BenchFolder>();
+        fillTenThousand(fixture->home());
+        state.ResumeTiming();
+        openReportWindow(false);
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpeningOfSessionListOfTenThousand)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 template <typename Report>
 void layOut(benchmark::State &state)

@@ -12,6 +12,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/Log.h"
+#include "platform/TakenFolders.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -92,12 +93,34 @@ QString EndOfRunSave::proposedName(const Run &run)
         (ActivityRules::name(activity) + QLatin1Char(' ') + started.toString(QStringLiteral("yyyy-MM-dd HH:mm"))).trimmed();
     // Two roll calls of one lesson are told apart in the Report window's list by name.
     QSet<QString> taken;
-    for (const TovSessionXmlParsedResult &saved : TovFastQuizXmlDatabase::readHeaders())
+    TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
+    index->listAgain();
+    for (const TovSessionXmlParsedResult &saved : index->allSessionXmlParsedResults())
         taken.insert(saved.Name());
     QString unique = name;
     for (int n = 2; taken.contains(unique); ++n)
         unique = name + QStringLiteral(" (%1)").arg(n);
     return unique;
+}
+
+bool EndOfRunSave::saveHeldWork(const QString &work, const QString &again, const std::function<bool(QString *why)> &write,
+                               Refusal *refusal)
+{
+    QString why, refused;
+    {
+        const TakenFolders::UnsavedWork unsaved(work, again);
+        if (write(&why))
+            return true;
+        if (const AppDelegateBase *app = AppDelegateBase::getAppDelegate())
+            refused = TakenFolders::refusalOnTheWayTo(app->strQuizXmlDataFilePath() + QStringLiteral("/session.xml"));
+    }
+    if (refusal)
+        *refusal = refused.isEmpty()
+                       ? Refusal{QStringLiteral("The session could not be saved. Check that the data folder can be written, "
+                                                "then try again."),
+                                 why}
+                       : Refusal{QStringLiteral("The session could not be saved."), refused};
+    return false;
 }
 
 QString EndOfRunSave::testTitle(int activity, bool freeStyle, const QString &fileName)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The end-of-run save without any window: the run's shared data (participants, questions and
 // answers) becomes one session record, written as one session file in the data folder. The save
 // dialog goes through it after the teacher named the session; so can a save that has nobody to
@@ -49,6 +51,22 @@ public:
     // empty for quick grouping). False with the reason, the run's data untouched, when the file
     // could not be written.
     static bool save(const QString &name, Run run, QString *writtenPath, QString *errorText);
+    // What the alert of a session that did not reach the disk says: its message and why.
+    struct Refusal
+    {
+        QString text;
+        QString informativeText;
+    };
+    // Runs write, the save of a session that only its window holds (a run's answers, a session
+    // received from the teacher keypad): work names it ("the run's answers") and again is the
+    // window's way to save it again ("press OK (or F1) again"), which every refusal worded
+    // meanwhile advises instead of a new start (TakenFolders::UnsavedWork). Where write fails,
+    // *refusal gets the alert's words: a folder on the way to the sessions' folder that Pollix goes
+    // through no more is the whole reason, whichever step met it first (a share gone away fails the
+    // look for a free name before anything is written, in the system's words alone); any other
+    // failure is write's reason under the advice to check the data folder.
+    static bool saveHeldWork(const QString &work, const QString &again, const std::function<bool(QString *why)> &write,
+                             Refusal *refusal);
     // Writes a run's session record as its own session file: named after the session and the
     // time it was made, as every run's is. *writtenPath gets the file's path.
     static bool write(QuizEntity &quiz, QString *writtenPath, QString *errorText);

@@ -459,7 +459,9 @@ QStringList ReceiveReportSession::savedCopies(const Context &context) const
     const QuizEntity received = toQuizEntity(context);
     QStringList copies;
     // The heads sort out the few files worth reading whole.
-    for (const TovSessionXmlParsedResult &head : TovFastQuizXmlDatabase::readHeaders()) {
+    TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
+    index->listAgain();
+    for (const TovSessionXmlParsedResult &head : index->allSessionXmlParsedResults()) {
         if (head.flag() != 1 || head.Name() != received.name() || head.ClassName() != received.className())
             continue;
         pugi::xml_document doc;

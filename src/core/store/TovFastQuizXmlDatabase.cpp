@@ -3,7 +3,13 @@
 #include "GlobalFunctions.h"
 #include "QuizEntity.h"
 #include "core/base/AppDelegateBase.h"
+#include "platform/FolderListing.h"
+#include "platform/Log.h"
 #include "platform/Singleton.h"
+
+#include <QPair>
+
+#include <ctime>
 
 namespace {
 // The header fields an add and an update both take from the record (not Mode, ID, DateCreated).
@@ -39,61 +45,81 @@ TovFastQuizXmlDatabase *TovFastQuizXmlDatabase::sharedFastQuiz()
 
 void TovFastQuizXmlDatabase::reloadQuiz(const Progress &progress)
 {
-    m_results.clear();
-    loadQuiz(progress);
+    m_stamps.clear();
+    listAgain(progress);
 }
 
-void TovFastQuizXmlDatabase::loadQuiz(const Progress &progress)
+void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
 {
-    m_results.append(readHeaders(progress, &m_listingError));
-}
-
-QList<TovSessionXmlParsedResult> TovFastQuizXmlDatabase::readHeaders(const Progress &progress, QString *error)
-{
-    if (error)
-        error->clear();
     const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
     if (!app)
-        return {};
-    struct Folder
-    {
-        QString path;
-        int flag;
-        QStringList names;
-    };
-    QList<Folder> folders{{app->strQuizXmlDataFilePath(), 1, {}}, {app->strCourseGradeFilePath(), 2, {}}};
-    int total = 0;
-    for (Folder &folder : folders) {
-        QString why;
-        folder.names = GlobalFunctions::fileListAtPath(folder.path, QStringLiteral("xml"), &why).value_or(QStringList());
-        // Sessions of a folder that cannot be read are unknown, not none: the index holds none of
+        return;
+    const QList<QPair<QString, int>> folders{{app->strQuizXmlDataFilePath(), 1}, {app->strCourseGradeFilePath(), 2}};
+    QList<FolderListing> listings;
+    qsizetype total = 0;
+    for (const auto &[folder, flag] : folders) {
+        listings << FolderListing::withExtension(folder, QStringLiteral("xml"));
+        // Sessions of a folder that cannot be read are unknown, not none: the list holds none of
         // either folder then, so that nothing takes part of the sessions for all of them.
-        if (!why.isEmpty()) {
-            if (error)
-                *error = why;
-            return {};
+        if (listings.last().failed()) {
+            PollixLog(QStringLiteral("Folder %1").arg(listings.last().error));
+            if (m_listingError.isEmpty())
+                m_unlisted = std::move(m_results);
+            m_results.clear();
+            m_listingError = listings.last().error;
+            return;
         }
-        total += int(folder.names.size());
+        total += listings.last().files().size();
     }
-    QList<TovSessionXmlParsedResult> headers;
-    headers.reserve(total);
+    QList<TovSessionXmlParsedResult> &before = m_listingError.isEmpty() ? m_results : m_unlisted;
+    QHash<QString, qsizetype> read;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (m_stamps.contains(before.at(i).filePath()) && !read.contains(before.at(i).filePath()))
+            read.insert(before.at(i).filePath(), i);
+    // A write from here on gives its file a change time that the file's stamp tells apart.
+    timespec started{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
+    const qint64 startedNs = qint64(started.tv_sec) * 1000000000 + started.tv_nsec;
+
+    QList<TovSessionXmlParsedResult> entries;
+    QHash<QString, ContentHash::Stamp> stamps;
+    entries.reserve(total);
+    stamps.reserve(total);
     int done = 0;
-    for (const Folder &folder : folders) {
-        for (const QString &name : folder.names) {
-            TovSessionXmlParsedResult entry;
-            entry.setFilePath(GlobalFunctions::filePathForListedName(folder.path, name, QStringLiteral("xml")));
-            entry.setFlag(folder.flag);
-            entry.parseXMLFile(entry.filePath());
-            headers.append(entry);
+    for (qsizetype f = 0; f < folders.size(); ++f) {
+        for (const FolderListing::Item &item : listings.at(f).items) {
+            if (item.kind != RecordFile::Kind::File)
+                continue;
+            const QString path = folders.at(f).first + QLatin1Char('/') + item.relative;
+            const std::optional<ContentHash::Stamp> stamp = ContentHash::stampOf(path);
+            const qsizetype kept = stamp ? read.value(path, -1) : -1;
+            if (kept >= 0 && m_stamps.value(path) == *stamp) {
+                entries.append(std::move(before[kept]));
+                stamps.insert(path, *stamp);
+            } else {
+                TovSessionXmlParsedResult entry;
+                entry.setFilePath(path);
+                entry.setFlag(folders.at(f).second);
+                entry.parseXMLFile(path);
+                entries.append(std::move(entry));
+                // Read in the step of the disk's clock its file last changed in, a head may be older
+                // than a write in that step that keeps the stamp: such a file is read again next time.
+                if (stamp && ContentHash::settledBefore(*stamp, startedNs))
+                    stamps.insert(path, *stamp);
+            }
             if (progress)
-                progress(++done, total);
+                progress(++done, int(total));
         }
     }
-    return headers;
+    m_results = std::move(entries);
+    m_stamps = std::move(stamps);
+    m_unlisted.clear();
+    m_listingError.clear();
 }
 
 void TovFastQuizXmlDatabase::addQSessionResult(const TovSessionXmlParsedResult &result)
 {
+    m_stamps.remove(result.filePath());
     m_results.append(result);
 }
 
@@ -106,6 +132,7 @@ void TovFastQuizXmlDatabase::addQuizWithPath(const QString &path, const QString 
     fillFromRecord(entry, quiz);
     entry.setMode(quiz.actionType());
     entry.setDateCreated(recordDateText(quiz));
+    m_stamps.remove(path);
     m_results.append(entry);
 }
 
@@ -114,6 +141,8 @@ void TovFastQuizXmlDatabase::updateQuizWithPath(const QString &path, const QStri
     const qsizetype i = indexOfPath(path);
     if (i < 0)
         return;
+    // The file was written again: the stamp noted is no longer its own.
+    m_stamps.remove(path);
     TovSessionXmlParsedResult &entry = m_results[i];
     fillFromRecord(entry, quiz);
     if (dateCreated == QLatin1String("Default"))
@@ -125,6 +154,7 @@ void TovFastQuizXmlDatabase::updateQuizWithPath(const QString &path, const QStri
 void TovFastQuizXmlDatabase::deleteQuizWithPath(const QString &path)
 {
     const qsizetype i = indexOfPath(path);
+    m_stamps.remove(path);
     if (i >= 0)
         m_results.removeAt(i);
 }
@@ -138,6 +168,7 @@ void TovFastQuizXmlDatabase::readAgainWithPath(const QString &path)
     entry.setFilePath(path);
     entry.setFlag(m_results.at(i).flag());
     entry.parseXMLFile(path);
+    m_stamps.remove(path);
     m_results[i] = entry;
 }
 

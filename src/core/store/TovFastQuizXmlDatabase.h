@@ -1,7 +1,9 @@
 #pragma once
 
 #include "TovSessionXmlParsedResult.h"
+#include "platform/ContentHash.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,7 +15,11 @@ template <typename T> class Singleton;
 // The fast session index: one header entry per file of the session folder (flag 1) and the
 // points-only folder (flag 2), read by scanning only the start of each file. The session writers
 // keep it in step with the disk: they change an entry only after the file was written or removed.
-// Entries stay in insertion order; nothing sorts them. Main thread only.
+// Every list of the sessions takes it in step with the disk first (listAgain): each folder is
+// listed, each file looked at, and a file's head is read again only where the file came, changed
+// or was never looked at settled; so another program's change shows at the next list, and the
+// sessions' files are not opened again while nothing changed. Entries stay in the listing's order
+// (the writers' append); nothing sorts them. Main thread only.
 class TovFastQuizXmlDatabase
 {
 public:
@@ -23,15 +29,16 @@ public:
     // Created empty; nothing is loaded until reloadQuiz().
     static TovFastQuizXmlDatabase *sharedFastQuiz();
 
-    // Empties the list, then loads both folders.
+    // Forgets every entry and reads the head of every file of both folders again.
     void reloadQuiz(const Progress &progress = {});
-    // Appends one entry per file of each folder that exists (a missing folder is skipped).
-    void loadQuiz(const Progress &progress = {});
-    // The entries loadQuiz() appends, read from both folders now; the index is left as it is.
-    // None, with the folder and the disk's reason in *error, when either folder cannot be listed.
-    static QList<TovSessionXmlParsedResult> readHeaders(const Progress &progress = {}, QString *error = nullptr);
-    // Why the last load listed no session: a folder of sessions could not be read ("" when both
-    // could). The index is then empty, which says nothing of the sessions on disk.
+    // Brings the list in step with both folders as they are now: one entry per file of each
+    // folder that exists (a missing folder has none), in listing order. An entry is kept as it
+    // is while its file keeps the stamp it had when its head was read (device, inode, size, times),
+    // taken only where the file had settled by then (ContentHash::settledBefore); any other file
+    // is read. progress is told of every file, kept or read.
+    void listAgain(const Progress &progress = {});
+    // Why the last list holds no session: a folder of sessions could not be read ("" when both
+    // could). The list is then empty, which says nothing of the sessions on disk.
     const QString &listingError() const { return m_listingError; }
 
     const QList<TovSessionXmlParsedResult> &allSessionXmlParsedResults() const { return m_results; }
@@ -58,4 +65,8 @@ private:
 
     QList<TovSessionXmlParsedResult> m_results;
     QString m_listingError;
+    // The list as it stood before a folder stopped answering, kept unshown until it answers again.
+    QList<TovSessionXmlParsedResult> m_unlisted;
+    // The stamp each entry's file had when the index read it; an entry the writers changed has none.
+    QHash<QString, ContentHash::Stamp> m_stamps;
 };

@@ -2,13 +2,13 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/base/CommonFunc.h"
+#include "core/engine/EndOfRunSave.h"
 #include "core/keypad/TovDevice.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
-#include "platform/TakenFolders.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/reports/SessionFormParts.h"
 
@@ -181,17 +181,14 @@ void ReceiveReportController::doSave()
     const QStringList copies = m_session.savedCopies(context);
     if (!copies.isEmpty() && !askToSaveAgain(copies))
         return;
-    QString error;
-    bool saved = false;
-    {
-        // What was received is held nowhere else on this computer: what a refusal advises keeps it.
-        const TakenFolders::UnsavedWork unsaved(tr("what this window received from the teacher keypad"), tr("press Save again"));
-        saved = m_session.save(context, &m_savedPath, &error);
-    }
-    if (!saved) {
+    // What was received is held nowhere else on this computer: what a refusal advises keeps it.
+    EndOfRunSave::Refusal refusal;
+    m_unsavedAfterFailure = !EndOfRunSave::saveHeldWork(
+        tr("what this window received from the teacher keypad"), tr("press Save again"),
+        [&](QString *why) { return m_session.save(context, &m_savedPath, why); }, &refusal);
+    if (m_unsavedAfterFailure) {
         // What was received stays, so the teacher can try again once the disk allows.
-        PollixAlert::show(this, QStringLiteral("Pollix ARS"), tr("The session could not be saved."), {QStringLiteral("OK")},
-                          error);
+        PollixAlert::show(this, QStringLiteral("Pollix ARS"), refusal.text, {QStringLiteral("OK")}, refusal.informativeText);
         return;
     }
     btnSave->setEnabled(false);
@@ -223,8 +220,32 @@ void ReceiveReportController::doExit()
     close();
 }
 
+void ReceiveReportController::reject()
+{
+    close();
+}
+
+bool ReceiveReportController::mayDropUnsaved()
+{
+    if (!m_unsavedAfterFailure)
+        return true;
+    // Escape, the close box and Return keep the window and what it received, as Cancel does.
+    return PollixAlert::askWithWayBack(
+               this, QStringLiteral("Pollix ARS"), tr("The session received from the teacher keypad is not saved."),
+               {tr("Close Without Saving"), tr("Cancel")},
+               tr("Closing the window drops what it received; only the teacher keypad can send it again. Cancel keeps "
+                  "it here, to be saved once the disk allows."),
+               PollixAlert::Default::LeavesAsIs)
+           == 0;
+}
+
 void ReceiveReportController::closeEvent(QCloseEvent *event)
 {
+    if (!mayDropUnsaved()) {
+        event->ignore();
+        return;
+    }
+    m_unsavedAfterFailure = false;
     m_session.clearAll();
     event->accept();
     done(0);

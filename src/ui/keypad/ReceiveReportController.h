@@ -12,8 +12,9 @@ class QPushButton;
 // Receives a session recorded on the teacher keypad ("ReceiveReport"): the teacher picks the
 // teacher and subject it belongs to, presses Start and sends the session from the keypad; each
 // frame is acknowledged and the progress shown; Save writes it as a session file. The opener
-// makes it the frame listener while it runs. Closing it forgets what was received. A save says
-// where the session went; one of a session saved already asks first.
+// makes it the frame listener while it runs. Closing it forgets what was received; after a save
+// that failed it asks first. A save says where the session went; one of a session saved already
+// asks first.
 class ReceiveReportController : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     void doStart();
     void doSave();
     void doExit();
+    // Escape closes as Exit does.
+    void reject() override;
     void showReceiveState(int state);
 
     const ReceiveReportSession &session() const { return m_session; }
@@ -52,6 +55,8 @@ private:
     void showProgress();
     // Whether to save once more a session already saved as copies; false for Cancel.
     bool askToSaveAgain(const QStringList &copies);
+    // Whether a close may drop what was received: asked only after a save of it failed.
+    bool mayDropUnsaved();
 
     ReceiveReportSession m_session;
     QStringList teachers;
@@ -60,4 +65,6 @@ private:
     int m_state = ReceiveReportSession::Waiting;
     bool m_receiverOut = false;
     QString m_savedPath;
+    // The last Save of what is held failed: nothing but this window holds it.
+    bool m_unsavedAfterFailure = false;
 };

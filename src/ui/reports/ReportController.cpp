@@ -218,7 +218,7 @@ void ReportController::fillCombo(MyComboBox *box, const QStringList &items)
 void ReportController::awakeFromNib()
 {
     m_bResettingMyself = true;
-    TovFastQuizXmlDatabase::sharedFastQuiz()->reloadQuiz();
+    listAgain();
     fillCombo(cboTestTitle1, ReportSessionList::titles(arrQuizSummary()));
     fillCombo(cboActivityMode1, ReportSessionList::activityNames());
     fillCombo(cboType1, sessionTypeNames());
@@ -227,7 +227,7 @@ void ReportController::awakeFromNib()
     fillCombo(cboSubject1, RosterRecords::subjectNames());
     fillCombo(cboTeacher1, RosterRecords::teacherNames());
     setToDate1(dayText(today()));
-    firstRefresh1();
+    showList(nullptr);
     getEarliestDate();
     setPickersToRange();
     m_bResettingMyself = false;
@@ -275,13 +275,13 @@ ReportSessionList::Filter ReportController::currentFilter() const
     return f;
 }
 
-bool ReportController::listAgainIfUnlisted()
+bool ReportController::listAgain()
 {
     TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
-    // What was added to an index that listed nothing (an import) would show as all the sessions.
+    // What was added to an index that listed nothing (an import) would show as all the sessions;
+    // the list of a folder gone since would show sessions no longer there.
     const bool unlisted = !index->listingError().isEmpty();
-    if (unlisted)
-        index->reloadQuiz();
+    index->listAgain();
     lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), index->listingError());
     return unlisted && index->listingError().isEmpty();
 }
@@ -290,7 +290,7 @@ void ReportController::showAsFirstListed()
 {
     rebuildTitleCombo();
     const QScopedValueRollback resetting(m_bResettingMyself, true);
-    firstRefresh1();
+    showList(nullptr);
     getEarliestDate();
     setPickersToRange();
 }
@@ -308,15 +308,20 @@ void ReportController::buildList(const ReportSessionList::Filter *filter)
     // The pickers were set while no session was listed (a new session's day alone, or no day at
     // all), so the sessions listed at last would hide behind them: they are shown as the window
     // first shows them, the days found widening the pickers.
-    if (listAgainIfUnlisted()) {
+    if (listAgain()) {
         showAsFirstListed();
         // What the teacher chose in the boxes still holds, over the days now spanned.
         if (filter) {
             const ReportSessionList::Filter chosen = currentFilter();
-            buildList(&chosen);
+            showList(&chosen);
         }
         return;
     }
+    showList(filter);
+}
+
+void ReportController::showList(const ReportSessionList::Filter *filter)
+{
     m_building = true;
     m_model->setRows(ReportSessionList::rows(arrQuizSummary(), filter));
     // A file that cannot be read has nothing for these columns: its reason runs across them.

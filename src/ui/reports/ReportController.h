@@ -139,15 +139,19 @@ private:
     void buildInterface();
     void awakeFromNib();
     void fillCombo(MyComboBox *box, const QStringList &items);
+    // The sessions taken in step with the disk (listAgain), then shown.
     void buildList(const ReportSessionList::Filter *filter);
+    // The index's sessions as they stand, shown.
+    void showList(const ReportSessionList::Filter *filter);
     void rebuildTitleCombo();
     void setPickersToRange();
     void refreshAfterChange();
     void runNewSession(bool pointsOnly);
     void setButtons(const ReportSessionList::Buttons &buttons);
-    // The sessions listed again where the last listing failed (the folder may answer now), the
-    // window saying so while it still fails; true when they are listed at last.
-    bool listAgainIfUnlisted();
+    // The index taken in step with the folders of sessions as they are now (another program's
+    // change, a folder that stopped answering or answers again), the window saying so while a
+    // folder cannot be read; true when the sessions are listed at last after a listing failed.
+    bool listAgain();
     // The sessions listed, the titles offered and the pickers spanning the days found, as when
     // the window opens.
     void showAsFirstListed();

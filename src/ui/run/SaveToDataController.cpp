@@ -7,7 +7,6 @@
 #include "core/keypad/TeacherKeyMap.h"
 #include "core/keypad/TovDevice.h"
 #include "platform/Log.h"
-#include "platform/TakenFolders.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProposedText.h"
 #include "ui/controls/TeacherKeyButtons.h"
@@ -133,27 +132,15 @@ void SaveToDataController::onOK()
     // A session that did not reach the disk keeps the dialog and the run's data, so the teacher
     // can free space or fix the folder and press OK again. One that did asks nothing more: the
     // window the run goes back to shows where it went, and the teacher keypad steers on at once.
-    QString why, refused;
-    bool saved = false;
-    {
-        // The run is held nowhere else (no recovery file; a save as Pollix ends goes through the
-        // same folder): what a refusal advises keeps it.
-        const TakenFolders::UnsavedWork unsaved(tr("the run's answers"), tr("press OK (or F1) again"));
-        saved = EndOfRunSave::save(txtSaveSession->text(), run(), &m_savedPath, &why);
-        // A folder on the way that Pollix goes through no more is the reason, whichever step met it
-        // first: a share gone away fails the look for a free name before anything is written, in
-        // the system's words alone, which say neither the link nor the way out.
-        if (const AppDelegateBase *app = AppDelegateBase::getAppDelegate(); !saved && app)
-            refused = TakenFolders::refusalOnTheWayTo(app->strQuizXmlDataFilePath() + QStringLiteral("/session.xml"));
-    }
-    if (!saved) {
+    // The run is held nowhere else (no recovery file; a save as Pollix ends goes through the same
+    // folder): what a refusal advises keeps it.
+    EndOfRunSave::Refusal refusal;
+    if (!EndOfRunSave::saveHeldWork(
+            tr("the run's answers"), tr("press OK (or F1) again"),
+            [&](QString *why) { return EndOfRunSave::save(txtSaveSession->text(), run(), &m_savedPath, why); }, &refusal)) {
         if (appDelegate)
             appDelegate->setObjectToReceiveCommData(this);
-        if (!refused.isEmpty())
-            runKeypadAlert(tr("The session could not be saved."), {QStringLiteral("\"F1\" OK")}, refused);
-        else
-            runKeypadAlert(tr("The session could not be saved. Check that the data folder can be written, then try again."),
-                           {QStringLiteral("\"F1\" OK")}, why);
+        runKeypadAlert(refusal.text, {QStringLiteral("\"F1\" OK")}, refusal.informativeText);
         return;
     }
     removeQuizRecord();

@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        app()->setObjectToReceiveCommData(nullptr);
         main.reset();
         TabController::resetHooks();
         ReceiverTest::TearDown();
@@ -60,6 +61,19 @@ protected:
         SimTeacherSession keypad(*sim, recorded, 150);
         keypad.start();
         return waitFor([&] { return keypad.done() && window->btnSave->isEnabled(); });
+    }
+
+    // Receive Session opened over a Dravel receiver as the frame listener, holding the session the
+    // keypad sent; none where it could not receive it.
+    std::unique_ptr<ReceiveReportController> received()
+    {
+        sim = addTeacherAndSubject() ? plugIn(Model::Dravel) : nullptr;
+        if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
+            return nullptr;
+        auto window = std::make_unique<ReceiveReportController>();
+        window->show();
+        app()->setObjectToReceiveCommData(window.get());
+        return send(window.get(), recordedQuiz()) ? std::move(window) : nullptr;
     }
 
     static SimTeacherSession::Recorded recordedQuiz()
@@ -185,14 +199,9 @@ TEST_F(ReceiveSessionSave, EachSaveSaysWhereItWentAndTheSameSessionAgainIsSavedO
 // next Save saves it.
 TEST_F(ReceiveSessionSave, AFolderGoneThroughNoMoreIsAdvisedAwayKeepingWhatWasReceivedAndTheNextSaveSaves)
 {
-    ASSERT_TRUE(addTeacherAndSubject());
-    sim = plugIn(Model::Dravel);
-    ASSERT_TRUE(sim && waitFor([&] { return app()->getBHaveDevice(); }));
-    ReceiveReportController window;
-    window.show();
-    app()->setObjectToReceiveCommData(&window);
-    const auto unlisten = qScopeGuard([&] { app()->setObjectToReceiveCommData(nullptr); });
-    ASSERT_TRUE(send(&window, recordedQuiz()));
+    const std::unique_ptr<ReceiveReportController> opened = received();
+    ASSERT_TRUE(opened);
+    ReceiveReportController &window = *opened;
     QTemporaryDir disk;
     const QString quiz = QDir::cleanPath(app()->strQuizXmlDataFilePath()), moved = disk.path() + "/Quiz";
     ASSERT_TRUE(QDir().mkpath(quiz) && QDir().rename(quiz, moved) && QFile::link(moved, quiz));
@@ -214,4 +223,42 @@ TEST_F(ReceiveSessionSave, AFolderGoneThroughNoMoreIsAdvisedAwayKeepingWhatWasRe
     EXPECT_EQ(sessionFiles().size(), 1);
     EXPECT_EQ(answers.alerts().last().text, "Saved successfully.");
     EXPECT_FALSE(window.btnSave->isEnabled());
+}
+
+// The sessions' folder a link from the start to a share gone away (no look through it answers):
+// Save says so as a run's end does, naming the link, the folder it led to and the way out; then
+// Exit, Escape and the close box ask before dropping what was received, Cancel and Escape on the
+// question keeping the window and the session, and only the question's first button dropping it.
+TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeDroppingWhatWasReceived)
+{
+    QTemporaryDir diskDir;
+    const QString quiz = QDir::cleanPath(home() + "Data/Quiz"), disk = QFileInfo(diskDir.path()).canonicalFilePath() + "/Quiz";
+    ASSERT_TRUE(QDir().mkpath(disk) && QDir().mkpath(home() + "Data") && QFile::link(disk, quiz));
+    startOn(home());
+    const std::unique_ptr<ReceiveReportController> opened = received();
+    ASSERT_TRUE(opened);
+    ReceiveReportController &window = *opened;
+    ASSERT_TRUE(QDir().rename(disk, disk + ".gone") && QFile::link(disk, disk));
+
+    DialogAnswers answers;
+    QTest::mouseClick(window.btnSave, Qt::LeftButton);
+    ASSERT_EQ(answers.alerts().size(), 1);
+    EXPECT_EQ(answers.alerts()[0].text, "The session could not be saved.");
+    const QString why = answers.alerts()[0].informativeText;
+    EXPECT_TRUE(why.startsWith(quiz + " is a link, and the folder it led to when Pollix started (" + disk + ") cannot be reached now"))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains("and press Save again. Quitting Pollix now loses what this window received")) << why.toStdString();
+
+    const std::pair<std::function<void()>, int> ways[] = {{[&] { QTest::mouseClick(window.btnExit, Qt::LeftButton); }, 1},
+                                                          {[&] { QTest::keyClick(&window, Qt::Key_Escape); }, -1},
+                                                          {[&] { window.close(); }, 0}};
+    for (const auto &[leave, answer] : ways) {
+        answers.answerAlert(answer);
+        leave();
+        EXPECT_EQ(answers.alerts().last().text, "The session received from the teacher keypad is not saved.");
+        EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Close Without Saving", "Cancel"}));
+        EXPECT_EQ(window.isVisible(), answer != 0) << answer;
+        EXPECT_EQ(window.session().answerCount(), answer != 0 ? 3 : 0) << answer;
+    }
+    EXPECT_EQ(answers.alerts().size(), 4);
 }

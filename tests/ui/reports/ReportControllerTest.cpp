@@ -2,11 +2,13 @@
 
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
+#include "platform/ContentHash.h"
 #include "platform/FolderListing.h"
 #include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/TableLook.h"
+#include "support/TracedRun.h"
 #include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/TovTableView.h"
@@ -39,6 +41,8 @@
 #include <QTest>
 #include <QTableView>
 #include <QTreeView>
+
+#include <ctime>
 
 namespace {
 class ReportControllerTest : public ReportTestBase
@@ -618,4 +622,71 @@ TEST_F(ReportControllerTest, SessionsListedAgainWithoutComingBackAreNotHiddenByT
         EXPECT_EQ(window->dateTo1->date(), QDate(2012, 3, 23)) << row.what;
         window.reset();
     }
+}
+
+// The sessions' folder gone while the window is open (a share gone away: its link from the start
+// leads nowhere now) is noted at the teacher's next change of a filter, which lists none of the
+// sessions it showed; the folder back, the next change lists them again.
+TEST_F(ReportControllerTest, AFolderOfSessionsGoneWhileTheWindowIsOpenIsNotedAtTheNextFilterChange)
+{
+    QTemporaryDir diskDir;
+    const QString quiz = home() + "Data/Quiz", disk = QFileInfo(diskDir.path()).canonicalFilePath() + "/Quiz";
+    ASSERT_TRUE(QDir().mkpath(disk) && QDir().mkpath(home() + "Data") && QFile::link(disk, quiz));
+    startOn(home());
+    addSession("Monday", "2012-03-19T09:00:00");
+    addSession("Friday", "2012-03-23T09:00:00");
+    open();
+    window->show();
+    ASSERT_EQ(listed(), (QStringList{"Friday", "Monday"}));
+    ASSERT_TRUE(QDir().rename(disk, disk + ".gone"));
+    QTest::keyClick(window->cboActivityMode1, Qt::Key_Down);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(window->lblSessionFolder->text().contains(QDir::cleanPath(quiz) + " is a link, and the folder it led to"))
+        << window->lblSessionFolder->text().toStdString();
+    ASSERT_TRUE(QDir().rename(disk + ".gone", disk));
+    QTest::keyClick(window->cboActivityMode1, Qt::Key_Up);
+    EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"}));
+    EXPECT_TRUE(window->lblSessionFolder->isHidden());
+}
+
+// Opened again with nothing changed, the window opens none of the sessions' files (as the calls to
+// the system show them); a file another program changed, added or removed meanwhile is read, alone,
+// and listed as it is now.
+TEST_F(ReportControllerTest, OpenedAgainItReadsTheSessionFilesThatChangedAlone)
+{
+    constexpr int kFiles = 300;
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        QString last;
+        for (int i = 0; i < kFiles; ++i)
+            last = addSession(QStringLiteral("Session %1").arg(i), "2012-03-23T09:00:00");
+        // Read in the step of the disk's clock they were written in, they would be read again.
+        const std::optional<ContentHash::Stamp> written = ContentHash::stampOf(last);
+        ASSERT_TRUE(written && QTest::qWaitFor([&] {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return ContentHash::settledBefore(*written, qint64(now.tv_sec) * 1000000000 + now.tv_nsec);
+        }));
+        for (int opening = 1; opening <= 3; ++opening) {
+            TracedRun::mark(folder, opening);
+            if (opening == 3) {
+                addSession("Session 7", "2012-03-23T09:00:00", "1", "Changed by another program");
+                addSession("Came later", "2012-03-23T09:00:00");
+                QFile::remove(home() + "Data/Quiz/Session 8.xml");
+            }
+            open();
+        }
+        TracedRun::mark(folder, 4);
+        TracedRun::tell(folder, QByteArray::number(window->table1Array().size()) +
+                                    (window->cboTestTitle1->findText("Changed by another program") > 0 ? " shown" : ""));
+        return;
+    }
+    const TracedRun::Outcome run = TracedRun::runCurrentTest(QDir::cleanPath(home()), {"-e", "trace=openat,mkdir"}, true);
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    const auto sessionsRead = [&](int opening) {
+        return TracedRun::callsBefore(run.trace, opening + 1).filter("/Data/Quiz/").filter("O_RDONLY").size();
+    };
+    EXPECT_EQ(sessionsRead(1), kFiles);
+    EXPECT_LE(sessionsRead(2), kFiles / 100);
+    EXPECT_EQ(sessionsRead(3), 2);
+    EXPECT_EQ(TracedRun::told(QDir::cleanPath(home())), QByteArray::number(kFiles) + " shown");
 }
