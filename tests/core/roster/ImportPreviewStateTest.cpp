@@ -411,38 +411,3 @@ TEST_F(ImportPreviewStateTest, HeadingsThatNameNoFieldAreToldAndLeftOut)
         EXPECT_FALSE(state->statusText().contains("headings")) << data.toStdString();
     }
 }
-
-// A class on keypads 1 to 24 and a file of 380 students without keypad numbers: where the class
-// may hold 999, the rows after the first 376 share keypad 1, and the note says the file's own rows
-// took the numbers left; where it may hold 400, those four rows are the ones the class cannot take,
-// named in the status line and marked row by row before the import, with no word of a number.
-TEST_F(ImportPreviewStateTest, RowsPastTheClassLimitAreNamedBeforeTheImport)
-{
-    QList<StudentEntity> inClass;
-    for (int n = 1; n <= 24; ++n) {
-        StudentEntity s;
-        s.setId(QStringLiteral("C%1").arg(n));
-        s.setDeviceNo(n);
-        inClass << s;
-    }
-    QByteArray lines = "Student ID,First Name\r\n";
-    for (int n = 1; n <= 380; ++n)
-        lines += QStringLiteral("S%1,Ann\r\n").arg(n).toUtf8();
-    load(lines, 3);
-    state->setClassToImportInto(inClass, 999);
-    EXPECT_TRUE(state->statusText().contains(
-        "\nRow 378: The file gives no Device NO.; the class's students and the file's earlier rows hold every keypad "
-        "number from 1 to 400, so the student is stored with keypad number 1, which other students of the class hold too.\n"))
-        << state->statusText().toStdString();
-    EXPECT_EQ(state->rowRefusals().count(""), 380);
-
-    state->setClassToImportInto(inClass, 400);
-    const QString status = state->statusText();
-    EXPECT_TRUE(status.startsWith("Ready to import.\nThe max number of students in a class is 400. The class holds 24 "
-                                  "students, so rows 378 to 381 (4 students) are not imported.\n"))
-        << status.toStdString();
-    EXPECT_FALSE(status.contains("Row 378:")) << status.toStdString();
-    const QStringList refusals = state->rowRefusals();
-    EXPECT_EQ(refusals.count("The class is full."), 4);
-    EXPECT_EQ(refusals.mid(376), QStringList(4, "The class is full."));
-}

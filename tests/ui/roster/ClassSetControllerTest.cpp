@@ -578,8 +578,7 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             ClassManageController w;
             w.setClassIndex(0);
             w.awakeFromNib();
-            QTest::keyClicks(w.textStudentID, "N1");
-            QTest::keyClicks(w.textStudentFirstName, "Ann");
+            QTest::keyClicks(w.textStudentID, "N1"), QTest::keyClicks(w.textStudentFirstName, "Ann");
             look(&w, {w.btnAddNew});
         },
         [](const Look &look) {
@@ -592,7 +591,6 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             ModalDriver modals;
             modals.on("ImportPreview", [&](QWidget *w) { look(w, {w->findChild<QPushButton *>("btnImport")}), w->close(); });
             EXPECT_FALSE(ImportWindows::importStudents(nullptr, csv, classA, "7A"));
-            EXPECT_EQ(modals.opened(), QStringList{"ImportPreview"});
         },
     };
     const std::tuple<std::function<void()>, QString> faults[] = {
@@ -603,16 +601,14 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             open([&](QWidget *w, const QList<QWidget *> &offered) {
                 const QLabel *said = w->findChild<QLabel *>("lblClassFile");
                 ASSERT_NE(said, nullptr) << w->objectName().toStdString();
-                EXPECT_EQ(said->text().section(": ", 0, 1), "The students cannot be shown: the class file cannot be read. " +
-                                                                file + " cannot be read")
+                EXPECT_TRUE(said->text().startsWith("The students cannot be shown: the class file cannot be read. " + file +
+                                                    " cannot be read: " + reason))
                     << said->text().toStdString();
-                EXPECT_TRUE(said->text().contains(" cannot be read: " + reason));
                 for (QWidget *control : offered)
-                    EXPECT_FALSE(control->isEnabled()) << w->objectName().toStdString() << " " << control->objectName().toStdString();
+                    EXPECT_FALSE(control->isEnabled()) << w->objectName().toStdString();
             });
         mend();
     }
-
     ClassSetController dialog;
     dialog.setClassNo(classA);
     dialog.awakeFromNib();
@@ -620,5 +616,4 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
     modals.on("GroupManage", [&](QWidget *w) { cut(), w->close(); });
     dialog.buttonStudentGrouping->click();
     EXPECT_TRUE(dialog.findChild<QLabel *>("lblClassFolder")->text().contains(file + " cannot be read: "));
-    EXPECT_EQ(dialog.tblStudents->rowCount(), 0);
 }

@@ -908,7 +908,9 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
     ASSERT_TRUE(classes->endUpdateStudents());
     DialogAnswers answers;
     QStringList marks, lost;
+    QString status;
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
+        status = preview->lblErrorText->text();
         for (int r = 0; r < 3; ++r)
             marks << preview->tvPreviewData->model()->index(r, 0).data(Qt::ToolTipRole).toString();
         importFromPreview(preview, [&](ImportToDatabaseController *import) {
@@ -918,6 +920,9 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
     });
     const QString csv = writeFile("three.csv", "Device NO.,Student ID,First Name\r\n400,N1,Ann\r\n1,N2,Bo\r\n2,N3,Cy\r\n");
     EXPECT_TRUE(ImportWindows::importStudents(nullptr, csv, classNo, "7A"));
+    EXPECT_TRUE(status.startsWith("Ready to import.\nThe max number of students in a class is 400. The class holds 399 "
+                                  "students, so rows 3 to 4 (2 students) are not imported.\nWhere"))
+        << status.toStdString() << "; no value of theirs is named as stored";
     EXPECT_EQ(marks, QStringList({"2", "The class is full.", "The class is full."}));
     EXPECT_EQ(lost, QStringList({"N2", "N3"}));
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 400);
