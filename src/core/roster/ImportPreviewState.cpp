@@ -442,7 +442,36 @@ QString ImportPreviewState::statusText() const
         return QStringLiteral("Required Field(s):") + missing.join(QLatin1Char(',')) + headingsLine();
     if (!m_arrAllErrorFields.isEmpty())
         return QStringLiteral("Incorrect Field(s):") + m_arrAllErrorFields.join(QLatin1Char(',')) + headingsLine() + rowsAndReasons();
-    return QStringLiteral("Ready to import.") + headingsLine() + replacementLines() + defaultsLine();
+    return QStringLiteral("Ready to import.") + headingsLine() + classLimitLine() + replacementLines() + defaultsLine();
+}
+
+QStringList ImportPreviewState::rowRefusals() const
+{
+    QStringList refusals;
+    if (const std::optional<QList<RosterImporter::Placement>> placed = placements())
+        for (const RosterImporter::Placement &p : *placed)
+            refusals << p.refusal;
+    return refusals;
+}
+
+// Once the class is full every later row stays out, whatever it holds: the line names them all
+// before the import stores what fits.
+QString ImportPreviewState::classLimitLine() const
+{
+    const QStringList refusals = rowRefusals();
+    const qsizetype first = refusals.indexOf(RosterImporter::reasonClassFull());
+    if (first < 0)
+        return {};
+    const int last = m_previewData.previewRowCount() - 1;
+    const QString from = m_previewData.previewRow(int(first)).value(0);
+    const QString rows = first == last ? QStringLiteral("row %1 is not imported.").arg(from)
+                                       : QStringLiteral("rows %1 to %2 (%3 students) are not imported.")
+                                             .arg(from, m_previewData.previewRow(last).value(0))
+                                             .arg(last - first + 1);
+    return QStringLiteral("\nThe max number of students in a class is %1. The class holds %2 students, so %3")
+        .arg(m_class->maxStudents)
+        .arg(m_class->students.size())
+        .arg(rows);
 }
 
 // Which rows hold the blocking errors and why, a few lines of them, so the teacher can go to them.
@@ -556,6 +585,9 @@ QList<ImportPreviewState::Replacement> ImportPreviewState::replacements() const
             const ImportItemInfo &item = m_importItemList.at(n);
             const bool deviceNo = item.keyName() == QLatin1String("DeviceNo");
             const RosterImporter::Placement placement = placed ? placed->value(i) : RosterImporter::Placement();
+            // A row the class does not take stores nothing: no value of it is stored otherwise.
+            if (!placement.refusal.isEmpty())
+                break;
             // A number typed that another student holds, which the import does not take.
             const bool held = deviceNo && taken.source == Source::Typed && placement.heldBy != HeldBy::Nobody;
             // A keypad number the import gives: where one was typed that it cannot take, or
@@ -616,9 +648,11 @@ QString ImportPreviewState::givenDeviceNoNote(const QString &field, const QStrin
         return QStringLiteral("%1; the student is stored with keypad number %2, the class's next free one.")
             .arg(why)
             .arg(given->number);
-    return QStringLiteral("%1; the class holds every keypad number from 1 to %2, so the student is stored with keypad "
-                          "number %3, which other students of the class hold too.")
-        .arg(why)
+    return QStringLiteral("%1; %2 every keypad number from 1 to %3, so the student is stored with keypad "
+                          "number %4, which other students of the class hold too.")
+        .arg(why,
+             given->classHoldsAll ? QStringLiteral("the class holds")
+                                  : QStringLiteral("the class's students and the file's earlier rows hold"))
         .arg(RosterEdits::kMostDeviceNo)
         .arg(given->number);
 }

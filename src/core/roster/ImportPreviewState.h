@@ -111,7 +111,12 @@ public:
         // Who holds the keypad number typed, where that is why the import gives one.
         RosterImporter::HeldBy heldBy = RosterImporter::HeldBy::Nobody;
     };
+    // None for a row the class does not take (rowRefusals): it stores nothing.
     QList<Replacement> replacements() const;
+    // Per preview row, why the class does not take it (RosterImporter::placements' refusal: the
+    // class is full, the student is in it already): "" for a row it takes, and for every row
+    // while the class is not known.
+    QStringList rowRefusals() const;
     // The note on a keypad number the import gives (RosterEdits::deviceNoForNewStudent) where
     // the one typed cannot be imported or another student holds it (heldBy), or where the file
     // gives none (typed ""): given, the number given, as the preview foresees it or as the import
@@ -151,6 +156,8 @@ private:
     // What the import does with each record, where the class is known.
     std::optional<QList<RosterImporter::Placement>> placements() const;
     QString replacementLines() const;
+    // The rows past what the class may hold ("" when none).
+    QString classLimitLine() const;
     QString defaultsLine() const;
 
     QList<ImportItemInfo> m_importItemList;

@@ -109,6 +109,9 @@ public:
     {
         int number = 1;
         bool free = true; // false: the number is shared, as none was free
+        // Not free: whether the class's own students hold every number, or students coming in
+        // with this one (an import's earlier records) took some of them.
+        bool classHoldsAll = true;
     };
     static GivenDeviceNo deviceNoForNewStudent(const QSet<int> &taken);
     static GivenDeviceNo deviceNoForNewStudent(int classNo);

@@ -205,6 +205,7 @@ QList<RosterImporter::Placement> RosterImporter::placements(const QList<StudentE
         held.insert(s.id().toCaseFolded());
         taken.insert(s.deviceNo());
     }
+    const bool classHoldsAll = !RosterEdits::deviceNoForNewStudent(taken).free;
     qsizetype count = inClass.size();
     bool full = false;
     // First who goes in, with the numbers typed for them: a number given never lands on one that
@@ -252,6 +253,8 @@ QList<RosterImporter::Placement> RosterImporter::placements(const QList<StudentE
         if (students.at(i).deviceNo() >= 1 && placed[i].heldBy == HeldBy::Nobody)
             continue;
         placed[i].given = RosterEdits::deviceNoForNewStudent(taken);
+        if (!placed[i].given->free)
+            placed[i].given->classHoldsAll = classHoldsAll;
         if (placed[i].refusal.isEmpty())
             taken.insert(placed[i].given->number);
     }
@@ -270,14 +273,16 @@ bool RosterImporter::addStudentToDatabase(const StudentEntity &typed, const Plac
         *reason = reasonNoStudentID();
         return false;
     }
-    const QString key = student.id().toCaseFolded();
-    if (!dicStudentRoster.contains(key)) {
+    // A student the full class does not take is stored nowhere, the roster included: the list of
+    // those not imported is what stayed out. One the class holds already belongs in the roster.
+    const bool full = placement.refusal == reasonClassFull();
+    if (const QString key = student.id().toCaseFolded(); !full && !dicStudentRoster.contains(key)) {
         TovStudentRoster::sharedUI()->addingStudentWithData(student);
         dicStudentRoster.insert(key);
     }
     if (!placement.refusal.isEmpty()) {
         // The teacher hears of the full class once an import.
-        if (placement.refusal == reasonClassFull() && !maxNumInClass) {
+        if (full && !maxNumInClass) {
             maxNumInClass = true;
             if (onClassFull)
                 onClassFull(m_maxStudentNumberAllowed);

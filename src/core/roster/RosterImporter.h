@@ -17,8 +17,9 @@
 
 // Stores the records of an accepted import preview: students into the school roster and the
 // chosen class, or teachers into the teacher list, each store written once through its batch.
-// A record that is refused is listed with its reason; when a store cannot be read or written
-// nothing is imported and every record is listed.
+// A record that is refused is listed with its reason (one the full class does not take is
+// stored nowhere); when a store cannot be read or written nothing is imported and every record
+// is listed.
 //
 // Turning the preview's texts into records touches no store and may run on any thread; the
 // store work runs on the thread that owns the stores (the GUI thread).

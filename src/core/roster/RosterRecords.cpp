@@ -134,3 +134,21 @@ QStringList RosterRecords::teacherNames()
         out << t.name();
     return out;
 }
+
+QList<StudentEntity> RosterRecords::classStudents(int classNo, QString *unreadable, QHash<QString, QByteArray> *asRead)
+{
+    const auto *store = TovClassXmlDatabase::sharedClassUI();
+    QString why;
+    const QList<StudentEntity> students = store->getStudentListByClassNo(classNo, asRead, &why);
+    const QString path = store->pathByClassNo(classNo);
+    *unreadable = why.isEmpty() || path.isNull() ? QString() : QStringLiteral("%1 cannot be read: %2").arg(path, why);
+    return students;
+}
+
+QList<StudentInClass> RosterRecords::studentsInClass(int classNo, QString *unreadable)
+{
+    QList<StudentInClass> out;
+    for (const StudentEntity &s : classStudents(classNo, unreadable))
+        out << studentInClass(s);
+    return out;
+}

@@ -9,6 +9,8 @@
 #include "core/store/Teacher.h"
 #include "core/store/TeacherEntity.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -35,4 +37,11 @@ public:
     static QStringList classNames();
     static QStringList subjectNames();
     static QStringList teacherNames();
+
+    // The students of a class as the class store hands them out (asRead as it gives them).
+    // *unreadable: "<file> cannot be read: <reason>" when the class's file could not be read, its
+    // students then unknown rather than none; "" when it was read, or when no class has the number.
+    static QList<StudentEntity> classStudents(int classNo, QString *unreadable,
+                                              QHash<QString, QByteArray> *asRead = nullptr);
+    static QList<StudentInClass> studentsInClass(int classNo, QString *unreadable);
 };

@@ -17,6 +17,11 @@ void FolderNote::say(const QString &lead, const QString &error)
     makeRoom();
 }
 
+void FolderNote::sayClassFile(const QString &error)
+{
+    say(tr("The students cannot be shown: the class file cannot be read."), error);
+}
+
 void FolderNote::makeRoom()
 {
     // The minimum a window's layout gives it counts a wrapped text as the lines it would take at its

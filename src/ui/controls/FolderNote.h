@@ -14,6 +14,8 @@ public:
     // lead: what the window cannot show; error: the listing's (folder and reason), "" when none.
     void say(const QString &lead, const QString &error);
     bool saysSomething() const { return !text().isEmpty(); }
+    // Where a window shows a class's students: error is RosterRecords::classStudents' unreadable.
+    void sayClassFile(const QString &error);
 
 private:
     void makeRoom();

@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "ui/controls/EditHold.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/TableExtensions.h"
 
@@ -133,6 +134,7 @@ void ClassManageController::buildWindow()
     newLayout->setHorizontalSpacing(16);
     newLayout->setRowStretch(1, 1);
 
+    lblClassFile = new FolderNote(QStringLiteral("lblClassFile"), this);
     tabView = new QTabWidget(this);
     tabView->setObjectName(QStringLiteral("tabView"));
     tabView->addTab(rosterPage, tr("From the Roster"));
@@ -141,6 +143,7 @@ void ClassManageController::buildWindow()
     bottom->addStretch();
     bottom->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblClassFile);
     layout->addWidget(tabView, 1);
     layout->addLayout(bottom);
 
@@ -218,12 +221,13 @@ void ClassManageController::loadClass()
 
 void ClassManageController::loadStudentsInClass(int no)
 {
-    m_arrStudentInClass.clear();
-    for (const StudentEntity &s : TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(no))
-        m_arrStudentInClass << RosterRecords::studentInClass(s);
+    m_arrStudentInClass = RosterRecords::studentsInClass(no, &m_classUnreadable);
     tblStudentInClass1->setStudents(m_arrStudentInClass);
     tblStudentInClass2->setStudents(m_arrStudentInClass);
+    lblClassFile->sayClassFile(m_classUnreadable);
     tableViewSelectionDidChange();
+    // A form typed before a class was chosen can now be added, to a class that could be read.
+    controlTextDidChange(textStudentID);
 }
 
 void ClassManageController::clearStudentInfo()
@@ -252,20 +256,20 @@ void ClassManageController::comboBoxSelectionDidChange(QComboBox *, int index)
     comboClass1->setCurrentIndex(index);
     comboClass2->setCurrentIndex(index);
     loadStudentsInClass(classNo());
-    // A form typed before a class was chosen can now be added.
-    controlTextDidChange(textStudentID);
     classChanged();
 }
 
 void ClassManageController::tableViewSelectionDidChange()
 {
-    btnAddFromRoster->setEnabled(!tblStudentRoster->selectedRows().isEmpty() && classIndexToAddStudent >= 0);
+    btnAddFromRoster->setEnabled(!tblStudentRoster->selectedRows().isEmpty() && classIndexToAddStudent >= 0 &&
+                                 m_classUnreadable.isEmpty());
     btnRemoveFromClass->setEnabled(!tblStudentInClass1->selectedRows().isEmpty());
 }
 
 void ClassManageController::controlTextDidChange(QWidget *field)
 {
-    if (classIndexToAddStudent == -1) {
+    // A class whose students are unknown takes none: its count and its IDs cannot be checked.
+    if (classIndexToAddStudent == -1 || !m_classUnreadable.isEmpty()) {
         btnAddNew->setEnabled(false);
         return;
     }

@@ -8,6 +8,7 @@
 
 class Orvenda_AppDelegate;
 class EditHold;
+class FolderNote;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -80,6 +81,8 @@ public:
     GenderMatrix *gender = nullptr;
     AddressTextView *textAddress = nullptr;
     QLabel *labelDeviceNo = nullptr;
+    // Says that the class's file cannot be read, which and why; hidden while it can.
+    FolderNote *lblClassFile = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,5 +102,7 @@ private:
     int classIndexToAddStudent = -1;
     QList<StudentInClass> m_arrStudentRoster;
     QList<StudentInClass> m_arrStudentInClass;
+    // Why the class's students are unknown ("" when they were read): nothing is added to it then.
+    QString m_classUnreadable;
     QList<MyClass> m_arrClasses;
 };

@@ -249,7 +249,7 @@ bool ClassSetController::showClassFolder()
         reloadStudentTable();
         textParticipant->clear();
     } else {
-        lblClassFolder->say(tr("The students cannot be shown: the class file cannot be read."), m_studentsError);
+        lblClassFolder->sayClassFile(m_studentsError);
     }
     const bool shown = !lblClassFolder->saysSomething();
     // An empty list here is not the classes on disk: adding, editing or filling a class now could
@@ -351,14 +351,7 @@ void ClassSetController::loadTeacher()
 
 void ClassSetController::loadStudentsInClass(int classNo)
 {
-    auto *store = TovClassXmlDatabase::sharedClassUI();
-    m_students.clear();
-    QString why;
-    for (const StudentEntity &s : store->getStudentListByClassNo(classNo, nullptr, &why))
-        m_students << RosterRecords::studentInClass(s);
-    // No class chosen holds no students; a class whose file cannot be read holds unknown ones.
-    const QString path = store->pathByClassNo(classNo);
-    m_studentsError = why.isEmpty() || path.isNull() ? QString() : QStringLiteral("%1 cannot be read: %2").arg(path, why);
+    m_students = RosterRecords::studentsInClass(classNo, &m_studentsError);
     textParticipant->setText(m_studentsError.isEmpty() ? QString::number(m_students.size()) : QString());
     reloadStudentTable();
     showClassFolder();
@@ -640,6 +633,9 @@ void ClassSetController::groupClass()
     GroupManageController grouping(this);
     grouping.setClassIndex(m_indexOfClassSelected);
     grouping.exec();
+    // The groups shown are those on disk now: a grouping that failed, or a file that another
+    // program changed or that stopped or started answering meanwhile, posts nothing.
+    loadStudentsInClass(m_classNo);
 }
 
 void ClassSetController::openStudentEditor(int studentNo)

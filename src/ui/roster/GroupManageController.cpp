@@ -10,6 +10,7 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyEnterFormatter.h"
 #include "ui/controls/PollixAlert.h"
 
@@ -57,6 +58,7 @@ GroupManageController::GroupManageController(QWidget *parent) : QDialog(parent)
     makeButton(btnRandom, "btnRandom", tr("At Random"));
     makeButton(btnManual, "btnManual", tr("By Hand..."));
     makeButton(btnClose, "btnClose", tr("Close"));
+    lblClassFile = new FolderNote(QStringLiteral("lblClassFile"), this);
 
     auto *head = new QFormLayout;
     head->addRow(tr("Class:"), cmbClass);
@@ -75,6 +77,7 @@ GroupManageController::GroupManageController(QWidget *parent) : QDialog(parent)
     bottom->addStretch();
     bottom->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblClassFile);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
@@ -120,11 +123,14 @@ int GroupManageController::groupCount() const
 
 void GroupManageController::loadStudents()
 {
-    m_students.clear();
-    for (const StudentEntity &s : TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo()))
-        m_students << RosterRecords::studentInClass(s);
+    m_students = RosterRecords::studentsInClass(classNo(), &m_unreadable);
     tblStudent->setStudents(m_students);
-    txtParticipant->setText(QString::number(m_students.size()));
+    lblClassFile->sayClassFile(m_unreadable);
+    // Students not known are not none: no count, and no grouping that would write over them.
+    const bool known = m_unreadable.isEmpty();
+    txtParticipant->setText(known ? QString::number(m_students.size()) : QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{txtGroup, btnOrder, btnRandom, btnManual})
+        w->setEnabled(known);
 }
 
 void GroupManageController::showGroupCount()

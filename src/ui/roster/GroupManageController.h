@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+class FolderNote;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,8 @@ public:
     QPushButton *btnRandom = nullptr;
     QPushButton *btnManual = nullptr;
     QPushButton *btnClose = nullptr;
+    // Says that the class's file cannot be read, which and why; hidden while it can.
+    FolderNote *lblClassFile = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,4 +61,6 @@ private:
     int classIndex = -1;
     QList<MyClass> m_classes;
     QList<StudentInClass> m_students;
+    // Why the class's students are unknown ("" when they were read).
+    QString m_unreadable;
 };

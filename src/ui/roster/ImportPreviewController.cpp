@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "ui/controls/AppIcons.h"
 #include "ui/controls/EditHold.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/MyEnterFormatter.h"
 #include "ui/controls/PollixAlert.h"
@@ -270,7 +271,9 @@ void ImportPreviewController::buildWindow()
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnImport);
 
+    lblClassFile = new FolderNote(QStringLiteral("lblClassFile"), this);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblClassFile);
     layout->addLayout(rows);
     layout->addLayout(tables, 1);
     layout->addWidget(lblErrorText);
@@ -298,9 +301,14 @@ void ImportPreviewController::alertLoadFailure()
                           m_loadError.isEmpty() ? m_path : m_loadError);
 }
 
-void ImportPreviewController::setClassToImportInto(const QList<StudentEntity> &students, int maxStudents)
+void ImportPreviewController::setClassToImportInto(const QList<StudentEntity> &students, int maxStudents,
+                                                   const QString &unreadable)
 {
-    m_state.setClassToImportInto(students, maxStudents);
+    lblClassFile->sayClassFile(unreadable);
+    // Students not known are not none: nothing is foreseen or imported against them.
+    btnImport->setEnabled(unreadable.isEmpty());
+    if (unreadable.isEmpty())
+        m_state.setClassToImportInto(students, maxStudents);
     refreshStatus();
 }
 
@@ -330,6 +338,7 @@ void ImportPreviewController::refillRowBoxes()
 void ImportPreviewController::refreshStatus()
 {
     lblErrorText->setText(m_state.statusText());
+    previewDataArrayController->setRowRefusals(m_state.rowRefusals());
     QPalette palette = lblErrorText->palette();
     palette.setColor(QPalette::WindowText,
                      m_state.bHasError() ? QColor(0xc0, 0x00, 0x00) : this->palette().color(QPalette::WindowText));
@@ -409,6 +418,10 @@ void ImportPreviewController::doRemove()
 
 void ImportPreviewController::doImport()
 {
+    if (lblClassFile->saysSomething()) {
+        PollixAlert::show(this, kPollixArs, lblClassFile->text(), {tr("OK")});
+        return;
+    }
     // Also a required item that no column feeds blocks the import, not only a wrong cell.
     if (m_state.bHasError()) {
         PollixAlert::show(this, kPollixArs, m_state.statusText(), {tr("OK")});

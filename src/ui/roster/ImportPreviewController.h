@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 
+class FolderNote;
 class ImportPreviewTableModel;
 class QComboBox;
 class QLabel;
@@ -36,8 +37,9 @@ public:
     QList<QStringList> resultData() const { return m_state.resultData(); }
     ImportPreviewState &state() { return m_state; }
     // The class a student import goes into (ImportPreviewState::setClassToImportInto); the
-    // status line follows.
-    void setClassToImportInto(const QList<StudentEntity> &students, int maxStudents);
+    // status line follows. unreadable: why the class's students are not known
+    // (RosterRecords::classStudents): the window says so and does not import.
+    void setClassToImportInto(const QList<StudentEntity> &students, int maxStudents, const QString &unreadable = {});
 
     void doImport();
     void doCancel();
@@ -64,6 +66,7 @@ public:
     QTableView *tvHeader = nullptr;
     QTableView *tvPreviewData = nullptr;
     QLabel *lblErrorText = nullptr;
+    FolderNote *lblClassFile = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnRemove = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -44,18 +44,18 @@ QVariant ImportPreviewTableModel::data(const QModelIndex &index, int role) const
         return {};
     }
     const TovImportPreviewData &data = m_state->previewData();
+    // A row number tells why the class does not take its row.
+    const QString error = column > 0 ? data.error(index.row(), column) : m_rowRefusals.value(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return data.cell(index.row(), column);
     case ErrorRole:
-        return column > 0 ? data.error(index.row(), column) : QString();
-    case Qt::ToolTipRole: {
-        const QString error = column > 0 ? data.error(index.row(), column) : QString();
+        return error;
+    case Qt::ToolTipRole:
         return error.isEmpty() ? data.cell(index.row(), column) : error;
-    }
     case Qt::ForegroundRole:
-        if (column > 0 && !data.error(index.row(), column).isEmpty())
+        if (!error.isEmpty())
             return QColor(255, 0, 0);
         return {};
     case Qt::TextAlignmentRole:
@@ -118,4 +118,13 @@ void ImportPreviewTableModel::allChanged()
 {
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void ImportPreviewTableModel::setRowRefusals(const QStringList &refusals)
+{
+    if (refusals == m_rowRefusals)
+        return;
+    m_rowRefusals = refusals;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }

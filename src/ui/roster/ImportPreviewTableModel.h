@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class ImportPreviewState;
 
@@ -35,6 +36,9 @@ public:
     // Cells whose texts or marks changed.
     void columnsChanged(const QList<int> &columns);
     void allChanged();
+    // Why the class does not take each preview row (ImportPreviewState::rowRefusals): its row
+    // number is marked and tells it.
+    void setRowRefusals(const QStringList &refusals);
 
 signals:
     // A cell or a mapping entry was changed by the teacher and checked.
@@ -43,4 +47,5 @@ signals:
 private:
     ImportPreviewState *m_state;
     Kind m_kind;
+    QStringList m_rowRefusals;
 };

@@ -8,7 +8,7 @@
 #include "core/roster/ImportItemsForStudent.h"
 #include "core/roster/ImportItemsForTeacher.h"
 #include "core/roster/RosterImporter.h"
-#include "core/store/TovClassXmlDatabase.h"
+#include "core/roster/RosterRecords.h"
 
 namespace ImportWindows {
 
@@ -25,7 +25,9 @@ bool importStudents(QWidget *parent, const QString &csvPath, int classNo, const 
     // The preview foresees the keypad numbers the import gives from the class as it stands.
     const Orvenda_AppDelegate *app = Orvenda_AppDelegate::getAppDelegate();
     const int most = app ? app->maxStudentNumberAllowed() : RosterImporter::kMostStudentsByDefault;
-    preview.setClassToImportInto(TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo), most);
+    QString unreadable;
+    const QList<StudentEntity> inClass = RosterRecords::classStudents(classNo, &unreadable);
+    preview.setClassToImportInto(inClass, most, unreadable);
     if (preview.exec() != 1)
         return false;
     ImportToDatabaseController import(parent);

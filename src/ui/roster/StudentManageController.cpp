@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "ui/controls/EditHold.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ void StudentManageController::buildWindow()
     comboClass->setObjectName(QStringLiteral("comboClass"));
     comboClass->setMinimumWidth(200);
     tblStudents = new StudentTableView(QStringLiteral("tblStudents"), this);
+    lblClassFile = new FolderNote(QStringLiteral("lblClassFile"), this);
     tblStudents->setSelectionMode(QAbstractItemView::SingleSelection);
     tblStudents->setMinimumSize(320, 360);
 
@@ -111,6 +113,7 @@ void StudentManageController::buildWindow()
     bottom->addStretch();
     bottom->addWidget(btnClose);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblClassFile);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
 
@@ -211,9 +214,8 @@ void StudentManageController::loadClass()
 
 void StudentManageController::loadStudentsInClass(int no)
 {
-    m_students.clear();
-    for (const StudentEntity &s : TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(no))
-        m_students << RosterRecords::studentInClass(s);
+    m_students = RosterRecords::studentsInClass(no, &m_classUnreadable);
+    lblClassFile->sayClassFile(m_classUnreadable);
     const bool observing = m_observing;
     m_observing = false;
     tblStudents->setStudents(m_students);
@@ -290,7 +292,8 @@ void StudentManageController::clearStudentInfo()
 
 void StudentManageController::setStudentInfoEnable(bool enabled)
 {
-    studentInfo->setFieldsEnabled(enabled);
+    // A class whose students are unknown takes no student typed, and shows none to change.
+    studentInfo->setFieldsEnabled(enabled && m_classUnreadable.isEmpty());
 }
 
 void StudentManageController::setButtonState(int state)
@@ -298,11 +301,12 @@ void StudentManageController::setButtonState(int state)
     const bool browsing = state == Browsing;
     // Adding is offered while a new student is being typed too: a window opened for typing
     // students must not greet the teacher with a dead Add.
-    btnAdd->setEnabled((browsing || state == Adding) && m_classIndexToModify >= 0);
-    btnModify->setEnabled(browsing && m_studentNoToModify != 0);
-    btnDelete->setEnabled(browsing && m_studentNoToModify != 0);
+    const bool known = m_classUnreadable.isEmpty();
+    btnAdd->setEnabled((browsing || state == Adding) && m_classIndexToModify >= 0 && known);
+    btnModify->setEnabled(browsing && m_studentNoToModify != 0 && known);
+    btnDelete->setEnabled(browsing && m_studentNoToModify != 0 && known);
     btnCancel->setEnabled(!browsing);
-    btnSave->setEnabled(!browsing);
+    btnSave->setEnabled(!browsing && known);
 }
 
 void StudentManageController::enterState(int state)

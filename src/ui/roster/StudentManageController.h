@@ -12,6 +12,7 @@ class Orvenda_AppDelegate;
 class AddressTextView;
 class EditHold;
 class GenderMatrix;
+class FolderNote;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -99,6 +100,8 @@ public:
     QDateEdit *birth = nullptr;
     GenderMatrix *gender = nullptr;
     QLabel *labelDeviceNo = nullptr;
+    // Says that the class's file cannot be read, which and why; hidden while it can.
+    FolderNote *lblClassFile = nullptr;
 
     void done(int result) override;
 
@@ -124,6 +127,8 @@ private:
 
     Orvenda_AppDelegate *appDelegate = nullptr;
     QList<StudentInClass> m_students;
+    // Why the class's students are unknown ("" when they were read): nothing is typed into it then.
+    QString m_classUnreadable;
     // What the roster and the classes held of the shown student as it was shown (or as this
     // window saved it): a save rewrites only copies still so.
     RosterEdits::StudentAsRead m_shownAsRead;

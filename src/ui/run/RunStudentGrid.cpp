@@ -8,7 +8,8 @@
 #include "core/engine/QuizMode.h"
 #include "core/engine/QuizQuestions.h"
 #include "core/engine/RollCallFigures.h"
-#include "core/store/TovClassXmlDatabase.h"
+#include "core/roster/RosterRecords.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -38,7 +39,16 @@ RunStudentGrid::RunStudentGrid(StudentLoginView *grid, QScrollArea *gridArea, QL
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; background: none; }"
             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     }
-    m_arrStuLoginContentTime = TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(qpdObject->classNo());
+    QString unreadable;
+    m_arrStuLoginContentTime = RosterRecords::classStudents(qpdObject->classNo(), &unreadable);
+    // The save lists every student of the class, the absent too: a file that cannot be read now
+    // leaves the class as it was read when the teacher chose it, not a class of those who log in.
+    if (!unreadable.isEmpty()) {
+        PollixLog(QStringLiteral("%1; the run keeps the class as it was chosen.").arg(unreadable));
+        for (const StudentInClassPtr &s : qpdObject->arrayClassStudents())
+            if (s)
+                m_arrStuLoginContentTime << RosterRecords::studentEntity(*s);
+    }
 }
 
 void RunStudentGrid::setSutdentLgoinTime(const StudentInClassPtr &s)

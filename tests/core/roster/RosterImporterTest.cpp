@@ -106,6 +106,7 @@ TEST_F(RosterImporterTest, FullClassTakesWhatFitsAndListsTheRestOnce)
     EXPECT_EQ(fullAlerts, QList<int>{4}) << "the limit is told once";
     EXPECT_EQ(lostReasons(), QStringList({"N3: The class is full.", "N4: The class is full.", "N5: The class is full."}));
     EXPECT_EQ(importer.studentsLost().at(0).student.studentFullName(), "Ann Lee");
+    EXPECT_EQ(idsOf(inRoster()), QStringList({"N1", "N2"})) << "a student not imported is stored nowhere";
     EXPECT_TRUE(importer.failureText().isEmpty());
     EXPECT_EQ(levels, QList<int>({20, 40, 60, 80, 100}));
 }

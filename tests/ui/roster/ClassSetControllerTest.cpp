@@ -12,14 +12,22 @@
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/TableLook.h"
+#include "ui/roster/ClassManageController.h"
 #include "ui/roster/ClassSetController.h"
+#include "ui/roster/GroupManageController.h"
+#include "ui/roster/ImportPreviewController.h"
+#include "ui/roster/ImportWindows.h"
+#include "ui/roster/StudentManageController.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 #include <cerrno>
 #include <sys/stat.h>
 #include <memory>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -541,4 +549,71 @@ TEST_F(ClassSetControllerTest, AClassFileThatCannotBeReadIsSaidAndItsStudentsSho
     EXPECT_EQ(dialog.textParticipant->text(), "3");
     EXPECT_EQ(dialog.tblStudents->rowCount(), 3);
     EXPECT_TRUE(dialog.buttonStudentManager->isEnabled());
+}
+
+// Every window that shows a class's students says, as Class Setup does, that its file cannot be
+// read (which and why) rather than show an empty class, and offers nothing that acts on the
+// students it could not read. Closing Grouping, Class Setup reads the class again.
+TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
+{
+    POLLIX_AS_ORDINARY_USER();
+    addRoster();
+    ImportWindows::install();
+    const QString file = QDir::cleanPath(home() + "Data/Classes/7A.xml");
+    const QByteArray whole = readFile(file), native = QFile::encodeName(file);
+    const auto cut = [&] { writeFile("Data/Classes/7A.xml", whole.left(whole.size() / 2)); };
+    const auto mend = [&] { ::chmod(native.constData(), 0644), writeFile("Data/Classes/7A.xml", whole); };
+    const auto mended = qScopeGuard(mend);
+    const QString csv = writeFile("one.csv", "Device NO.,Student ID,First Name\r\n7,N1,Ann\r\n");
+    using Look = std::function<void(QWidget *, QList<QWidget *>)>;
+    const std::function<void(const Look &)> windows[] = {
+        [](const Look &look) {
+            GroupManageController w;
+            w.setClassIndex(0);
+            w.awakeFromNib();
+            EXPECT_EQ(w.txtParticipant->text(), "");
+            look(&w, {w.btnOrder, w.btnRandom, w.btnManual});
+        },
+        [](const Look &look) {
+            ClassManageController w;
+            w.setClassIndex(0);
+            w.awakeFromNib();
+            QTest::keyClicks(w.textStudentID, "N1"), QTest::keyClicks(w.textStudentFirstName, "Ann");
+            look(&w, {w.btnAddNew});
+        },
+        [](const Look &look) {
+            StudentManageController w;
+            w.setStudentToModify(0, 0);
+            w.awakeFromNib();
+            look(&w, {w.btnAdd, w.btnSave, w.textStudentID});
+        },
+        [&](const Look &look) {
+            ModalDriver modals;
+            modals.on("ImportPreview", [&](QWidget *w) { look(w, {w->findChild<QPushButton *>("btnImport")}), w->close(); });
+            EXPECT_FALSE(ImportWindows::importStudents(nullptr, csv, classA, "7A"));
+        },
+    };
+    const std::tuple<std::function<void()>, QString> faults[] = {
+        {[&] { ::chmod(native.constData(), 0000); }, "Permission denied"}, {cut, ""}};
+    for (const auto &[fault, reason] : faults) {
+        fault();
+        for (const auto &open : windows)
+            open([&](QWidget *w, const QList<QWidget *> &offered) {
+                const QLabel *said = w->findChild<QLabel *>("lblClassFile");
+                ASSERT_NE(said, nullptr) << w->objectName().toStdString();
+                EXPECT_TRUE(said->text().startsWith("The students cannot be shown: the class file cannot be read. " + file +
+                                                    " cannot be read: " + reason))
+                    << said->text().toStdString();
+                for (QWidget *control : offered)
+                    EXPECT_FALSE(control->isEnabled()) << w->objectName().toStdString();
+            });
+        mend();
+    }
+    ClassSetController dialog;
+    dialog.setClassNo(classA);
+    dialog.awakeFromNib();
+    ModalDriver modals;
+    modals.on("GroupManage", [&](QWidget *w) { cut(), w->close(); });
+    dialog.buttonStudentGrouping->click();
+    EXPECT_TRUE(dialog.findChild<QLabel *>("lblClassFolder")->text().contains(file + " cannot be read: "));
 }

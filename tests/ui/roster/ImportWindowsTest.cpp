@@ -1,6 +1,8 @@
 #include "core/keypad/DeviceController.h"
 #include "core/roster/ImportItemsForStudent.h"
+#include "core/roster/RosterImporter.h"
 #include "core/store/TovClassXmlDatabase.h"
+#include "core/store/TovStudentRoster.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/AtomicFile.h"
@@ -761,9 +763,11 @@ TEST_F(ImportWindowsTest, AKeypadNumberTheImportGivesIsNamedAsItIsStored)
                     "next free one."},
         {"S2", 400, "Device NO. \"402\" cannot be imported; the student is stored with keypad number 400, the class's "
                     "next free one."},
-        {"S3", 1, "Device NO. \"abc\" cannot be imported; the class holds every keypad number from 1 to 400, so the "
+        {"S3", 1, "Device NO. \"abc\" cannot be imported; the class's students and the file's earlier rows hold every "
+                  "keypad number from 1 to 400, so the "
                   "student is stored with keypad number 1, which other students of the class hold too."},
-        {"S4", 1, "Device NO. \"0\" cannot be imported; the class holds every keypad number from 1 to 400, so the "
+        {"S4", 1, "Device NO. \"0\" cannot be imported; the class's students and the file's earlier rows hold every "
+                  "keypad number from 1 to 400, so the "
                   "student is stored with keypad number 1, which other students of the class hold too."},
     };
     QTableWidget *table = import.tblReplacedValues;
@@ -891,4 +895,36 @@ TEST_F(ImportWindowsTest, EveryStudentPutOnAKeypadNumberAnotherHoldsIsNamed)
                                               "the class; the student is stored with keypad number 6, the class's next "
                                               "free one.\n"))
         << typed.statusText().toStdString();
+}
+
+// A class one place below its limit: the preview marks the rows it cannot take before Import; the
+// end lists them, and neither the class nor the roster holds them.
+TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStoredNowhere)
+{
+    auto *classes = TovClassXmlDatabase::sharedClassUI();
+    ASSERT_TRUE(classes->beginUpdateStudentsInClass(classNo));
+    for (int n = 1; n <= 399; ++n)
+        classes->addingStudentWithData(RosterImporter::studentsFromRecords({{QString::number(n), QStringLiteral("K%1").arg(n)}}).at(0));
+    ASSERT_TRUE(classes->endUpdateStudents());
+    DialogAnswers answers;
+    QStringList marks, lost;
+    QString status;
+    whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
+        status = preview->lblErrorText->text();
+        for (int r = 0; r < 3; ++r)
+            marks << preview->tvPreviewData->model()->index(r, 0).data(Qt::ToolTipRole).toString();
+        importFromPreview(preview, [&](ImportToDatabaseController *import) {
+            for (int r = 0; r < import->tblLostDataInfo->rowCount(); ++r)
+                lost << import->tblLostDataInfo->item(r, 0)->text();
+        });
+    });
+    const QString csv = writeFile("three.csv", "Device NO.,Student ID,First Name\r\n400,N1,Ann\r\n1,N2,Bo\r\n2,N3,Cy\r\n");
+    EXPECT_TRUE(ImportWindows::importStudents(nullptr, csv, classNo, "7A"));
+    EXPECT_TRUE(status.startsWith("Ready to import.\nThe max number of students in a class is 400. The class holds 399 "
+                                  "students, so rows 3 to 4 (2 students) are not imported.\nWhere"))
+        << status.toStdString() << "; no value of theirs is named as stored";
+    EXPECT_EQ(marks, QStringList({"2", "The class is full.", "The class is full."}));
+    EXPECT_EQ(lost, QStringList({"N2", "N3"}));
+    EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 400);
+    EXPECT_FALSE(TovStudentRoster::sharedUI()->existStudentWithID("N2"));
 }
