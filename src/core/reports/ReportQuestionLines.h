@@ -47,7 +47,7 @@ QString csvOptionText(const SingleColumnString &row, int previousMessageType);
 void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, double y, double letterX, double textX,
                     double tipX, const QFont &font);
 // A line of question text at (x, y) shortened to the view's width less 2, whole under the pointer;
-// in a paragraph that reads right to left, ending at right (x and the width it was wrapped at).
+// in a paragraph that reads right to left, ending at right.
 void drawTextLine(ReportPainter &painter, const SingleColumnString &row, double x, double right, double y,
                   double tipX, const QFont &font);
 // shown, what a line keeps of row: at (x, y), or, in a paragraph that reads right to left, ending
