@@ -40,19 +40,46 @@ void KeyTestList::clearEntries()
         v.clear();
 }
 
-int KeyTestList::registerName(const QString &name)
+int KeyTestList::registerName(const QString &name, int keypad)
 {
-    const int at = int(m_keyValues.indexOf(name));
-    if (at >= 0)
-        return at + 1;
-    if (entryCount() >= kMaxRegistrations)
-        return -1;
-    m_keyValues.append(name);
-    return entryCount();
+    int number = int(m_keyValues.indexOf(name)) + 1;
+    if (number <= 0) {
+        if (entryCount() >= kMaxRegistrations)
+            return -1;
+        m_keyValues.append(name);
+        number = entryCount();
+    }
+    if (keypad >= 0) {
+        m_numberOfKeypad.insert(keypad, number);
+        if (m_keyOfKeypad.contains(keypad))
+            m_keyOfNumber.insert(number, m_keyOfKeypad.value(keypad));
+    }
+    return number;
+}
+
+int KeyTestList::pressKey(int keypad, const QString &key)
+{
+    m_keyOfKeypad.insert(keypad, key);
+    const int number = m_numberOfKeypad.value(keypad, 0);
+    if (number > 0)
+        m_keyOfNumber.insert(number, key);
+    return number;
+}
+
+QString KeyTestList::shownText(int id) const
+{
+    const QString entry = entryText(id);
+    const auto key = m_keyOfNumber.constFind(id);
+    if (key == m_keyOfNumber.cend() || id > entryCount())
+        return entry;
+    return entry + QStringLiteral(": ") + *key;
 }
 
 void KeyTestList::reset()
 {
+    m_numberOfKeypad.clear();
+    m_keyOfKeypad.clear();
+    m_keyOfNumber.clear();
     if (isRegistration())
         m_keyValues.clear();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +38,15 @@ public:
     void clearEntries();
 
     // The registration number of a name: its position + 1; a new name is appended (-1 once the
-    // numbers are used up).
-    int registerName(const QString &name);
+    // numbers are used up). The keypad that sent it shows its keys beside that name from now on.
+    int registerName(const QString &name, int keypad = -1);
+    // Registration: a keypad's key is kept apart from the names, so that a press changes no
+    // registration. Returns the number it shows beside (its keypad's latest registration), 0 while
+    // that keypad has registered nothing (the key then shows once it does).
+    int pressKey(int keypad, const QString &key);
+    // What the grid shows for an id: the entry, and for a registration the key last pressed on its
+    // keypad ("Ann: B").
+    QString shownText(int id) const;
     // Keys cleared (ids stay), or the registration list emptied.
     void reset();
 
@@ -49,4 +57,7 @@ public:
 private:
     int m_deviceType;
     QStringList m_keyValues;
+    QHash<int, int> m_numberOfKeypad; // keypad -> the registration number it got last
+    QHash<int, QString> m_keyOfKeypad;
+    QHash<int, QString> m_keyOfNumber;
 };

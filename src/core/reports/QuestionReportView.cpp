@@ -39,7 +39,7 @@ void QuestionReportView::paint(ReportPainter &painter) const
         const SingleColumnString &row = m_rows.at(r);
         const double y = yOf(r);
         if (r < t)
-            drawTextLine(painter, row.str(), 5, y, 5, font);
+            drawTextLine(painter, row, 5, painter.width() - 5, y, 5, font);
         else if (isOptionLine(row) || isTextLine(row))
             drawOptionLine(painter, row, y, 5, 23, 5, font);
         else if (row.num() == kHeading)

@@ -10,15 +10,62 @@
 #include <cmath>
 
 namespace {
-// Character boundaries (a surrogate pair is one character).
+char32_t codePointAt(const QString &text, qsizetype i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+    return text.at(i).unicode();
+}
+
+char32_t codePointBefore(const QString &text, qsizetype i)
+{
+    if (text.at(i - 1).isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(i - 2), text.at(i - 1));
+    return text.at(i - 1).unicode();
+}
+
+// Whether p (0 < p < size) falls inside what a reader sees as one character: a letter with its
+// vowel and tone marks, a stacked consonant, a surrogate pair. Qt's clusters alone let a Myanmar
+// line begin with a mark, and a Thai or Lao vowel written before its consonant go at a line's end.
+bool insideLetterGroup(const QString &text, qsizetype p, QTextBoundaryFinder &clusters)
+{
+    clusters.setPosition(p);
+    if (!clusters.isAtBoundary())
+        return true;
+    const char32_t at = codePointAt(text, p), before = codePointBefore(text, p);
+    switch (QChar::category(at)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        break;
+    }
+    // Thai and Lao vowels written after their consonant, and those written before it.
+    const bool followingVowel = at == 0x0E30 || at == 0x0E32 || at == 0x0E33 || at == 0x0E45 || at == 0x0EB0
+                                || at == 0x0EB2 || at == 0x0EB3;
+    const bool leadingVowel = (before >= 0x0E40 && before <= 0x0E44) || (before >= 0x0EC0 && before <= 0x0EC4)
+                              || (before >= 0x19B5 && before <= 0x19B7) || before == 0x19BA;
+    const bool stacker = before == 0x200D || before == 0x1039 || before == 0x17D2;
+    // A Myanmar or Khmer consonant whose vowel a sign after it silences ends the syllable before.
+    const qsizetype next = p + (QChar::requiresSurrogates(at) ? 2 : 1);
+    const char32_t after = next < text.size() ? codePointAt(text, next) : 0;
+    const bool silenced = after == 0x103A || after == 0x17CB || after == 0x17CD;
+    return followingVowel || leadingVowel || stacker || silenced;
+}
+
+// Where the characters a reader sees begin (insideLetterGroup): never cut.
 QList<int> characterStarts(const QString &text)
 {
     QList<int> starts;
     starts.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        starts.append(i);
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
+    if (text.isEmpty())
+        return starts;
+    starts.append(0);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype p = 1; p < text.size(); ++p) {
+        if (!text.at(p).isLowSurrogate() && !insideLetterGroup(text, p, clusters))
+            starts.append(int(p));
     }
     return starts;
 }
@@ -159,22 +206,9 @@ QString textOf(const QString &text, Span span)
     return text.mid(span.from, span.to - span.from);
 }
 
-char32_t codePointAt(const QString &text, qsizetype i)
-{
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-    return text.at(i).unicode();
-}
-
-char32_t codePointBefore(const QString &text, qsizetype i)
-{
-    if (text.at(i - 1).isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
-        return QChar::surrogateToUcs4(text.at(i - 2), text.at(i - 1));
-    return text.at(i - 1).unicode();
-}
-
-// The characters of writing that puts no blanks between words (Chinese, Japanese), with the
-// full-width and ideographic punctuation that goes with it.
+// The characters of writing that puts no blanks between words (Chinese, Japanese; Thai, Lao,
+// Khmer and Myanmar, whose words the line-breaking rules find by dictionary where they can), with
+// the full-width and ideographic punctuation that goes with it.
 bool writtenWithoutBlanks(char32_t c)
 {
     switch (QChar::script(c)) {
@@ -183,6 +217,10 @@ bool writtenWithoutBlanks(char32_t c)
     case QChar::Script_Katakana:
     case QChar::Script_Bopomofo:
     case QChar::Script_Yi:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
         return true;
     default:
         return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE4F)
@@ -194,13 +232,17 @@ bool writtenWithoutBlanks(char32_t c)
 // language's own: the break opportunities of Unicode's line-breaking rules, which never fall inside
 // a number or a run of letters, before closing or after opening punctuation. Writing that puts
 // blanks between words (Latin, Arabic) ends a line only after a blank; beside a Chinese or
-// Japanese character every opportunity counts.
+// Japanese character (or Thai, Lao, Khmer, Myanmar) every opportunity counts, but none inside a
+// letter group: the rules' opportunities in Myanmar fall between a letter and its marks.
 QList<qsizetype> lineEnds(const QString &text, Span typed)
 {
     const QString line = textOf(text, typed);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, line);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
     QList<qsizetype> ends;
     for (qsizetype p = finder.toNextBoundary(); p > 0 && p < line.size(); p = finder.toNextBoundary()) {
+        if (insideLetterGroup(line, p, clusters))
+            continue;
         if (isBlank(line.at(p - 1)) || writtenWithoutBlanks(codePointBefore(line, p))
             || writtenWithoutBlanks(codePointAt(line, p)))
             ends.append(typed.from + p);
@@ -248,14 +290,31 @@ void wrapTypedLine(const QString &text, Span typed, double width, const QFont &f
     out.append(line.from >= 0 ? line : Span{typed.from, typed.from});
 }
 
-QList<Span> wrappedSpans(const QString &text, double width, const QFont &font)
+// rightToLeft, when given, gets for each line whether its typed line reads right to left.
+QList<Span> wrappedSpans(const QString &text, double width, const QFont &font, QList<bool> *rightToLeft = nullptr)
 {
     QList<Span> spans;
-    for (const Span &typed : typedLines(text))
+    for (const Span &typed : typedLines(text)) {
         wrapTypedLine(text, typed, width, font, spans);
+        if (rightToLeft) {
+            const bool rtl = textOf(text, typed).isRightToLeft();
+            while (rightToLeft->size() < spans.size())
+                rightToLeft->append(rtl);
+        }
+    }
     return spans;
 }
 } // namespace
+
+QList<WrappedLine> getWordWrappedLines(const QString &text, double width, const QFont &font)
+{
+    QList<bool> rightToLeft;
+    const QList<Span> spans = wrappedSpans(text, width, font, &rightToLeft);
+    QList<WrappedLine> lines;
+    for (qsizetype k = 0; k < spans.size(); ++k)
+        lines.append({textOf(text, spans.at(k)), rightToLeft.at(k)});
+    return lines;
+}
 
 QStringList getWordWrappedStrings(const QString &text, double width, const QFont &font)
 {

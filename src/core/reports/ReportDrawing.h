@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +18,21 @@ class ReportPainter;
 // (Unicode's, as QTextBoundaryFinder's Line boundaries give them): never inside a number or a run
 // of letters, before closing or after opening punctuation; where words are written with blanks
 // between them (Latin, Arabic) only after a blank, and beside a Chinese or Japanese character at
-// every opportunity, so that such a text breaks between two characters where a line must end.
+// every opportunity, so that such a text breaks between two characters where a line must end; in
+// Thai, Lao, Khmer and Myanmar at every opportunity too (Thai's between its words). A character is
+// what a reader sees as one: a letter with its vowel and tone marks is never cut.
 // Only a word wider than width alone is broken between characters (getStringsWithin's breaks),
 // its last piece taking the words after it. A typed line no wider than width is one line, as it
 // is; an empty text is one empty line.
 QStringList getWordWrappedStrings(const QString &text, double width, const QFont &font);
+// The same lines, each with whether the typed line it comes from reads right to left (its first
+// letter is Arabic or Hebrew), so that it is set from the right edge.
+struct WrappedLine
+{
+    QString text;
+    bool rightToLeft = false;
+};
+QList<WrappedLine> getWordWrappedLines(const QString &text, double width, const QFont &font);
 // The same lines, at most maxLines of them (at least one): where the text needs more, the last
 // line kept holds the rest of the text on one line (each break a blank), shortened with "...".
 QStringList getWordWrappedStrings(const QString &text, double width, const QFont &font, int maxLines);
@@ -35,7 +46,7 @@ QStringList getWordWrappedStrings(const QString &text, double width, const QFont
 QStringList getStrings(const QString &text, double width, const QFont &font);
 // getStrings' lines, none wider than width: as getStrings adds each character's width cut to a
 // whole number, a long line can come out some points wider than width; the characters that
-// overflow move on to the next line, a surrogate pair whole (a line keeps its first character
+// overflow move on to the next line, each character whole (a line keeps its first character
 // even when that alone is wider than width).
 QStringList getStringsWithin(const QString &text, double width, const QFont &font);
 

@@ -19,10 +19,12 @@ SingleColumnString line(int num, const QString &text, int messageType)
 QList<SingleColumnString> textLines(const QString &text, double width, const QFont &font)
 {
     QList<SingleColumnString> rows;
-    const QStringList lines = getWordWrappedStrings(text, width, font);
+    const QList<WrappedLine> lines = getWordWrappedLines(text, width, font);
     // However long the text, its lines keep below the marker's number.
-    for (int k = 0; k < lines.size(); ++k)
-        rows.append(line(kTextBase + std::min(k, kMarker - kTextBase - 1), lines.at(k)));
+    for (int k = 0; k < lines.size(); ++k) {
+        rows.append(line(kTextBase + std::min(k, kMarker - kTextBase - 1), lines.at(k).text));
+        rows.last().setRightToLeft(lines.at(k).rightToLeft);
+    }
     return rows;
 }
 
@@ -30,10 +32,12 @@ QList<SingleColumnString> optionLines(const QStringList &options, double width, 
 {
     QList<SingleColumnString> rows;
     for (int j = 0; j < options.size() && j < kMaxOptions; ++j) {
-        const QStringList lines = getWordWrappedStrings(options.at(j), width, font);
+        const QList<WrappedLine> lines = getWordWrappedLines(options.at(j), width, font);
         // An option's line number stays within its two digits of the code.
-        for (int k = 0; k < lines.size(); ++k)
-            rows.append(line(kOptionBase + 100 * j + std::min(k, 98), lines.at(k), j + 1));
+        for (int k = 0; k < lines.size(); ++k) {
+            rows.append(line(kOptionBase + 100 * j + std::min(k, 98), lines.at(k).text, j + 1));
+            rows.last().setRightToLeft(lines.at(k).rightToLeft);
+        }
     }
     return rows;
 }
@@ -71,14 +75,24 @@ void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, doubl
     if (letterX >= 0 && startsOption(row))
         painter.drawText(letterLabel(row), letterX, y, font);
     const double room = painter.width() - 2 - textWidthF(QStringLiteral("A."), font);
-    painter.drawText(getStringWithSuspensionPoint(row.str(), room, font), textX, y, font);
+    drawSetLine(painter, row, getStringWithSuspensionPoint(row.str(), room, font), textX, painter.width() - 2, y, font);
     painter.addToolTip(tipX, y, painter.width() - 2, 25, row.str());
 }
 
-void drawTextLine(ReportPainter &painter, const QString &text, double x, double y, double tipX, const QFont &font)
+void drawTextLine(ReportPainter &painter, const SingleColumnString &row, double x, double right, double y,
+                  double tipX, const QFont &font)
 {
-    painter.drawText(getStringWithSuspensionPoint(text, painter.width() - 2, font), x, y, font);
-    painter.addToolTip(tipX, y, painter.width() - 2, 25, text);
+    drawSetLine(painter, row, getStringWithSuspensionPoint(row.str(), painter.width() - 2, font), x, right, y, font);
+    painter.addToolTip(tipX, y, painter.width() - 2, 25, row.str());
+}
+
+void drawSetLine(ReportPainter &painter, const SingleColumnString &row, const QString &shown, double x, double right,
+                 double y, const QFont &font)
+{
+    if (row.rightToLeft())
+        painter.drawTextRightAligned(shown, right, y, font);
+    else
+        painter.drawText(shown, x, y, font);
 }
 
 } // namespace ReportQuestionLines

@@ -42,11 +42,17 @@ QString letterLabel(const SingleColumnString &row);
 QString csvOptionText(const SingleColumnString &row, int previousMessageType);
 
 // An option line drawn at y: its letter at letterX on the option's first line (when letterX is
-// at least 0), the text at textX shortened to the view's width less 2 and the letter's room, and
+// at least 0), the text at textX (or ending at the view's width less 2, right to left) shortened to the view's width less 2 and the letter's room, and
 // the whole line shown where the pointer rests on the row from tipX.
 void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, double y, double letterX, double textX,
                     double tipX, const QFont &font);
-// A line of question text at (x, y) shortened to the view's width less 2, whole under the pointer.
-void drawTextLine(ReportPainter &painter, const QString &text, double x, double y, double tipX, const QFont &font);
+// A line of question text at (x, y) shortened to the view's width less 2, whole under the pointer;
+// in a paragraph that reads right to left, ending at right.
+void drawTextLine(ReportPainter &painter, const SingleColumnString &row, double x, double right, double y,
+                  double tipX, const QFont &font);
+// shown, what a line keeps of row: at (x, y), or, in a paragraph that reads right to left, ending
+// at right (an option's at the view's width less 2, its letter staying at the left).
+void drawSetLine(ReportPainter &painter, const SingleColumnString &row, const QString &shown, double x, double right,
+                 double y, const QFont &font);
 
 } // namespace ReportQuestionLines

@@ -16,4 +16,6 @@ class SingleColumnString
     POLLIX_RECORD_FIELD(QString, stuID, setStuID, QStringLiteral(""))
     // The drawing kind of a report line (font, indent, mark), each report defining its codes.
     POLLIX_RECORD_FIELD(int, nMessageType, setNMessageType, 0)
+    // A report line of a paragraph that reads right to left: set from the right edge.
+    POLLIX_RECORD_FIELD(bool, rightToLeft, setRightToLeft, false)
 };

@@ -42,8 +42,9 @@ void StudentResponseResultView::paint(ReportPainter &painter) const
             // The points gained stand on the question's first line on the page.
             painter.drawText(QCoreApplication::translate("Report", "Gain:"), m_layout.gainCaptionX, yOf(k), font);
             painter.drawText(QString::number(answerOf(row.quModeNo()).point()), m_layout.gainX, yOf(k), font);
+            // Right to left, a line ends short of the gain.
             for (int i = k; i < e; ++i)
-                drawTextLine(painter, m_lines.at(i).str(), 5, yOf(i), 5, font);
+                drawTextLine(painter, m_lines.at(i), 5, 5 + m_layout.textWidth, yOf(i), 5, font);
         } else if (isOptionLine(row)) {
             // The options and the answer line after them.
             while (e < n && !isTextLine(m_lines.at(e)))

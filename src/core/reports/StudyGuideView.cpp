@@ -52,7 +52,7 @@ void StudyGuideView::paint(ReportPainter &painter) const
                 ++e;
             box(i, e, ReportStyle::lightBlue());
             for (int k = i; k < e; ++k)
-                drawTextLine(painter, m_lines.at(k).str(), 5, yOf(k), m_layout.tipX, font);
+                drawTextLine(painter, m_lines.at(k), 5, painter.width() - 5, yOf(k), m_layout.tipX, font);
         } else if (isOptionLine(row)) {
             // The options and the answer lines after them, up to the next question.
             while (e < n && !isTextLine(m_lines.at(e)))

@@ -227,7 +227,7 @@ void HardwareTestCtrl::reloadTables()
             idItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             idItem->setFlags(Qt::ItemIsEnabled);
             table->setItem(r, 0, idItem);
-            auto *keyItem = new QTableWidgetItem(m_keyValues.entryText(id));
+            auto *keyItem = new QTableWidgetItem(m_keyValues.shownText(id));
             keyItem->setFlags(Qt::ItemIsEnabled);
             // The id being written: red until its keypad confirms it, then green.
             if (m_deviceID > 0 && id == m_deviceID) {
@@ -358,7 +358,10 @@ void HardwareTestCtrl::handleDataReceiveCorvel_Dravel(const DataOfFrame &frame)
         break;
     case 0xF7:
     case 0xFB:
-        RX_HardwareTestBrevel(frame);
+        if (m_deviceType == 4)
+            RX_HardwareTestBrevel(frame);
+        else
+            showKeyOfRegisteredKeypad(frame);
         break;
     case 0xFD:
         if (m_deviceType == 4)
@@ -382,7 +385,7 @@ void HardwareTestCtrl::RX_HardwareTest(const DataOfFrame &frame)
 {
     const QString name = SetupFrames::registrationName(frame);
     const int before = m_keyValues.entryCount();
-    const int number = m_keyValues.registerName(name);
+    const int number = m_keyValues.registerName(name, frame.deviceID());
     if (number < 0) {
         PollixLog(QStringLiteral("key test: no registration number left"));
         return;
@@ -418,6 +421,31 @@ void HardwareTestCtrl::RX_HardwareTestBrevel(const DataOfFrame &frame)
         return;
     m_keyValues.setEntry(k, text);
     turnToPage(KeyTestList::pageOfId(k));
+}
+
+// On Corvel and Dravel the list holds the registrations, not keys by id: a key shows beside the
+// name its keypad registered, and no registration changes. Their answer text starts at data
+// byte 2 (the Brevel's at 6).
+void HardwareTestCtrl::showKeyOfRegisteredKeypad(const DataOfFrame &frame)
+{
+    if (frame.isTeacherCommand())
+        return; // the teacher keypad's F7 sets a question; its keys come as F4 and are not shown
+    QString key;
+    if (frame.cmd() == 0xFB) {
+        key = QStringLiteral("Rush");
+    } else {
+        const int len = frame.dataLen();
+        if (len > 2)
+            key = QString::fromUtf8(reinterpret_cast<const char *>(frame.data()) + 2, len - 2);
+    }
+    if (key.isEmpty())
+        return;
+    const int number = m_keyValues.pressKey(frame.deviceID(), key);
+    if (number <= 0) {
+        PollixLogf("key test: keypad %d pressed a key before registering; shown once it does", frame.deviceID());
+        return;
+    }
+    turnToPage(KeyTestList::pageOfId(number));
 }
 
 void HardwareTestCtrl::handleDeviceChanged()

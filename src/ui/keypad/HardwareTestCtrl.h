@@ -69,6 +69,7 @@ public:
     void sendHardwareTestSuccess(int keypad, int registerID, const QString &studentName);
     void RX_HardwareTest(const DataOfFrame &frame);
     void RX_HardwareTestBrevel(const DataOfFrame &frame);
+    void showKeyOfRegisteredKeypad(const DataOfFrame &frame);
 
 public slots:
     void done(int result) override;

@@ -1,6 +1,7 @@
 #include "core/reports/ReportDrawing.h"
 #include "core/reports/ReportHeadView.h"
 #include "core/reports/ReportPainter.h"
+#include "core/reports/ReportQuestionLines.h"
 #include "core/reports/ReportStyle.h"
 #include "core/reports/ResultByQuestionInGroupModeView.h"
 
@@ -38,6 +39,15 @@ TEST(ReportLineBreakingTest, ALineEndsOnlyWhereItsLanguageLetsIt)
         {"a well-known", "a well-know", {"a", "well-known"}},
         {"one two ) three", "one two ", {"one", "two )", "three"}},
         {"مرحبا بالعالم الجميل", "مرحبا بالعالم الج", {"مرحبا بالعالم", "الجميل"}},
+        // Thai ends a line between its words, never before a vowel or tone mark of a letter; Lao,
+        // Myanmar and Khmer, where the rules find no word or cut a letter, between letter groups.
+        {"ซึ่งพบได้ทั่วไปในประเทศไทย", "ซึ่งพบได้ทั่วไปใ", {"ซึ่งพบได้ทั่วไป", "ในประเทศไทย"}},
+        {"เกี่ยวกับการขึ้นไปถึง", "เกี่ยวกับกา", {"เกี่ยวกับ", "การขึ้นไป", "ถึง"}},
+        {"เกี่ยวกับ", "เ", {"เกี่", "ย", "ว", "กั", "บ"}},
+        {"ສະບາຍດີເລີຍ", "ສະບາຍດີເ", {"ສະບາຍດີ", "ເລີຍ"}},
+        {"ສະບາຍດີ", "ສ", {"ສະ", "ບາ", "ຍ", "ດີ"}},
+        {"မြန်မာနိုင်ငံ", "မြန", {"မြန်", "မာ", "နိုင်", "ငံ"}},
+        {"ខ្ញុំស្រឡាញ់", "ខ្ញុំស", {"ខ្ញុំ", "ស្រ", "ឡាញ់"}},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(getWordWrappedStrings(row.text, textWidthF(row.fitted, arial20), arial20), row.lines)
@@ -156,4 +166,38 @@ TEST(ReportLineBreakingTest, EveryWrappedLineStandsOnItsRowInTheFontsItIsDrawnIn
             }
         }
     }
+}
+
+TEST(ReportLineBreakingTest, AParagraphThatReadsRightToLeftIsSetFromTheRight)
+{
+    // Each typed line by its first letter, a number before it deciding nothing.
+    const QString text = QStringLiteral("12 مرحبا بالعالم الجميل\nPollix مرحبا");
+    const double wrap = textWidthF("12 مرحبا بالعالم", arial20);
+    QList<bool> rightToLeft;
+    for (const WrappedLine &line : getWordWrappedLines(text, wrap, arial20))
+        rightToLeft.append(line.rightToLeft);
+    EXPECT_EQ(rightToLeft, (QList<bool>{true, true, false}));
+
+    // The short last line of an Arabic question ends where its wrap width does; a Latin one starts at x.
+    const auto inkColumns = [](const SingleColumnString &row) {
+        QImage image(400, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ReportPainter page(painter, QRectF(0, 0, 400, 40), 40);
+        ReportQuestionLines::drawTextLine(page, row, 5, 300, 10, 5, arial20);
+        painter.end();
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+        return std::pair{left, right};
+    };
+    const QList<SingleColumnString> arabic = ReportQuestionLines::textLines(text.left(23), wrap, arial20);
+    ASSERT_EQ(arabic.size(), 2);
+    EXPECT_NEAR(inkColumns(arabic.last()).second, 300, 3);
+    EXPECT_GT(inkColumns(arabic.last()).first, 200);
+    EXPECT_NEAR(inkColumns(ReportQuestionLines::textLines("Pollix", 200, arial20).first()).first, 5, 3);
 }

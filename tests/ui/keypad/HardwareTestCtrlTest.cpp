@@ -225,6 +225,33 @@ TEST_F(HardwareTestCtrlTest, DravelKeypadsRegisterByName)
     ASSERT_TRUE(waitFor([&] { return setup.pcState() == 1; }));
 }
 
+// Keys on a Dravel show beside the name their keypad registered, whatever its registration
+// number, and no press (nor a key from a keypad not yet registered) touches a registration.
+TEST_F(HardwareTestCtrlTest, DravelKeysShowBesideTheirKeypadsNames)
+{
+    SimReceiver *sim = openOn(Model::Dravel, 1);
+    ASSERT_TRUE(sim);
+    SimSetup setup(*sim);
+    ASSERT_TRUE(waitFor([&] { return setup.pcState() == 4; }));
+    sim->addKeypads(1, 9);
+    setup.registerName(4, QStringLiteral("Kid_4"));
+    setup.registerName(2, QStringLiteral("Name_2"));
+    setup.registerName(9, QStringLiteral("Kid_2"));
+    ASSERT_TRUE(waitFor([&] { return w->keyValues().entryCount() == 3; }));
+
+    sim->answer(2, QStringLiteral("B"));
+    sim->answer(4, QStringLiteral("A"));
+    sim->answer(3, QStringLiteral("D"));
+    sim->buzz(9);
+    ASSERT_TRUE(waitFor([&] { return cell(3) == QStringLiteral("Kid_2: Rush"); }));
+    EXPECT_EQ(cell(1), QStringLiteral("Kid_4: A"));
+    EXPECT_EQ(cell(2), QStringLiteral("Name_2: B"));
+    EXPECT_EQ(w->keyValues().keyValues(), QStringList({"Kid_4", "Name_2", "Kid_2"}));
+    setup.registerName(3, QStringLiteral("Eve"));
+    EXPECT_TRUE(waitFor([&] { return setup.registration(3).number == 4; }));
+    EXPECT_EQ(cell(4), QStringLiteral("Eve: D"));
+}
+
 // A receiver pulled out during the test shows as gone; plugged in again it gives its channel
 // and has the keypads put back in the test, and OK still takes them out of it.
 TEST_F(HardwareTestCtrlTest, DravelPulledOutSaysNoHostAndResumesTheTestWhenBack)
