@@ -76,6 +76,13 @@ QString applicationRefusal(int fd);
 // empty for any other link, which is simply no folder Pollix goes through.
 int openTakenLink(int dirFd, const QByteArray &name, const QString &path, QString *refusal = nullptr);
 
+// Why Pollix goes into none of the folder name in the folder dirFd, just opened as fd (path: its
+// path, for messages): it is one of the data folder's own folders that was the root of a disk or
+// share mounted right at its place when the start took it, and that disk is not mounted there
+// now (refusalOf's wording). Empty for any other folder, and for that one while its disk is
+// there (mounted again: it holds this start's note).
+QString refusalEntering(int dirFd, const QByteArray &name, int fd, const QString &path);
+
 // What stands at path as Pollix goes through it: a taken link that still leads to its folder is
 // that folder; anything else as RecordFile::kindAt says, never followed.
 RecordFile::Kind kindAsReached(const QString &path);
