@@ -154,41 +154,32 @@ TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItW
 // no token of it.
 TEST_F(HeldFoldersTest, EachOfTwoStartsOnOneSharedDataFolderKnowsItMountedAgain)
 {
-    const auto act = [&](const QString &root, const QString &shared, const char *day, bool remount) {
-        ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shared, root + "/Data"));
+    QTemporaryDir dir;
+    const QString other = qEnvironmentVariable("POLLIX_OTHER_START");
+    const QString top = other.isEmpty() ? QFileInfo(dir.path()).canonicalFilePath() : other, shared = top + "/share";
+    const QString root = top + (other.isEmpty() ? "/first" : "/second"), note = shared + "/" + TakenFolders::markName();
+    if (other.isEmpty())
+        put(shared + "/Quiz/Monday.xml", session("m"));
+    ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shared, root + "/Data"));
+    prepare(root);
+    TakenFolders::keepMarks();
+    if (!other.isEmpty()) {
+        ASSERT_TRUE(QDir().rename(shared, shared + ".away"));
+        ASSERT_EQ(QProcess::execute("cp", {"-a", shared + ".away", shared}), 0);
+    } else {
+        EXPECT_EQ(ChildTestRun::runCurrentTest("POLLIX_OTHER_START", top.toStdString(), [] { return true; }),
+                  ChildTestRun::Outcome::Passed);
+        EXPECT_EQ(readFile(note).count('\n'), 3) << "a line for each start";
+    }
+    const QString day = other.isEmpty() ? "Wednesday.xml" : "Tuesday.xml";
+    QString why;
+    EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + day, session("s"), &why)) << why.toStdString();
+    EXPECT_EQ(readFile(shared + "/Quiz/" + day), session("s"));
+    if (other.isEmpty()) {
         prepare(root);
         TakenFolders::keepMarks();
-        if (remount) {
-            ASSERT_TRUE(QDir().rename(shared, shared + ".away"));
-            ASSERT_EQ(QProcess::execute("cp", {"-a", shared + ".away", shared}), 0);
-        }
-        QString why;
-        EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + day + ".xml", session(day), &why)) << why.toStdString();
-        EXPECT_EQ(readFile(shared + "/Quiz/" + day + ".xml"), session(day));
-    };
-    if (const QString other = qEnvironmentVariable("POLLIX_OTHER_START"); !other.isEmpty()) {
-        act(other + "/second", other + "/share", "Tuesday", true);
-        return;
+        EXPECT_EQ(readFile(note).count('\n'), 2) << "the starts that ended are dropped";
     }
-    QTemporaryDir dir;
-    const QString top = QFileInfo(dir.path()).canonicalFilePath(), shared = top + "/share";
-    put(shared + "/Quiz/Monday.xml", session("m"));
-    {
-        SCOPED_TRACE("the first start");
-        ASSERT_TRUE(QDir().mkpath(top + "/first") && QFile::link(shared, top + "/first/Data"));
-        prepare(top + "/first");
-        TakenFolders::keepMarks();
-    }
-    EXPECT_EQ(ChildTestRun::runCurrentTest("POLLIX_OTHER_START", top.toStdString(), [] { return true; }),
-              ChildTestRun::Outcome::Passed);
-    QString why;
-    EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(top + "/first/Data/Quiz/Wednesday.xml", session("w"), &why)) << why.toStdString();
-    EXPECT_EQ(readFile(shared + "/Quiz/Wednesday.xml"), session("w"));
-    EXPECT_EQ(readFile(shared + "/" + TakenFolders::markName()).count('\n'), 3) << "a line for each start";
-
-    prepare(top + "/first");
-    TakenFolders::keepMarks();
-    EXPECT_EQ(readFile(shared + "/" + TakenFolders::markName()).count('\n'), 2) << "the starts that ended are dropped";
 }
 
 // A disk mounted right at a folder of the data (no link), or one level above the folder a link
