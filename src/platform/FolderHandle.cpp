@@ -227,6 +227,14 @@ FolderHandle FolderHandle::walk(const QString &relative, bool make, QString *why
                 ::close(fd);
                 return {};
             }
+        } else if (const QString refused = TakenFolders::refusalEntering(fd, native(part), next, way); !refused.isEmpty()) {
+            // A folder the start took with the disk mounted at its place, that disk away: nothing
+            // goes into the folder it was mounted on.
+            failWith(why, refused);
+            ::close(next);
+            ::close(fd);
+            errno = ESTALE;
+            return {};
         }
         ::close(fd);
         fd = next;

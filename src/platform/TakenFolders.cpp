@@ -1,6 +1,8 @@
 #include "TakenFolders.h"
+#include "TakenFolderNotes.h"
 
 #include "AtomicFile.h"
+#include "DiskNames.h"
 #include "Log.h"
 #include "Uninterrupted.h"
 
@@ -8,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -21,6 +26,8 @@
 #include <unistd.h>
 
 namespace {
+using namespace TakenFolderNotes;
+
 // A link as the start took it: the folder it led to (its device and inode), and, to tell the
 // teacher what became of it, what it said and the folder's path then.
 struct Link
@@ -34,8 +41,12 @@ struct Link
     // folder set aside by a restore cut short, which the start puts back) is taken as leading to
     // the folder it first leads to.
     bool known = true;
-    // The note this start left in that folder (keepMarks); empty where none could be left.
+    // This start's token in the note left in that folder (keepMarks); empty where none could be
+    // left.
     QByteArray mark;
+    // Where the disk that holds the folder was mounted then (the folder itself, for a disk
+    // mounted right at a folder's place): the place to mount it again.
+    QString mountPoint;
 };
 
 struct Taken
@@ -50,6 +61,11 @@ struct Taken
     // that led to no folder, which is noted apart.
     QList<QByteArray> own;
     QList<Link> deadLinks;
+    // The data folder's own folders that were the root of a disk or share mounted right at their
+    // place (no link), taken with that disk as a link's folder is: name, numbers, note; and the
+    // data folder itself, where a disk was mounted at its place.
+    QList<Link> mounts;
+    std::optional<Link> dataMount;
     // Whether the start found the data folder's path leading anywhere (a folder or a link), and
     // the link it found in its place (on a share, say). Missing then (a new application folder),
     // it is taken as it is first reached: a folder made there, or a link put there.
@@ -68,6 +84,9 @@ struct Taken
 
 std::mutex g_mutex;
 Taken g_taken;
+// Whether the start took a disk mounted at one of the data folder's own folders: each folder a
+// walk enters is judged only then.
+std::atomic<bool> g_mounts{false};
 
 Taken taken()
 {
@@ -105,29 +124,6 @@ QByteArray linkText(int dirFd, const char *name)
     return n < 0 ? QByteArray() : text.left(n);
 }
 
-constexpr qint64 kMostMarkBytes = 256;
-
-// The note in the folder fd, where it is a regular file of a note's size; empty otherwise.
-QByteArray markIn(int fd)
-{
-    const QByteArray name = QFile::encodeName(TakenFolders::markName());
-    const int file =
-        Uninterrupted::call([&] { return ::openat(fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
-    if (file < 0)
-        return {};
-    QByteArray bytes;
-    struct stat st{};
-    if (Uninterrupted::call([&] { return ::fstat(file, &st); }) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMarkBytes) {
-        bytes.resize(kMostMarkBytes + 1);
-        qsizetype got = 0;
-        for (ssize_t n = 1; n > 0 && got < bytes.size(); got += n > 0 ? n : 0)
-            n = Uninterrupted::call([&] { return ::read(file, bytes.data() + got, size_t(bytes.size() - got)); });
-        bytes.truncate(got);
-    }
-    ::close(file);
-    return bytes;
-}
-
 // Whether the folder name in dirFd leads to now, which is there (as just opened), is the one
 // that holds mark: the folder a start took, its disk mounted again (a mount hands its folders
 // other numbers, an exFAT stick or a share even on the same device).
@@ -139,7 +135,8 @@ bool holdsMark(int dirFd, const QByteArray &name, const struct stat &there, cons
     if (fd < 0)
         return false;
     struct stat st{};
-    const bool held = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 && same(st, there.st_dev, there.st_ino) && markIn(fd) == mark;
+    const bool held = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 && same(st, there.st_dev, there.st_ino) &&
+                      noteHolds(markIn(fd), mark);
     ::close(fd);
     return held;
 }
@@ -158,8 +155,12 @@ void takenAgain(dev_t device, ino_t inode, const QByteArray &mark, const struct 
         };
         for (Link &link : g_taken.links)
             follow(link);
+        for (Link &mount : g_taken.mounts)
+            follow(mount);
         if (g_taken.dataLink)
             follow(*g_taken.dataLink);
+        if (g_taken.dataMount)
+            follow(*g_taken.dataMount);
         if (g_taken.applicationLink)
             follow(*g_taken.applicationLink);
         if (g_taken.dataDevice == device && g_taken.dataInode == inode) {
@@ -199,6 +200,7 @@ Link takenLink(int dirFd, const QByteArray &name, const QString &path, const str
     if (link.known) {
         link.device = there.st_dev;
         link.inode = there.st_ino;
+        link.mountPoint = mountPointOf(link.target);
     }
     return link;
 }
@@ -262,6 +264,7 @@ enum class Case {
     Elsewhere,   // a taken link pointed at another place since
     DeadAtStart, // a link in an own folder's place that led to no folder as the start took it
     Replaced,    // the application folder's path leads to another folder, with no link in its place
+    MountAway,   // a folder of the data a disk was mounted right at, another folder there now
 };
 
 struct Refusal
@@ -358,7 +361,7 @@ QString wording(const Refusal &r)
                               "mounted there now: what is at %2 now is a folder of another disk (the folder the disk was "
                               "mounted on, say). Pollix goes through that link to that folder alone. ")
                    .arg(shown(r.path), shown(r.target)) +
-               wayOut(QStringLiteral("Mount that disk at %1 again").arg(shown(r.target)));
+               wayOut(QStringLiteral("Mount that disk at %1 again").arg(shown(r.detail.isEmpty() ? r.target : r.detail)));
     case Case::Supplanted:
         return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) is not there now: another "
                               "folder was put at %2 in its place. Pollix goes through that link to that folder alone. ")
@@ -379,6 +382,15 @@ QString wording(const Refusal &r)
                wayOut(QStringLiteral("Put that folder back at %1").arg(shown(r.path)),
                       QStringLiteral("it then takes the folder as it finds it"));
     case Case::DeadAtStart: return deadAtStart(r);
+    case Case::MountAway:
+        // Its disk away, the folder there is the one the disk was mounted on: what is written
+        // there lies hidden under the disk once it is back. A new start is no way out either: it
+        // would take that folder for the data's.
+        return QStringLiteral("%1 is where a disk or share was mounted when Pollix started, and that disk is not mounted "
+                              "there now: what is at %1 now is another folder (the folder the disk was mounted on, say). "
+                              "Pollix puts nothing there while that disk is away. ")
+                   .arg(shown(r.path)) +
+               wayOut(QStringLiteral("Mount that disk at %1 again").arg(shown(r.path)));
     }
     return QString();
 }
@@ -446,17 +458,58 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
         takenAgain(link.device, link.inode, link.mark, there, path);
         return through();
     }
-    return closed({there.st_dev == link.device ? Case::Supplanted : Case::Unmounted, path, link.target, {}});
+    if (there.st_dev == link.device)
+        return closed({Case::Supplanted, path, link.target, {}});
+    return closed({Case::Unmounted, path, link.target, link.mountPoint});
+}
+
+// What the folder open as fd is against the folder a disk was mounted right at (at path) as the
+// start took it: that very folder, or it mounted again (it holds this start's note); else the disk
+// is away, and the folder there is the one it was mounted on, or another one.
+Refusal mountJudged(const Link &mount, int fd, const QString &path)
+{
+    struct stat there{};
+    if (Uninterrupted::call([&] { return ::fstat(fd, &there); }) != 0)
+        return {};
+    if (same(there, mount.device, mount.inode))
+        return {};
+    if (noteHolds(markIn(fd), mount.mark)) {
+        takenAgain(mount.device, mount.inode, mount.mark, there, path);
+        return {};
+    }
+    return {Case::MountAway, path, {}, {}};
+}
+
+// The same for what stands at name in the folder dirFd, where it is a folder the start took with
+// the disk mounted at its place; Case::None for any other.
+Refusal mountRefusal(const Taken &t, int dirFd, const QByteArray &name, const QString &path)
+{
+    struct stat folder{};
+    if (t.mounts.isEmpty() || Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) != 0)
+        return {};
+    const Link *mount = linkIn(t, folder, name, t.mounts);
+    if (!mount)
+        return {};
+    const int fd = Uninterrupted::call([&] { return ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd < 0)
+        return {};
+    const Refusal r = mountJudged(*mount, fd, path);
+    ::close(fd);
+    return r;
 }
 
 // What the link name in the folder dirFd is as Pollix would go through it (judged, where the start
-// took it); Case::None for a link that is no own folder of the data folder, which is no folder
-// Pollix goes through anyway.
+// took it), or the folder there, where the start took it with the disk mounted at its place;
+// Case::None for a link that is no own folder of the data folder, which is no folder Pollix goes
+// through anyway.
 Refusal linkRefusal(const Taken &t, int dirFd, const QByteArray &name, const QString &path, int *opened)
 {
     struct stat folder{}, st{};
-    if (Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0 || !S_ISLNK(st.st_mode) ||
-        Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) != 0)
+    if (Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode) && !opened)
+        return mountRefusal(t, dirFd, name, path);
+    if (!S_ISLNK(st.st_mode) || Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) != 0)
         return {};
     if (const Link *link = linkIn(t, folder, name))
         return judged(*link, dirFd, name, path, nullptr, opened);
@@ -493,6 +546,13 @@ Refusal dataRefusal(const struct stat *held)
         // The folder held must be that one, not one a link in its place led to a moment ago.
         if (held && !same(*held, st.st_dev, st.st_ino))
             return {Case::BecameLink, t.data, {}, {}};
+        if (t.dataMount && !same(st, t.dataMount->device, t.dataMount->inode)) {
+            const int fd = Uninterrupted::call([&] { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+            const Refusal r = fd < 0 ? Refusal{Case::MountAway, t.data, {}, {}} : mountJudged(*t.dataMount, fd, t.data);
+            if (fd >= 0)
+                ::close(fd);
+            return r;
+        }
         return {};
     }
     if (!t.dataLink)
@@ -650,8 +710,31 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
             PollixLog(QStringLiteral("%1 is a symbolic link to %2: Pollix goes through it while it leads to that folder")
                           .arg(data.pathOf(own), t.links.last().target));
         }
+        // A disk mounted right at a folder's place is taken with that folder, as a link's is.
+        const auto mounted = [](const FolderHandle &folder, const QByteArray &name) -> std::optional<Link> {
+            const std::optional<struct stat> st = folder.stat();
+            if (!st || !DiskNames::isMountRoot(folder.fd()))
+                return std::nullopt;
+            PollixLog(QStringLiteral("A disk or share is mounted at %1: Pollix goes through that folder while that disk is "
+                                     "mounted there")
+                          .arg(folder.path()));
+            Link mount;
+            mount.name = name;
+            mount.target = mount.mountPoint = folder.path();
+            mount.device = st->st_dev;
+            mount.inode = st->st_ino;
+            return mount;
+        };
+        if (!t.dataLink)
+            t.dataMount = mounted(data, {});
+        for (const QString &own : ownFolders)
+            if (RecordFile::nameProblem(own).isEmpty() && !own.contains(QLatin1Char('/')) &&
+                data.kindAt(own) == RecordFile::Kind::Folder)
+                if (const std::optional<Link> mount = mounted(data.openFolder(own), QFile::encodeName(own)))
+                    t.mounts << *mount;
     }
     const std::lock_guard lock(g_mutex);
+    g_mounts = !t.mounts.isEmpty();
     g_taken = std::move(t);
 }
 
@@ -679,25 +762,29 @@ void keepMarks()
             return {};
         const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
                                  QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-        const QByteArray mark = "Pollix taken folder 1\n" + token + '\n';
         QString why;
-        if (AtomicFile::write(folder, markName(), mark, &why))
-            return mark;
+        if (AtomicFile::write(folder, markName(), noteWith(markIn(folder.fd()), token), &why))
+            return token;
         PollixLog(QStringLiteral("No note of the folder taken could be left in %1: %2. Mounted again, it is not gone through "
                                  "until Pollix starts again")
                       .arg(folder.path(), why));
         return {};
     };
     QByteArray application, data;
-    QList<QByteArray> own;
+    QList<QByteArray> own, mounts;
     if (t.applicationTaken)
         application = leave(FolderHandle::open(t.application, true), t.applicationDevice, t.applicationInode);
     const FolderHandle dataFolder = t.data.isEmpty() ? FolderHandle() : FolderHandle::open(t.data, true);
     if (t.dataLink && t.dataLink->known)
         data = leave(dataFolder, t.dataLink->device, t.dataLink->inode);
+    else if (t.dataMount)
+        data = leave(dataFolder, t.dataMount->device, t.dataMount->inode);
     for (const Link &link : t.links)
         own << (dataFolder.isOpen() ? leave(dataFolder.openFolder(QFile::decodeName(link.name)), link.device, link.inode)
                                     : QByteArray());
+    for (const Link &mount : t.mounts)
+        mounts << (dataFolder.isOpen() ? leave(dataFolder.openFolder(QFile::decodeName(mount.name)), mount.device, mount.inode)
+                                       : QByteArray());
     const std::lock_guard lock(g_mutex);
     if (g_taken.application != t.application || g_taken.data != t.data)
         return;
@@ -706,8 +793,22 @@ void keepMarks()
         g_taken.applicationLink->mark = application;
     if (g_taken.dataLink)
         g_taken.dataLink->mark = data;
+    if (g_taken.dataMount)
+        g_taken.dataMount->mark = data;
     for (qsizetype i = 0; i < own.size() && i < g_taken.links.size(); ++i)
         g_taken.links[i].mark = own.at(i);
+    for (qsizetype i = 0; i < mounts.size() && i < g_taken.mounts.size(); ++i)
+        g_taken.mounts[i].mark = mounts.at(i);
+}
+
+QString refusalEntering(int dirFd, const QByteArray &name, int fd, const QString &path)
+{
+    if (!g_mounts)
+        return QString();
+    const Taken t = taken();
+    struct stat folder{};
+    const Link *mount = Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) == 0 ? linkIn(t, folder, name, t.mounts) : nullptr;
+    return mount ? wording(mountJudged(*mount, fd, path)) : QString();
 }
 
 FolderHandle reach(const QString &path, bool make, QString *why)

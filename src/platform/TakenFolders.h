@@ -28,11 +28,14 @@ namespace TakenFolders {
 
 // Notes the application folder, the data folder (a link in its place with the folder it leads
 // to) and, of ownFolders (the data folder's own folders, relative to it), each that is a link to a
-// folder now. Called as the program takes its application folder, before anything in it is read or
+// folder now. A disk or share mounted right at the data folder's place or one of its own folders
+// (no link) is taken with that folder as a link's folder is: while it is away, the folder there
+// (the one it was mounted on) is gone through by nothing, said as refusalOf says it. Called as the program takes its application folder, before anything in it is read or
 // changed; empty folders let go of all.
 void take(const QString &applicationFolder, const QString &dataFolder, const QStringList &ownFolders);
-// Leaves a note in each folder taken (the application folder, and the folder each taken link
-// leads to), read back where its path leads to a folder of other numbers: a disk mounted again
+// Leaves a note in each folder taken (the application folder, the folder each taken link leads
+// to, each folder a disk was mounted right at), beside those of the other starts that took it and
+// may still run (two computers linked to one share), read back where its path leads to a folder of other numbers: a disk mounted again
 // at its place hands its folders other device and inode numbers (an exFAT stick mounted again
 // from the same device, an ext4 disk back on another device, a share mounted again), and the very
 // folder, still holding this start's note, is the folder taken, gone through again. Another folder
@@ -75,6 +78,13 @@ QString applicationRefusal(int fd);
 // or one of the data folder's own folders made a link since the start (refusalOf's wording);
 // empty for any other link, which is simply no folder Pollix goes through.
 int openTakenLink(int dirFd, const QByteArray &name, const QString &path, QString *refusal = nullptr);
+
+// Why Pollix goes into none of the folder name in the folder dirFd, just opened as fd (path: its
+// path, for messages): it is one of the data folder's own folders that was the root of a disk or
+// share mounted right at its place when the start took it, and that disk is not mounted there
+// now (refusalOf's wording). Empty for any other folder, and for that one while its disk is
+// there (mounted again: it holds this start's note).
+QString refusalEntering(int dirFd, const QByteArray &name, int fd, const QString &path);
 
 // What stands at path as Pollix goes through it: a taken link that still leads to its folder is
 // that folder; anything else as RecordFile::kindAt says, never followed.

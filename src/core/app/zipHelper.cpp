@@ -141,6 +141,30 @@ QString mountRootRefusal(const QString &dataRoot)
         .arg(shown, why);
 }
 
+// The same for the data folder's own folders (ownFolders) a disk or share is mounted right at: the
+// rename would carry that disk, mounted in the data it replaces, into Backups, and the restored
+// files would go beside it. Empty where none is.
+QString mountedInsideRefusal(const QString &dataRoot, const QStringList &ownFolders)
+{
+    QStringList mounted;
+    for (const QString &own : ownFolders) {
+        const FolderHandle folder = FolderHandle::open(QDir::cleanPath(own), false);
+        if (folder.isOpen() && DiskNames::isMountRoot(folder.fd()))
+            mounted << QDir::toNativeSeparators(QDir::cleanPath(own));
+    }
+    if (mounted.isEmpty())
+        return QString();
+    const QString each = mounted.size() == 1 ? QStringLiteral("%1 is the root of a disk or share mounted there").arg(mounted.first())
+                                             : QStringLiteral("%1 and %2 are the roots of disks or shares mounted there")
+                                                   .arg(mounted.mid(0, mounted.size() - 1).join(QStringLiteral(", ")), mounted.last());
+    return QStringLiteral("%1, in the data folder %2. A restore puts the restored data in the data folder's place by renaming "
+                          "folders, and would carry what is mounted in it along with the data it replaces, so nothing was "
+                          "replaced. To restore, quit Pollix, mount each such disk or share elsewhere, move everything on it "
+                          "into a folder of its own there, put a link to that folder in the place where it was mounted, then "
+                          "start Pollix again and restore again.")
+        .arg(each, QDir::toNativeSeparators(dataRoot));
+}
+
 // Why nothing goes into or out of the data folder now: another Pollix holds it, or its path no
 // longer leads to the folder this Pollix took; empty when it may be changed.
 QString dataFolderRefused(const Folders &f)
@@ -332,7 +356,9 @@ QString zipHelper::restoreRefused(bool keepingReplaced)
     if (const QString backups = BackupsFolder::refusal();
         keepingReplaced && !backups.isEmpty() && (!said.isEmpty() || DataFolderLayout::holdsDataFile(f.data)))
         said << backups;
-    const QString mounted = mountRootRefusal(f.dataRoot());
+    QString mounted = mountRootRefusal(f.dataRoot());
+    if (mounted.isEmpty())
+        mounted = mountedInsideRefusal(f.dataRoot(), {f.sessions, f.pointsOnly, f.classes});
     if (said.isEmpty())
         return mounted;
     return restoreStops(said.join(QLatin1Char('\n'))) + (mounted.isEmpty() ? QString() : QLatin1Char('\n') + mounted);

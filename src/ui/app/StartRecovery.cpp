@@ -5,6 +5,7 @@
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
 #include "core/store/ToldAtStart.h"
+#include "platform/DiskNames.h"
 #include "platform/FolderHandle.h"
 #include "platform/FolderWork.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/PollixAlert.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QObject>
 #include <QStringList>
 
@@ -73,6 +75,30 @@ QStringList unwritable(const std::vector<Place> &places)
     return lines;
 }
 
+// The last folder on the way from the application folder down to folder that leads off to
+// another place: a link (*target: the folder it leads to) or a folder a disk is mounted at, below
+// which folder lies on the disk that holds it. Empty where there is none: folder lies on the
+// application folder's disk.
+QString lastOffTheWay(const QString &applicationFolder, const QString &folder, QString *target)
+{
+    const QString top = QDir::cleanPath(applicationFolder);
+    const QString below = QDir(top).relativeFilePath(QDir::cleanPath(folder));
+    if (below.isEmpty() || below == QLatin1String(".") || below.startsWith(QLatin1String("..")))
+        return QString();
+    QString at = top, off;
+    for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        if (const QFileInfo info(at); info.isSymLink()) {
+            off = at;
+            *target = info.canonicalFilePath();
+        } else if (const FolderHandle there = FolderHandle::open(at, false); there.isOpen() && DiskNames::isMountRoot(there.fd())) {
+            off = at;
+            target->clear();
+        }
+    }
+    return off;
+}
+
 // Why a place sessions are saved in cannot hold their names, with what to do; empty when each
 // can. A session's file name holds the ':' of the time it was saved, which FAT and exFAT disks
 // (a USB stick as it comes) refuse: every session saved there would fail.
@@ -90,10 +116,22 @@ QString namesRefused(const QString &applicationFolder, const std::vector<Place> 
         // file or directory"): what it refuses does.
         const QString lies = disk.isEmpty() ? QObject::tr("%1 lies on a disk that refuses a \":\" in a file's name.").arg(at)
                                             : QObject::tr("%1 lies on %2, which refuses a \":\" in a file's name.").arg(at, disk);
-        QString missing;
+        QString missing, target;
         FolderHandle::openNearest(applicationFolder, &missing);
+        // Where the way to that disk leaves the application folder's own, the folder to move is
+        // the one on that disk, not the application folder.
+        const QString off = lastOffTheWay(applicationFolder, place.there.path(), &target);
         const QString todo =
-            missing.isEmpty()
+            !off.isEmpty() && !target.isEmpty()
+                ? QObject::tr("%1 is a link to %2, which lies on that disk. Move %2 to a disk with a Linux file system (ext4, "
+                              "for example) and point the link %1 to it there, or start Pollix with POLLIX_HOME naming a folder "
+                              "on such a disk.")
+                      .arg(shown(off), shown(target))
+            : !off.isEmpty()
+                ? QObject::tr("That disk is mounted at %1. Mount a disk with a Linux file system (ext4, for example) there "
+                              "instead, or start Pollix with POLLIX_HOME naming a folder on such a disk.")
+                      .arg(shown(off))
+            : missing.isEmpty()
                 ? QObject::tr("Move the application folder %1 to a disk with a Linux file system (ext4, for example), or "
                               "start Pollix with POLLIX_HOME naming a folder on such a disk.")
                       .arg(shown(applicationFolder))

@@ -75,35 +75,58 @@ TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAn
 
 // An ext4 disk that held a folder of the data, unmounted and mounted again from another device (as
 // plugged in again): the folder is the one taken, and the session saves into it. Mounted from the
-// same device, it is the very folder by its numbers too. An ordinary user cannot set up a disk;
-// the judgement itself is held by the test above.
+// same device, it is the very folder by its numbers too. An ordinary user can set up no ext4 disk:
+// there the test runs again in a mount namespace of its own, where disks in memory (tmpfs) stand in
+// for it, the same disk mounted again at its place by a bind mount, and its files on a new one
+// mounted there for another device; its result names the disks it used.
 TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItWas)
 {
+    const bool inMemory = ::geteuid() != 0 || !SmallDisk::folder().isEmpty();
+    if (inMemory) {
+        POLLIX_ON_SMALL_DISK(.kilobytes = 1024);
+        RecordProperty("disk", "tmpfs in a mount namespace of its own: this user can set up no ext4 disk");
+    } else {
+        RecordProperty("disk", "ext4 on loop devices");
+    }
     QTemporaryDir rootDir, diskDir;
     const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
-    const QString image = diskDir.path() + "/disk.img", at = QFileInfo(diskDir.path()).canonicalFilePath() + "/at";
-    QFile file(image);
-    if (::geteuid() != 0 || !file.open(QIODevice::WriteOnly) || !file.resize(8 * 1024 * 1024) ||
-        QProcess::execute("mkfs.ext4", {"-q", "-F", image}) != 0) {
-        RecordProperty("loop", "no disk image can be set up by this user");
-        EXPECT_NE(::geteuid(), 0u) << "root sets one up";
-        return;
-    }
-    // One more loop device for the image each time: the disk mounted again lies on another one.
-    QStringList devices;
+    const QString base = inMemory ? SmallDisk::folder() : QFileInfo(diskDir.path()).canonicalFilePath();
+    const QString image = base + "/disk.img", at = base + "/at";
+    QStringList devices; // loop devices, or folders a tmpfs is mounted on
+    const auto detached = qScopeGuard([&] {
+        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        for (const QString &device : std::as_const(devices))
+            if (inMemory)
+                ::umount2(QFile::encodeName(device).constData(), MNT_DETACH);
+            else
+                QProcess::execute("losetup", {"-d", device});
+    });
+    // One more device for the disk each time: the disk mounted again lies on another one.
     const auto attach = [&] {
+        if (inMemory) {
+            const QString held = base + "/device" + QString::number(devices.size());
+            const bool made = QDir().mkpath(held) &&
+                              ::mount("tmpfs", QFile::encodeName(held).constData(), "tmpfs", 0, "size=256k") == 0 &&
+                              (devices.isEmpty() || QProcess::execute("cp", {"-a", devices.last() + "/.", held}) == 0);
+            devices << held;
+            return made ? held : QString();
+        }
         QProcess losetup;
         losetup.start("losetup", {"-f", "--show", image});
         const bool made = losetup.waitForFinished(60000) && losetup.exitCode() == 0;
         devices << (made ? QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed() : QString());
         return devices.last();
     };
-    const auto mount = [&](const QString &device) { return QProcess::execute("mount", {"-t", "ext4", device, at}) == 0; };
-    const auto detached = qScopeGuard([&] {
-        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
-        for (const QString &device : std::as_const(devices))
-            QProcess::execute("losetup", {"-d", device});
-    });
+    const auto mount = [&](const QString &device) {
+        if (inMemory)
+            return ::mount(QFile::encodeName(device).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND, nullptr) == 0;
+        return QProcess::execute("mount", {"-t", "ext4", device, at}) == 0;
+    };
+    if (!inMemory) {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(8 * 1024 * 1024));
+        ASSERT_EQ(QProcess::execute("mkfs.ext4", {"-q", "-F", image}), 0);
+    }
     ASSERT_TRUE(QDir().mkpath(at) && mount(attach()));
     ASSERT_TRUE(QDir().mkpath(at + "/Quiz") && QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
     prepare(root);
@@ -124,6 +147,101 @@ TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItW
     }
 }
 
+// Two classroom computers whose data folders are links to one share: each start leaves its token
+// in the share's note beside the other's, so that, the share mounted again (a copy, at other
+// numbers), each saves through its link. The other start here is this test again in a process of
+// its own, which takes the share second, mounts it again and saves; a start after it ended keeps
+// no token of it.
+TEST_F(HeldFoldersTest, EachOfTwoStartsOnOneSharedDataFolderKnowsItMountedAgain)
+{
+    QTemporaryDir dir;
+    const QString other = qEnvironmentVariable("POLLIX_OTHER_START");
+    const QString top = other.isEmpty() ? QFileInfo(dir.path()).canonicalFilePath() : other, shared = top + "/share";
+    const QString root = top + (other.isEmpty() ? "/first" : "/second"), note = shared + "/" + TakenFolders::markName();
+    if (other.isEmpty())
+        put(shared + "/Quiz/Monday.xml", session("m"));
+    ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shared, root + "/Data"));
+    prepare(root);
+    TakenFolders::keepMarks();
+    if (!other.isEmpty()) {
+        ASSERT_TRUE(QDir().rename(shared, shared + ".away"));
+        ASSERT_EQ(QProcess::execute("cp", {"-a", shared + ".away", shared}), 0);
+    } else {
+        EXPECT_EQ(ChildTestRun::runCurrentTest("POLLIX_OTHER_START", top.toStdString(), [] { return true; }),
+                  ChildTestRun::Outcome::Passed);
+        EXPECT_EQ(readFile(note).count('\n'), 3) << "a line for each start";
+    }
+    const QString day = other.isEmpty() ? "Wednesday.xml" : "Tuesday.xml";
+    QString why;
+    EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + day, session("s"), &why)) << why.toStdString();
+    EXPECT_EQ(readFile(shared + "/Quiz/" + day), session("s"));
+    if (other.isEmpty()) {
+        prepare(root);
+        TakenFolders::keepMarks();
+        EXPECT_EQ(readFile(note).count('\n'), 2) << "the starts that ended are dropped";
+    }
+}
+
+// A disk mounted right at a folder of the data (no link), or one level above the folder a link
+// leads to, is taken at the start with that folder. While it is away, every step is refused, naming
+// where to mount it again, and nothing is written into the folder it was mounted on; mounted again
+// (a copy of it, at other numbers), the step goes through.
+TEST_F(HeldFoldersTest, AFolderOfTheDataOnADiskThatIsAwayIsRefusedAndGoneThroughOnceItIsBack)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 4096);
+    const QString disk = QFileInfo(SmallDisk::folder()).canonicalFilePath();
+    const struct
+    {
+        const char *what;
+        const char *mountedAt; // below the application folder
+        const char *linked;    // a link from there to the folder one level below the mount; "": none
+        DataStep step;
+        bool backGoesThrough;
+    } rows[] = {
+        {"a disk at the sessions' folder, a session saved", "Data/Quiz", "", kSessionSaved, true},
+        {"a disk at the sessions' folder, a backup", "Data/Quiz", "", kBackup, true},
+        {"a disk at the sessions' folder, a restore", "Data/Quiz", "", kRestore, false},
+        {"a disk at the data folder, a student added", "Data", "", kStudentAdded, true},
+        {"a disk at the data folder, a session saved", "Data", "", kSessionSaved, true},
+        {"a disk at the classes' folder, a student added", "Data/Classes", "", kStudentAdded, true},
+        {"a disk above the folder the sessions' link leads to", "Mounted", "Data/Quiz", kSessionSaved, true},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir rootDir;
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+        const QString at = root + "/" + row.mountedAt, held = disk + "/" + QString::number(++n);
+        const auto bind = [&](const QString &from) {
+            return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        const auto unmounted = qScopeGuard([&] { ::umount2(QFile::encodeName(at).constData(), MNT_DETACH); });
+        ASSERT_TRUE(QDir().mkpath(at) && QDir().mkpath(held) && bind(held)) << std::strerror(errno);
+        if (*row.linked) {
+            ASSERT_TRUE(QDir().mkpath(at + "/Quiz") && QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/" + row.linked));
+        }
+        prepare(root);
+        TakenFolders::keepMarks();
+
+        ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
+        if (*row.linked) {
+            ASSERT_TRUE(QDir().mkpath(at + "/Quiz")); // a folder of the disk below, where the link leads now
+        }
+        const Files left = everythingBelow(at);
+        QString why;
+        EXPECT_FALSE(row.step.act(root, &why));
+        EXPECT_TRUE(why.contains(QString("Mount that disk at %1 again").arg(at))) << why.toStdString();
+        EXPECT_FALSE(TakenFolders::refusalOnTheWayTo(root + "/" + (*row.linked ? row.linked : row.mountedAt) + "/a.xml").isEmpty());
+        EXPECT_EQ(everythingBelow(at), left) << "nothing written where the disk was mounted";
+
+        ASSERT_EQ(QProcess::execute("cp", {"-a", held, held + ".again"}), 0);
+        ASSERT_TRUE(bind(held + ".again"));
+        why.clear();
+        EXPECT_EQ(row.step.act(root, &why), row.backGoesThrough) << why.toStdString();
+        EXPECT_EQ(why.contains("Mount that disk"), false) << why.toStdString();
+    }
+}
+
 // A data folder that is the root of a mounted disk (a link to a disk's root, or a disk mounted
 // over the data folder itself) cannot be swapped for the restored one: the restore is refused
 // before anything is asked, saying why and the way to a data folder a restore can replace, and
@@ -137,7 +255,8 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
         const char *what;
         QString target; // where the data folder lies: on the disk, linked, or mounted over it
         bool linked;
-        QString said; // %1 the folder, %2 the data folder; empty: restored
+        QString said; // %1 the folder, %2 the data folder, %3 where the disk is mounted; empty: restored
+        const char *at = "Data"; // where the disk is mounted, when it is not linked
     } rows[] = {
         {"a link to the disk's root", disk, true,
          "%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. A restore puts the "
@@ -150,29 +269,36 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
          "quit Pollix, mount that disk or share elsewhere, move everything on it into a folder of its own there, put a link to "
          "that folder in the place of %2, then start Pollix again and restore again."},
         {"a link to a folder on the disk", disk + "/Pollix Data", true, {}},
+        {"the disk mounted at the sessions' folder", disk + "/quiz", false,
+         "%3 is the root of a disk or share mounted there, in the data folder %2. A restore puts the restored data in the data "
+         "folder's place by renaming folders, and would carry what is mounted in it along with the data it replaces, so "
+         "nothing was replaced. To restore, quit Pollix, mount each such disk or share elsewhere, move everything on it into a "
+         "folder of its own there, put a link to that folder in the place where it was mounted, then start Pollix again and "
+         "restore again.",
+         "Data/Quiz"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         QTemporaryDir rootDir;
-        const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), data = root + "/Data";
-        ASSERT_TRUE(QDir().mkpath(row.target) && QDir().mkpath(data));
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), data = root + "/Data", at = root + "/" + row.at;
+        ASSERT_TRUE(QDir().mkpath(row.target) && QDir().mkpath(at));
         if (row.linked)
             ASSERT_TRUE(QDir().rmdir(data) && QFile::link(row.target, data));
         else
-            ASSERT_EQ(::mount(QFile::encodeName(row.target).constData(), QFile::encodeName(data).constData(), nullptr, MS_BIND,
+            ASSERT_EQ(::mount(QFile::encodeName(row.target).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND,
                               nullptr),
                       0)
                 << std::strerror(errno);
         const auto unmounted = qScopeGuard([&] {
             if (!row.linked)
-                ::umount2(QFile::encodeName(data).constData(), MNT_DETACH);
+                ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
         });
         prepare(root);
         const QString archive = makeZipArchive(root + "/Out/friday.zip", {{"/Quiz/Friday.xml", session("f")},
                                                                             {"//Quiz/Friday.xml", session("f")},
                                                                             {"//UserList.xml", DataFiles::accounts()}});
         const Files before = everythingBelow(row.target);
-        const QString said = QString(row.said).replace("%1", row.target).replace("%2", data);
+        const QString said = QString(row.said).replace("%1", row.target).replace("%2", data).replace("%3", at);
         EXPECT_EQ(zipHelper::restoreRefused().toStdString(), said.toStdString());
         QString why, kept;
         EXPECT_EQ(zipHelper().recoverFileFrom(archive, &why, {}, &kept), said.isEmpty()) << why.toStdString();

@@ -640,6 +640,20 @@ TEST_F(StartRecoveryTest, AFolderWhoseDiskTakesNoColonInANameEndsTheStartSayingW
         EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in:\n" << said.toStdString();
     EXPECT_EQ(filesBelow(root + "Data"), kOld) << "nothing tried, nothing left";
 
+    // The data folder a link to that disk: the folder there is the one to move, not the
+    // application folder.
+    QTemporaryDir stick;
+    const QString moved = QFileInfo(stick.path()).canonicalFilePath() + "/Data";
+    ASSERT_TRUE(QDir().rename(root + "Data", moved) && QFile::link(moved, root + "Data"));
+    EXPECT_FALSE(StartRecovery::checkFolders(app()->strPollixFilePath()));
+    ASSERT_EQ(answers.alerts().size(), 2);
+    const QString todo = answers.alerts().last().informativeText;
+    EXPECT_TRUE(todo.contains(QString("%1 is a link to %2, which lies on that disk. Move %2 to a disk with a Linux file system")
+                                  .arg(QDir::toNativeSeparators(QDir::cleanPath(root + "Data")), QDir::toNativeSeparators(moved))))
+        << todo.toStdString();
+    EXPECT_FALSE(todo.contains("Move the application folder")) << todo.toStdString();
+    ASSERT_TRUE(QFile::remove(root + "Data") && QDir().rename(moved, root + "Data"));
+
     FolderHandle::setRefusalsForTesting({});
     EXPECT_TRUE(StartRecovery::checkFolders(app()->strPollixFilePath()));
     EXPECT_TRUE(StartRecovery::run());
