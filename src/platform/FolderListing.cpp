@@ -106,6 +106,9 @@ struct Walk
                     ::close(taken);
                     kind = RecordFile::Kind::Folder;
                 } else if (!refusal.isEmpty()) {
+                    // A folder's place, whatever became of it: no entry of one folder's own.
+                    if (!deep)
+                        continue;
                     return fail(refusal);
                 }
             }
