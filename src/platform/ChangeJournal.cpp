@@ -1,11 +1,14 @@
 #include "ChangeJournal.h"
+#include "ChangeJournalLooks.h"
 
 #include "AtomicFile.h"
 #include "ContentHash.h"
 #include "FolderHandle.h"
+#include "FolderListing.h"
 #include "Log.h"
 #include "RecordFile.h"
 #include "SideFiles.h"
+#include "TakenFolders.h"
 #include "Uninterrupted.h"
 
 #include <QDir>
@@ -21,11 +24,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -608,102 +611,46 @@ bool carryThrough(const QList<ChangeJournal::Step> &steps, ChangeJournal::Direct
     return true;
 }
 
-// The journal folder as last seen holding no journal, and when it was last changed then. While
-// the folder is the same and its change time (which no program can set) is the same, no name
-// came into it or left it, so no journal either, whichever process would have written one. A
-// file system's clock may give closely following changes the same time (one tick of the
-// kernel's clock, or the two seconds of some network and FAT file systems), so a look is kept
-// only when the folder's last change was well before it; a folder changed meanwhile is read
-// again. (Over a network share, changes made on another computer may reach this one late; its
-// lock keeps two Pollix from writing there at once.)
-struct EmptyLook
-{
-    QString folder;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec changed{};
-    timespec modified{};
-};
-std::mutex g_lookMutex;
-std::optional<EmptyLook> g_emptyLook;
-std::function<qint64()> g_clock;
-constexpr qint64 kSettledNs = 3'000'000'000;
-
-qint64 nowNs()
-{
-    {
-        std::lock_guard lock(g_lookMutex);
-        if (g_clock)
-            return g_clock();
-    }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-bool sameTime(const timespec &a, const timespec &b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-void forgetEmptyLook()
-{
-    std::lock_guard lock(g_lookMutex);
-    g_emptyLook.reset();
-}
-
-// Whether a name in folder is a journal's; true too when the folder cannot be read.
-bool anyJournalName(const QString &folder)
-{
-    DIR *dir = Uninterrupted::call([&] { return ::opendir(native(folder).constData()); });
-    if (!dir)
-        return errno != ENOENT;
-    bool any = false;
-    while (const dirent *entry = Uninterrupted::call([&] { return ::readdir(dir); })) {
-        if (std::strncmp(entry->d_name, ".change-", 8) == 0 && journalName().match(QFile::decodeName(entry->d_name)).hasMatch()) {
-            any = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return any;
-}
-
-// Whether folder may hold a journal: false only when it holds none, found by the look above or,
-// when the folder changed since, by reading its names (neither sorted nor each looked at).
-bool mayHoldJournals(const QString &folder)
-{
-    struct stat st{};
-    if (Uninterrupted::call([&] { return ::stat(native(folder).constData(), &st); }) != 0)
-        return errno != ENOENT && errno != ENOTDIR;
-    {
-        std::lock_guard lock(g_lookMutex);
-        if (g_emptyLook && g_emptyLook->folder == folder && g_emptyLook->device == st.st_dev &&
-            g_emptyLook->inode == st.st_ino && sameTime(g_emptyLook->changed, st.st_ctim) &&
-            sameTime(g_emptyLook->modified, st.st_mtim))
-            return false;
-    }
-    const bool any = anyJournalName(folder);
-    const qint64 age = nowNs() - (qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec);
-    std::lock_guard lock(g_lookMutex);
-    if (!any && age > kSettledNs)
-        g_emptyLook = EmptyLook{folder, st.st_dev, st.st_ino, st.st_ctim, st.st_mtim};
-    else
-        g_emptyLook.reset();
-    return any;
-}
-
-// The journals in folder, oldest first; every file under a journal's name, whatever it is.
-QList<Journal> journalsIn(const QString &folder)
+// The journals in folder, oldest first (by their time of modification, then by name, so that
+// the order holds whatever the disk answers); every file under a journal's name, whatever it
+// is. None, with *why, when the folder cannot be listed or a journal cannot be looked at: a
+// journal passed over would be a change left half done, its side files removed as leftovers.
+std::optional<QList<Journal>> journalsIn(const QString &folder, QString *why)
 {
     QList<Journal> out;
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
+    if (folder.isEmpty())
         return out;
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed)) {
-        if (!journalName().match(name).hasMatch())
-            continue;
-        Journal journal = readJournal(dir.filePath(name));
+    const FolderListing listing = ChangeJournalLooks::journalNamesIn(folder);
+    if (listing.failed()) {
+        *why = listing.error;
+        return std::nullopt;
+    }
+    struct Dated
+    {
+        timespec modified{};
+        QString path;
+    };
+    std::vector<Dated> dated;
+    for (const FolderListing::Item &item : listing.items) {
+        const QString path = QDir(folder).filePath(item.relative);
+        struct stat st{};
+        if (Uninterrupted::call([&] { return ::lstat(native(path).constData(), &st); }) != 0) {
+            if (errno == ENOENT)
+                continue; // finished and removed since the listing
+            *why = QStringLiteral("%1 could not be looked at: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return std::nullopt;
+        }
+        dated.push_back({st.st_mtim, path});
+    }
+    std::sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) {
+        if (a.modified.tv_sec != b.modified.tv_sec)
+            return a.modified.tv_sec < b.modified.tv_sec;
+        if (a.modified.tv_nsec != b.modified.tv_nsec)
+            return a.modified.tv_nsec < b.modified.tv_nsec;
+        return a.path < b.path;
+    });
+    for (const Dated &d : dated) {
+        Journal journal = readJournal(d.path);
         journal.steps = placed(journal.steps, QFileInfo(journal.path).absolutePath());
         out << journal;
     }
@@ -763,7 +710,7 @@ QString write(const QList<Step> &givenSteps, Direction direction, QString *error
         }
     }
     // A journal written now is seen by the next look for one.
-    forgetEmptyLook();
+    ChangeJournalLooks::forgetEmptyLook();
     QString path = journalPath;
     const QString where = path.isEmpty() ? folder() : QFileInfo(path).absolutePath();
     if (where.isEmpty())
@@ -892,7 +839,19 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         *leftAlone << LeftAlone{path, text};
         PollixLog(text);
     };
-    for (const Journal &journal : journalsIn(folder)) {
+    QString unlisted;
+    const std::optional<QList<Journal>> journals = journalsIn(folder, &unlisted);
+    if (!journals) {
+        // Nothing is finished from part of them: a change finished over one not yet seen could
+        // undo it.
+        tell(QStringLiteral("The changes cut short that %1 notes are not carried through yet: %2; they stay noted down and "
+                            "are tried again at the next start")
+                 .arg(folder, unlisted));
+        if (errorText)
+            *errorText = problems.join(QLatin1Char('\n'));
+        return 0;
+    }
+    for (const Journal &journal : *journals) {
         const QString &path = journal.path;
         // Looked at before whether a target was saved since: a change left as it is keeps its
         // side files whatever became of its targets, as the teacher was told.
@@ -947,10 +906,17 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
     return finished;
 }
 
-QStringList sideFilesInUse(const QString &folder)
+std::optional<QStringList> sideFilesInUse(const QString &folder, QString *why)
 {
+    QString unlisted;
+    const std::optional<QList<Journal>> journals = journalsIn(folder, &unlisted);
+    if (!journals) {
+        if (why)
+            *why = unlisted;
+        return std::nullopt;
+    }
     QStringList out;
-    for (const Journal &journal : journalsIn(folder))
+    for (const Journal &journal : *journals)
         for (const Step &s : journal.steps)
             for (const QString &side : {s.staged, s.kept})
                 if (!side.isEmpty())
@@ -958,23 +924,25 @@ QStringList sideFilesInUse(const QString &folder)
     return out;
 }
 
-void setClockForTesting(std::function<qint64()> clock)
-{
-    std::lock_guard lock(g_lookMutex);
-    g_clock = std::move(clock);
-    g_emptyLook.reset();
-}
-
 QString unfinishedChangeOf(const QStringList &paths, QString *held)
 {
     const QString where = folder();
     removeLanded();
-    if (where.isEmpty() || paths.isEmpty() || !mayHoldJournals(where))
+    if (where.isEmpty() || paths.isEmpty() || !ChangeJournalLooks::mayHoldJournals(where))
         return QString();
     QHash<QString, QString> wanted;
     for (const QString &path : paths)
         wanted.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), path);
-    for (const Journal &journal : journalsIn(where)) {
+    QString unlisted;
+    const std::optional<QList<Journal>> journals = journalsIn(where, &unlisted);
+    // The folder itself gone through no more (its disk away) is said as every save says it.
+    if (const QString refused = journals ? QString() : TakenFolders::refusalOf({where}); !refused.isEmpty())
+        return refused;
+    if (!journals)
+        return QStringLiteral("the changes noted down in %1 cannot be told now, and one of them may be a change of these "
+                              "files not finished yet: %2")
+            .arg(where, unlisted);
+    for (const Journal &journal : *journals) {
         // A journal a start leaves as it is never carries its change through, and one whose change
         // landed needs nothing more: neither holds back a save.
         if (landedJournal(QDir::cleanPath(journal.path)))

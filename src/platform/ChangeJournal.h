@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FolderHandle;
 
@@ -99,8 +100,9 @@ bool apply(const QList<Step> &steps, Direction direction, QString *errorText, co
 // stand) go there instead, and *errorText names only the changes Pollix could not finish or gave up.
 int finishInterrupted(const QString &folder, QString *errorText = nullptr, LeftAloneList *leftAlone = nullptr);
 // The side files the journals in folder still need (their new and old bytes): none of them may
-// be removed until the change is finished.
-QStringList sideFilesInUse(const QString &folder);
+// be removed until the change is finished. None, with *why, when the journals cannot be told
+// (the folder cannot be read): then no side file may be removed.
+std::optional<QStringList> sideFilesInUse(const QString &folder, QString *why = nullptr);
 // What the side files of changes in and below folder that no journal needs (needed: those one
 // does, sideFilesInUse) tell: where the moves of a change were cut short and its journal is gone
 // (removed by hand, or none a start can read), the old bytes of a file it had moved (an ".old-"
@@ -121,6 +123,7 @@ LeftAloneList cutShortWithoutJournal(const QList<SideFiles::Found> &sideFiles);
 // overwritten when it is finished, and the files of that change would no longer agree. A change
 // a start leaves as it is (finishInterrupted: never carried through) holds back no save. Empty
 // when none of paths is a file of an unfinished change; *held: the first of paths that is.
+// Journals that cannot be told (their folder cannot be read) hold every save back, saying why.
 // Every save asks, so the folder is not read each time: it is looked at again only when it
 // changed since it was last seen holding no journal (see mayHoldJournals in the source).
 QString unfinishedChangeOf(const QStringList &paths, QString *held = nullptr);

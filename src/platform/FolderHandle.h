@@ -162,7 +162,8 @@ public:
     };
     // What the folder holds, by name alone: each look at an entry (stat) is a round trip on a
     // network share, so work that wants a few of many entries looks at those alone (kindAt).
-    // None with *why when the folder cannot be read.
+    // None with *why when the folder cannot be read, also half-way. The file system's own
+    // lost+found at a disk's root is no name of it (FolderListing, which reads every folder).
     std::optional<QList<Name>> names(QString *why = nullptr) const;
     // The file name in the folder opened to take the kernel's lock on it (flock): to read and
     // write where this account may (a network share locks no file opened only to read), else to

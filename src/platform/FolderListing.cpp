@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,10 +52,28 @@ QString deadLinkAbove(const QString &path)
     }
 }
 
+// The file system's own folder at a disk's root (fsck puts what it finds there; root's, mode
+// 700) is no data of Pollix's, and no folder of the data lies on a disk's root but the data
+// folder itself.
+const char kFileSystemsOwn[] = "lost+found";
+
+// Whether the folder held open by fd is a disk's root: the folder above it is on another disk,
+// or is the folder itself (the system's root). A look that fails tells no root: the folder is
+// then listed as any other, and says so where it cannot be read.
+bool isDiskRoot(int fd)
+{
+    struct stat self{}, above{};
+    if (Uninterrupted::call([&] { return ::fstat(fd, &self); }) != 0 ||
+        Uninterrupted::call([&] { return ::fstatat(fd, "..", &above, AT_SYMLINK_NOFOLLOW); }) != 0)
+        return false;
+    return self.st_dev != above.st_dev || self.st_ino == above.st_ino;
+}
+
 struct Walk
 {
     const std::function<bool(const QString &)> &wanted;
     FolderListing &out;
+    bool deep = true;
 
     // False once the listing failed (out.error says why).
     bool list(const FolderHandle &folder, const QString &prefix)
@@ -87,10 +106,15 @@ struct Walk
                     ::close(taken);
                     kind = RecordFile::Kind::Folder;
                 } else if (!refusal.isEmpty()) {
+                    // A folder's place, whatever became of it: no entry of one folder's own.
+                    if (!deep)
+                        continue;
                     return fail(refusal);
                 }
             }
             if (kind == RecordFile::Kind::Folder) {
+                if (!deep)
+                    continue;
                 const FolderHandle below = folder.openFolder(n.name, &why);
                 if (!below.isOpen())
                     return fail(why);
@@ -133,6 +157,16 @@ QStringList FolderListing::files() const
 
 FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted)
 {
+    return list(folder, wanted, true);
+}
+
+FolderListing FolderListing::in(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+{
+    return list(folder, wanted, false);
+}
+
+FolderListing FolderListing::list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep)
+{
     FolderListing out;
     QString why;
     const FolderHandle top = TakenFolders::reach(folder, false, &why);
@@ -160,7 +194,7 @@ FolderListing FolderListing::below(const QString &folder, const std::function<bo
             out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;
         return out;
     }
-    Walk{wanted, out}.list(top, QString());
+    Walk{wanted, out, deep}.list(top, QString());
     return out;
 }
 
@@ -176,4 +210,63 @@ void FolderListing::setReadHookForTesting(std::function<int(const QString &folde
 {
     const std::lock_guard lock(g_hookMutex);
     g_readHook = std::move(hook);
+}
+
+std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
+{
+    const int fd = m_fd < 0 ? -1 : Uninterrupted::call([&] { return ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
+    if (!dir) {
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (why)
+            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
+        return std::nullopt;
+    }
+    QList<Name> out;
+    int code = 0;
+    std::optional<bool> diskRoot; // looked at once, when the file system's own folder's name is met
+    for (;;) {
+        // readdir tells its end from its failure only by errno.
+        errno = 0;
+        const dirent *d = Uninterrupted::call([&] { return ::readdir(dir); });
+        if (!d) {
+            code = errno;
+            break;
+        }
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+            continue;
+        if (std::strcmp(d->d_name, kFileSystemsOwn) == 0 && (d->d_type == DT_DIR || d->d_type == DT_UNKNOWN)) {
+            if (!diskRoot)
+                diskRoot = isDiskRoot(m_fd);
+            if (*diskRoot)
+                continue;
+        }
+        Name n;
+        n.name = QFile::decodeName(QByteArray(d->d_name));
+        switch (d->d_type) {
+        case DT_UNKNOWN:
+            break;
+        case DT_REG:
+            n.kind = RecordFile::Kind::File;
+            break;
+        case DT_DIR:
+            n.kind = RecordFile::Kind::Folder;
+            break;
+        case DT_LNK:
+            n.kind = RecordFile::Kind::Link;
+            break;
+        default:
+            n.kind = RecordFile::Kind::Other;
+        }
+        out << n;
+    }
+    ::closedir(dir);
+    if (code != 0) {
+        if (why)
+            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
+        return std::nullopt;
+    }
+    return out;
 }

@@ -13,7 +13,9 @@
 // each folder's listing is read to its end. A folder that answers with an error (no permission,
 // a share whose server went away, an input/output error half-way) is no empty folder: the whole
 // listing is then that error, naming the folder and the disk's reason, and lists nothing, so
-// that nothing built on it (a backup, a purge, a class list) works from part of the data.
+// that nothing built on it (a backup, a purge, a class list) works from part of the data. Every
+// reading of a folder's names is this listing's (FolderHandle::names is its one folder's read):
+// the file system's own lost+found at a disk's root is left out there, for every caller.
 class FolderListing
 {
 public:
@@ -39,10 +41,15 @@ public:
     // Every entry below folder that is no folder and whose name wanted() takes (all without
     // wanted); every folder below is entered, whatever its name.
     static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
+    // The entries of folder itself that are no folder, its folders not entered.
+    static FolderListing in(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
     // The same for the names ending in "." + extension, in any letter case.
     static FolderListing withExtension(const QString &folder, const QString &extension);
 
     // Tests: an error (an errno value) the reading of the folder at a path gets instead of its
     // names; 0 lets the disk answer. An empty function ends it.
     static void setReadHookForTesting(std::function<int(const QString &folder)> hook);
+
+private:
+    static FolderListing list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep);
 };

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -43,21 +42,14 @@ void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
     for (const QString &like : likes)
         stems << QFile::encodeName(like + QStringLiteral(".tmp-"));
     QStringList named;
-    const int fd =
-        folder.fd() < 0 ? -1 : Uninterrupted::call([&] { return ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    while (const dirent *d = Uninterrupted::call([&] { return ::readdir(dir); })) {
-        const std::string_view name(d->d_name);
+    // A folder that cannot be read has no trial of its own read either: nothing goes.
+    for (const FolderHandle::Name &n : folder.names().value_or(QList<FolderHandle::Name>())) {
+        const QByteArray native = QFile::encodeName(n.name);
+        const std::string_view name(native.constData(), size_t(native.size()));
         if (std::any_of(stems.cbegin(), stems.cend(),
                         [&](const QByteArray &stem) { return name.starts_with(std::string_view(stem.constData(), size_t(stem.size()))); }))
-            named << QFile::decodeName(QByteArray(d->d_name));
+            named << n.name;
     }
-    ::closedir(dir);
     for (const QString &name : std::as_const(named)) {
         if (std::none_of(likes.cbegin(), likes.cend(), [&](const QString &like) {
                 return SideFiles::isBeside(folder.pathOf(name), folder.pathOf(like), SideFiles::Kind::Temporary);
@@ -127,56 +119,4 @@ void FolderHandle::removeTrialsLeft() const
 QString FolderHandle::describeDisk() const
 {
     return DiskNames::describeFolder(m_fd);
-}
-
-std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
-{
-    const int fd = m_fd < 0 ? -1 : Uninterrupted::call([&] { return ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
-    if (!dir) {
-        const int code = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (why)
-            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
-        return std::nullopt;
-    }
-    QList<Name> out;
-    int code = 0;
-    for (;;) {
-        // readdir tells its end from its failure only by errno.
-        errno = 0;
-        const dirent *d = Uninterrupted::call([&] { return ::readdir(dir); });
-        if (!d) {
-            code = errno;
-            break;
-        }
-        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
-            continue;
-        Name n;
-        n.name = QFile::decodeName(QByteArray(d->d_name));
-        switch (d->d_type) {
-        case DT_UNKNOWN:
-            break;
-        case DT_REG:
-            n.kind = RecordFile::Kind::File;
-            break;
-        case DT_DIR:
-            n.kind = RecordFile::Kind::Folder;
-            break;
-        case DT_LNK:
-            n.kind = RecordFile::Kind::Link;
-            break;
-        default:
-            n.kind = RecordFile::Kind::Other;
-        }
-        out << n;
-    }
-    ::closedir(dir);
-    if (code != 0) {
-        if (why)
-            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
-        return std::nullopt;
-    }
-    return out;
 }

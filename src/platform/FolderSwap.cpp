@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FolderHandle.h"
+#include "FolderListing.h"
 #include "FolderMark.h"
 #include "Log.h"
 #include "RecordFile.h"
@@ -10,7 +11,6 @@
 #include "Uninterrupted.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -277,8 +277,9 @@ Outcome finish(const FolderHandle &parent, const Swap &s, const FolderSwap::Keep
 enum class Which { Safe, CarriedThrough, Held };
 
 // The journals of swaps of target of the kind asked for, and the others in *refused, each named
-// with the reason it is left as it is.
-QList<Swap> journalsOf(const QString &target, Which which, LeftAloneList *refused = nullptr)
+// with the reason it is left as it is. None, with *unlisted (logged where not asked for), when
+// the folder beside target cannot be read.
+QList<Swap> journalsOf(const QString &target, Which which, LeftAloneList *refused = nullptr, QString *unlisted = nullptr)
 {
     QList<Swap> out;
     if (target.isEmpty())
@@ -288,9 +289,20 @@ QList<Swap> journalsOf(const QString &target, Which which, LeftAloneList *refuse
     if (!parent.isOpen())
         return out;
     const QRegularExpression name = journalName(info.fileName());
-    for (const QString &entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (!name.match(entry).hasMatch())
-            continue;
+    const FolderListing listing =
+        FolderListing::in(info.absolutePath(), [&](const QString &entry) { return name.match(entry).hasMatch(); });
+    if (listing.failed()) {
+        if (unlisted)
+            *unlisted = listing.error;
+        else
+            PollixLog(QStringLiteral("The replacements of %1 noted down cannot be told: %2").arg(target, listing.error));
+        return out;
+    }
+    QStringList entries;
+    for (const FolderListing::Item &item : listing.items)
+        entries << item.relative;
+    entries.sort();
+    for (const QString &entry : std::as_const(entries)) {
         const QString path = info.dir().filePath(entry);
         QString why;
         const std::optional<Swap> swap = readJournal(path, info.fileName(), &why);
@@ -499,7 +511,12 @@ int finishInterrupted(const QString &target, QString *errorText, const KeepOld &
     QStringList problems;
     int finished = 0;
     const QFileInfo info(withoutTrailingSlash(target));
-    const QList<Swap> swaps = journalsOf(target, Which::Safe, &refused);
+    QString unlisted;
+    const QList<Swap> swaps = journalsOf(target, Which::Safe, &refused, &unlisted);
+    if (!unlisted.isEmpty())
+        problems << QStringLiteral("The replacements of %1 cut short are not carried through yet: %2; this is tried again at "
+                                   "the next start")
+                        .arg(target, unlisted);
     const FolderHandle parent = swaps.isEmpty() ? FolderHandle() : FolderHandle::open(info.absolutePath(), true);
     for (const Swap &swap : swaps) {
         QString why;

@@ -339,5 +339,5 @@ int SerialPort::bytesWaiting() const
 bool SerialPort::flush()
 {
     const int fd = m_fd;
-    return fd >= 0 && tcflush(fd, TCIOFLUSH) == 0;
+    return fd >= 0 && Uninterrupted::call([&] { return tcflush(fd, TCIOFLUSH); }) == 0;
 }

@@ -205,8 +205,16 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
             // Folders below are opened without following a link, as the folder itself was; a
             // link the start took leads into its folder, as saves go through it.
             if (what == RecordFile::Kind::Folder) {
-                if (recursive)
-                    self(std::make_shared<const FolderHandle>(at->openFolder(e.name)), self);
+                if (!recursive)
+                    continue;
+                // A folder that cannot be entered is said by its own path, not by the closed
+                // handle's (which has none).
+                QString openWhy;
+                auto below = std::make_shared<const FolderHandle>(at->openFolder(e.name, &openWhy));
+                if (below->isOpen())
+                    self(below, self);
+                else
+                    PollixLog(QStringLiteral("Side files of interrupted writes stay in %1: %2").arg(at->pathOf(e.name), openWhy));
                 continue;
             }
             if (what == RecordFile::Kind::Link && recursive) {

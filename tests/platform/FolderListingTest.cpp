@@ -1,5 +1,6 @@
 #include "platform/FolderListing.h"
 #include "platform/TakenFolders.h"
+#include "support/TracedRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,16 +38,25 @@ QStringList sorted(QStringList list)
 } // namespace
 
 // What a folder holds is listed whole, or the listing is the error of the folder that answered
-// with one: never the part read before it, never an empty folder.
+// with one: never the part read before it, never an empty folder. The disk's errors are met where
+// the disk gives them: the reading of the folder (getdents64) fails in a child run under strace.
 TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
 {
+    if (const QString root = TracedRun::childFolder(); !root.isEmpty()) {
+        QFile listed(root + "/listed");
+        ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+        const FolderListing listing = FolderListing::withExtension(root + "/" + QString::fromUtf8(listed.readAll()), "xml");
+        TracedRun::tell(root, (sorted(listing.files()).join(",") + "|" + listing.error).toUtf8());
+        return;
+    }
     const struct
     {
         const char *name;
         std::function<void(const QString &root)> make;
         const char *listed; // below root
-        int failIn = 0;      // an error the reading of failedFolder gets
+        const char *fault = ""; // the error the reading of failedFolder gets at its when-th call
         const char *failedFolder = "";
+        int when = 1;
         QStringList files = {};
         QStringList others = {};
         bool missing = false;
@@ -59,7 +69,7 @@ TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
              put(r + "/Data/Quiz/notes.txt");
              QDir().mkpath(r + "/Data/Quiz/empty");
          },
-         "Data/Quiz", 0, "", {"a.xml", "old/b.XML"}},
+         "Data/Quiz", "", "", 1, {"a.xml", "old/b.XML"}},
         {"a link to a file is the file, a link to nothing and a pipe are no files, a link to a folder is not entered",
          [](const QString &r) {
              put(r + "/outside/c.xml");
@@ -70,45 +80,61 @@ TEST(FolderListing, AFolderThatCannotBeReadIsAnErrorNamingItAndListsNothing)
              link(r + "/outside/folder", r + "/Data/Quiz/folder");
              ::mkfifo(QFile::encodeName(r + "/Data/Quiz/pipe.xml").constData(), 0600);
          },
-         "Data/Quiz", 0, "", {"c.xml"}, {"gone.xml", "pipe.xml"}},
-        {"a folder not made yet", [](const QString &r) { QDir().mkpath(r + "/Data"); }, "Data/Quiz", 0, "", {}, {}, true},
-        {"a file in the folder's place", [](const QString &r) { put(r + "/Data/Quiz"); }, "Data/Quiz", 0, "", {}, {}, false,
+         "Data/Quiz", "", "", 1, {"c.xml"}, {"gone.xml", "pipe.xml"}},
+        {"a folder not made yet", [](const QString &r) { QDir().mkpath(r + "/Data"); }, "Data/Quiz", "", "", 1, {}, {}, true},
+        {"a file in the folder's place", [](const QString &r) { put(r + "/Data/Quiz"); }, "Data/Quiz", "", "", 1, {}, {}, false,
          "Data/Quiz"},
         {"a link leading nowhere in the folder's place",
          [](const QString &r) {
              QDir().mkpath(r + "/Data");
              link(r + "/away", r + "/Data/Quiz");
          },
-         "Data/Quiz", 0, "", {}, {}, false, "Data/Quiz"},
+         "Data/Quiz", "", "", 1, {}, {}, false, "Data/Quiz"},
         {"a folder below a link leading nowhere (a share's mount gone)",
-         [](const QString &r) { link(r + "/away", r + "/Data"); }, "Data/Classes", 0, "", {}, {}, false, "Data is a symbolic link"},
+         [](const QString &r) { link(r + "/away", r + "/Data"); }, "Data/Classes", "", "", 1, {}, {}, false, "Data is a symbolic link"},
         {"a folder not made yet below a link to a folder", [](const QString &r) {
              QDir().mkpath(r + "/share");
              link(r + "/share", r + "/Data");
          },
-         "Data/Classes", 0, "", {}, {}, true},
+         "Data/Classes", "", "", 1, {}, {}, true},
         {"an input/output error in the folder listed",
-         [](const QString &r) { put(r + "/Data/Quiz/a.xml"); }, "Data/Quiz", EIO, "Data/Quiz", {}, {}, false,
+         [](const QString &r) { put(r + "/Data/Quiz/a.xml"); }, "Data/Quiz", "EIO", "Data/Quiz", 1, {}, {}, false,
          "Input/output error"},
-        {"an input/output error in a folder below, after files were listed",
+        {"an input/output error half-way in a folder below, after its first names and other files were listed",
          [](const QString &r) {
              put(r + "/Data/a.xml");
              put(r + "/Data/Quiz/b.xml");
              put(r + "/Data/Quiz/old/c.xml");
          },
-         "Data", EIO, "Data/Quiz/old", {}, {}, false, "Input/output error"},
+         "Data", "EIO", "Data/Quiz/old", 2, {}, {}, false, "Input/output error"},
         {"a share whose server went away below",
-         [](const QString &r) { put(r + "/Data/Classes/8C.xml"); }, "Data", ENOTCONN, "Data/Classes", {}, {}, false,
+         [](const QString &r) { put(r + "/Data/Classes/8C.xml"); }, "Data", "ENOTCONN", "Data/Classes", 1, {}, {}, false,
          "Transport endpoint is not connected"},
     };
     for (const auto &row : rows) {
         QTemporaryDir dir;
         const QString root = QFileInfo(dir.path()).canonicalFilePath();
         row.make(root);
-        const QString failed = root + "/" + row.failedFolder;
-        FolderListing::setReadHookForTesting([&](const QString &folder) { return row.failIn && folder == failed ? row.failIn : 0; });
-        const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
-        const FolderListing listing = FolderListing::withExtension(root + "/" + row.listed, "xml");
+        FolderListing listing;
+        if (*row.fault) {
+            QFile listed(root + "/listed");
+            ASSERT_TRUE(listed.open(QIODevice::WriteOnly) && listed.write(row.listed) > 0);
+            listed.close();
+            const TracedRun::Outcome run = TracedRun::runCurrentTest(
+                root, {"-P", root + "/" + row.failedFolder, "-e", "trace=getdents64", "-e",
+                       QStringLiteral("inject=getdents64:error=%1:when=%2").arg(row.fault).arg(row.when)},
+                true);
+            ASSERT_TRUE(run.passed) << row.name << ": " << run.output.toStdString();
+            EXPECT_TRUE(TracedRun::injected(run.trace)) << row.name << ": the folder's reading never failed";
+            const QList<QByteArray> told = TracedRun::told(root).split('|');
+            ASSERT_EQ(told.size(), 2) << row.name;
+            if (!told.first().isEmpty())
+                for (const QByteArray &file : told.first().split(','))
+                    listing.items.append({QString::fromUtf8(file), RecordFile::Kind::File});
+            listing.error = QString::fromUtf8(told.last());
+        } else {
+            listing = FolderListing::withExtension(root + "/" + row.listed, "xml");
+        }
         QStringList others;
         for (const FolderListing::Item &item : listing.items)
             if (item.kind != RecordFile::Kind::File)

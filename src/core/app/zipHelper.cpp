@@ -558,7 +558,7 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
     // The new files are written beside the old ones, which stay until the swap.
     const QString parent = QFileInfo(data).absolutePath();
     struct statvfs disk{};
-    if (::statvfs(QFile::encodeName(parent).constData(), &disk) == 0) {
+    if (Uninterrupted::call([&] { return ::statvfs(QFile::encodeName(parent).constData(), &disk); }) == 0) {
         const quint64 free = quint64(disk.f_bavail) * quint64(disk.f_frsize);
         const quint64 blocks = quint64(std::max<unsigned long>(disk.f_frsize, 512));
         const quint64 needed = listing.total() + quint64(listing.targets().size()) * blocks;
@@ -802,7 +802,14 @@ QStringList zipHelper::keptFoldersToFinish()
     const FolderHandle handle = BackupsFolder::open(false);
     if (!handle.isOpen())
         return folders;
-    for (const FolderHandle::Entry &e : handle.entries().value_or(QList<FolderHandle::Entry>())) {
+    QString unread;
+    const std::optional<QList<FolderHandle::Entry>> entries = handle.entries(&unread);
+    if (!entries) {
+        // Nothing is archived or removed from part of them: they are looked at again next time.
+        PollixLog(QStringLiteral("The folders a restore set aside in %1 cannot be told now: %2").arg(backups, unread));
+        return folders;
+    }
+    for (const FolderHandle::Entry &e : *entries) {
         if (e.kind != RecordFile::Kind::Folder || !e.name.startsWith(QLatin1String("Before restore")))
             continue;
         QString why;

@@ -15,7 +15,7 @@ TickedSessionScores::Session scoresOf(const SessionSelect &row)
     std::optional<SessionPoints> points;
     if (!row.filePath().isEmpty()) {
         points = DataManager::getStudentPointsAtPath(row.filePath(), &scores.why);
-    } else if (const std::optional<QuizEntity> quiz = DataManager::getQuizWhereActNoIs(row.actID())) {
+    } else if (const std::optional<QuizEntity> quiz = DataManager::getQuizWhereActNoIs(row.actID(), &scores.why)) {
         // A row that names no file: the session of its ID.
         SessionPoints p;
         p.setTotalMark(quiz->totalMark());

@@ -181,11 +181,17 @@ std::optional<QStringList> DataManager::getCourseGradeFile()
     return listFolder(2);
 }
 
-std::optional<QuizEntity> DataManager::getQuizWhereActNoIs(const QString &actNo)
+std::optional<QuizEntity> DataManager::getQuizWhereActNoIs(const QString &actNo, QString *errorText)
 {
     std::optional<QuizEntity> result;
     for (const SessionFolder &folder : sessionFolders()) {
-        const std::optional<QStringList> names = GF::fileListAtPath(folder.path, QStringLiteral("xml"));
+        QString why;
+        const std::optional<QStringList> names = GF::fileListAtPath(folder.path, QStringLiteral("xml"), &why);
+        // A folder that cannot be read may hold the session: no answer rather than "none".
+        if (!names && !why.isEmpty()) {
+            GF::failWith(errorText, why);
+            return std::nullopt;
+        }
         if (!names)
             continue;
         if (!result)

@@ -36,9 +36,10 @@ public:
 
     // The session whose "ID" (found in the first 255 bytes of each file) equals actNo exactly.
     // When several files carry it, the one listed last wins whole (points-only folder after the
-    // session folder). No match: an empty record. None only when neither folder exists. A file
-    // that cannot be parsed is logged and passed over.
-    static std::optional<QuizEntity> getQuizWhereActNoIs(const QString &actNo);
+    // session folder). No match: an empty record. None when neither folder exists, and when one
+    // cannot be listed (*errorText then says which and why). A file that cannot be parsed is
+    // logged and passed over.
+    static std::optional<QuizEntity> getQuizWhereActNoIs(const QString &actNo, QString *errorText = nullptr);
     // The session in one file, in either form; none (with the reason) when it cannot be read.
     static std::optional<QuizEntity> getQuizAtPath(const QString &path, QString *errorText = nullptr);
     // The session record of a parsed file of either form; the form is told by the file itself.

@@ -734,15 +734,20 @@ bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *lef
     // Where Pollix writes: the application folder's own files, the data folder and everything
     // below it, and the manuals; not the folders of whatever else the application folder holds.
     const QList<SideFiles::Kind> writes{SideFiles::Kind::Temporary, SideFiles::Kind::Staged, SideFiles::Kind::Kept};
-    const QStringList needed = ChangeJournal::sideFilesInUse(journals);
+    why.clear();
+    const std::optional<QStringList> inUse = ChangeJournal::sideFilesInUse(journals, &why);
+    const QStringList needed = inUse.value_or(QStringList());
     // Each held open as it is looked into: the application folder may lie behind a link, and so
     // may the data folder (reached where it lies); a folder below them that is a link (Help made
     // one) leads nowhere.
     const FolderHandle root = FolderHandle::open(app->strPollixFilePath(), true);
     const FolderHandle dataFolder = FolderHandle::open(data, false);
     // The data folder and every folder below it (thousands of sessions) listed once, for both
-    // looks at its side files.
-    QList<SideFiles::Found> inData = SideFiles::listIn(dataFolder, writes, true, needed);
+    // looks at its side files. Where the journals cannot be told, any side file there may be one
+    // a change needs: they stay.
+    QList<SideFiles::Found> inData = inUse ? SideFiles::listIn(dataFolder, writes, true, needed) : QList<SideFiles::Found>();
+    if (!inUse)
+        PollixLog(QStringLiteral("Side files of interrupted writes stay in %1: %2").arg(journals, why));
     // A change cut short in its moves whose journal is gone: its side files stay (its files may
     // not agree, and they are the way back), the old bytes of what it moved named.
     const LeftAloneList cutShort = ChangeJournal::cutShortWithoutJournal(inData);

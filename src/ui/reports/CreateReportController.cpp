@@ -27,10 +27,10 @@ CreateReportController::CreateReportController(int actNo, const QString &activit
     if (!filePath.isEmpty()) {
         quiz = DataManager::getQuizAtPath(filePath, &m_loadError);
     } else {
-        quiz = DataManager::getQuizWhereActNoIs(actID);
+        quiz = DataManager::getQuizWhereActNoIs(actID, &m_loadError);
         if (quiz && quiz->actNo().isEmpty())
             quiz.reset();
-        if (!quiz)
+        if (!quiz && m_loadError.isEmpty())
             m_loadError = tr("No session file carries the ID %1.").arg(actID);
     }
     m_loaded = quiz.has_value();

@@ -22,7 +22,9 @@
 
 #include <cerrno>
 
+#include <linux/capability.h>
 #include <malloc.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 
 namespace {
@@ -55,6 +57,19 @@ QStringList entryNames(const QString &archive)
     for (const ZipArchive::Entry &e : zip.entries().value_or(QList<ZipArchive::Entry>()))
         out << e.name;
     return out;
+}
+
+// Takes from this thread, and the threads it starts, what lets root past a folder's mode: the
+// folders it meets then answer as they answer an ordinary account.
+bool readAsAnOrdinaryAccount()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (::syscall(SYS_capget, &header, caps) != 0)
+        return false;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        caps[cap / 32].effective &= ~(1u << (cap % 32));
+    return ::syscall(SYS_capset, &header, caps) == 0;
 }
 
 } // namespace
@@ -486,6 +501,31 @@ TEST_F(ZipBackupTest, ClearingAndDeletingRemoveOnlyDataFiles)
                                         "UserList.xml", "notes.txt"}));
     ASSERT_TRUE(zipHelper().DelAllRecords());
     EXPECT_EQ(snapshot(data()).keys(), QStringList{"notes.txt"});
+}
+
+// A data folder that is a link to a disk's root: the file system's own lost+found there (root's,
+// which an ordinary account may not enter) is no data, and the backup, Clear and Delete All
+// Records go through without it.
+TEST_F(ZipBackupTest, ADataFolderAtADisksRootIsBackedUpWholeWithoutTheFileSystemsOwnFolder)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 512);
+    const QString disk = SmallDisk::folder();
+    ASSERT_TRUE(QDir(disk).mkpath("lost+found/#1234"));
+    ASSERT_TRUE(QFile::setPermissions(disk + "/lost+found", {}));
+    ASSERT_TRUE(QFile::link(disk, home() + "Data"));
+    ASSERT_TRUE(readAsAnOrdinaryAccount());
+    fillDataFolder();
+    QString why;
+    ASSERT_TRUE(zipHelper().backupFilTo(zipPath(), &why)) << why.toStdString();
+    QStringList held = entryNames(zipPath());
+    held.sort();
+    EXPECT_EQ(held, (QStringList{"//Classes/Class A.xml", "//Classes/Data Class.xml", "//CourseGrade/Grades.xml",
+                                 "//Quiz/Quiz1 2012-03-23T14:07:09.xml", "//Quiz/old/Quiz0.xml", "//StudentRoster.xml",
+                                 "//UserList.xml", "/Classes/Class A.xml", "/Classes/Data Class.xml", "/CourseGrade/Grades.xml",
+                                 "/Quiz/Quiz1 2012-03-23T14:07:09.xml", "/Quiz/old/Quiz0.xml"}));
+    EXPECT_TRUE(zipHelper().clearSession(&why)) << why.toStdString();
+    EXPECT_TRUE(zipHelper().DelAllRecords(&why)) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(disk + "/lost+found").isDir());
 }
 
 TEST_F(ZipBackupTest, ArchivesOfMoreThan65535EntriesCountEveryEntry)

@@ -23,7 +23,7 @@ const QString &eitherWay()
     static const QString names = QStringLiteral(
         "openat2?|fstatat|newfstatat|statx|renameat2?|linkat|unlinkat|mkdirat|symlinkat|symlink|readlinkat|"
         "fsync|fdatasync|syncfs|pread|pread64|pwrite|pwrite64|ftruncate|truncate|fallocate|flock|fcntl|"
-        "fchmod|fchmodat|fchown|fchownat|faccessat|futimens|utimensat|fstat|lstat|statfs|fstatfs|fstatvfs|"
+        "fchmod|fchmodat|fchown|fchownat|faccessat|futimens|utimensat|fstat|lstat|statfs|fstatfs|statvfs|fstatvfs|"
         "opendir|fdopendir|readdir|getdents64|dup2|dup3|ioctl|tcsetattr|tcgetattr|tcdrain|tcflush|poll|ppoll|"
         "copy_file_range|sendfile");
     return names;
@@ -38,10 +38,15 @@ bool callsAfter(const QString &word)
     return word.isEmpty() || words.contains(word);
 }
 
-// The word just before position at (skipping spaces and the marks of pointers and references).
+// The word just before position at (skipping spaces and the marks of pointers and references);
+// empty after an operator of logic ("fd >= 0 && tcflush(...)"), which only a call follows.
 QString wordBefore(const QString &code, qsizetype at)
 {
     qsizetype k = at;
+    while (k > 0 && code.at(k - 1).isSpace())
+        --k;
+    if (k > 1 && (QStringView(code).mid(k - 2, 2) == u"&&" || QStringView(code).mid(k - 2, 2) == u"||"))
+        return QString();
     while (k > 0 && (code.at(k - 1).isSpace() || code.at(k - 1) == QLatin1Char('*') || code.at(k - 1) == QLatin1Char('&')))
         --k;
     const qsizetype end = k;

@@ -37,6 +37,9 @@ TEST(BareSystemCalls, EveryCallOutsideTheWrapperIsFoundAndNothingElse)
          {"1 ::fdopendir", "2 ::readdir", "3 ::pread"}},
         // Bare, where no function of the sources shares the name; called after return, too.
         {"ioctl(fd, TIOCNXCL);\nreturn fstatat(d, n, &st, 0) == 0;\nflock(fd, LOCK_EX);", {"1 ioctl", "2 fstatat", "3 flock"}},
+        // After an operator of logic, and the disk's room asked by its path.
+        {"return fd >= 0 && tcflush(fd, TCIOFLUSH) == 0;\nok || fsync(fd);\nif (::statvfs(p, &disk) == 0) {}",
+         {"1 tcflush", "2 fsync", "3 ::statvfs"}},
         // Inside the wrapper, however it is laid out or nested, none.
         {"Uninterrupted::call([&] { return ::openat(d, n, O_RDONLY); });\n"
          "const ssize_t n = Uninterrupted::call(\n    [&] { return ::pread(fd, b, size_t(n), off_t(at)); });\n"

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-// A folder is listed through src/platform (FolderListing for the data folder and its folders,
-// FolderHandle's names and entries for one folder held open), which tells a folder that cannot be
-// read from an empty one. Qt's and the C library's own listings pass over such a folder as if it
-// held nothing, and a backup or a purge built on them works from part of the data.
+// A folder is listed through the one listing (FolderListing for the data folder and its folders,
+// FolderHandle's names and entries, its read of one folder held open), which tells a folder that
+// cannot be read from an empty one and leaves out what is no data. Qt's and the C library's own
+// listings pass over such a folder as if it held nothing, and a backup or a purge built on them
+// works from part of the data: none is used anywhere else, the platform layer included.
 namespace {
 QStringList listingsIn(const QByteArray &text)
 {
@@ -26,12 +27,12 @@ QStringList listingsIn(const QByteArray &text)
     return out;
 }
 
-// Every listing outside src/platform below root, as "file:line what".
+// Every listing outside the one listing's own files below root, as "file:line what".
 QStringList listingsBelow(const QString &root)
 {
     QStringList out;
     for (const QString &file : SourceFiles::below(root, QStringLiteral("src"))) {
-        if (file.startsWith(QLatin1String("src/platform/")))
+        if (file.startsWith(QLatin1String("src/platform/FolderListing.")))
             continue;
         for (const QString &found : listingsIn(SourceFiles::read(QDir(root).filePath(file)).value_or(QByteArray()))) {
             const qsizetype blank = found.indexOf(QLatin1Char(' '));
@@ -42,10 +43,10 @@ QStringList listingsBelow(const QString &root)
 }
 } // namespace
 
-TEST(FolderListings, NoCodeOutsideThePlatformLayerListsAFolderItsOwnWay)
+TEST(FolderListings, NoCodeButTheOneListingListsAFolderItsOwnWay)
 {
     const QStringList found = listingsBelow(QStringLiteral(POLLIX_SOURCE_DIR));
-    EXPECT_TRUE(found.isEmpty()) << "List with FolderListing (src/platform/FolderListing.h), or a folder held open's names():\n"
+    EXPECT_TRUE(found.isEmpty()) << "List with FolderListing (src/platform/FolderListing.h), or a folder held open's names() or entries():\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -69,12 +70,14 @@ TEST(FolderListings, EveryOtherWayOfListingIsFoundAndNothingElse)
         EXPECT_EQ(listingsIn(row.code), row.found) << row.code.toStdString();
 }
 
-TEST(FolderListings, OnlyTheSourcesOutsideThePlatformLayerAreLookedAt)
+TEST(FolderListings, EverySourceButTheOneListingsOwnIsLookedAt)
 {
     FakeSources tree;
-    tree.write("src/platform/FolderLooks.cpp", "DIR *d = fdopendir(fd);\n");
+    tree.write("src/platform/FolderListing.cpp", "DIR *d = fdopendir(fd);\n");
+    tree.write("src/platform/ChangeJournal.cpp", "const QStringList l = dir.entryList(QDir::Files, QDir::Time);\n");
     tree.write("src/core/store/Store.cpp", "\nQDirIterator it(p);\n");
     tree.write("src/ui/app/Window.cpp", "const QStringList l = QDir(p).entryList();\n");
     tree.write("tests/core/Check.cpp", "QDirIterator it(p);\n");
-    EXPECT_EQ(listingsBelow(tree.dir()), (QStringList{"src/core/store/Store.cpp:2: QDirIterator", "src/ui/app/Window.cpp:1: entryList"}));
+    EXPECT_EQ(listingsBelow(tree.dir()), (QStringList{"src/core/store/Store.cpp:2: QDirIterator", "src/platform/ChangeJournal.cpp:1: entryList",
+                                                      "src/ui/app/Window.cpp:1: entryList"}));
 }

@@ -15,7 +15,29 @@
 #include <QTemporaryDir>
 
 namespace {
-using StartListingsTest = PollixTest;
+class StartListingsTest : public PollixTest
+{
+protected:
+    // The start as the program makes it, up to the welcome splash, its first window: whether its
+    // recovery went through and the splash showed.
+    bool startAsTheProgramDoes(const QString &folder)
+    {
+        startOn(folder);
+        DialogAnswers answers;
+        PollixProgram::installServices();
+        bool shown = false;
+        TabController::hooks().runSplash = [&](QWidget *) { shown = true; };
+        TabController::hooks().runSystemChoice = [](QWidget *) {};
+        app()->setIsLogin(false);
+        const bool recovered = StartRecovery::run();
+        {
+            MainwndController controller;
+            controller.initWindow();
+        }
+        TabController::resetHooks();
+        return recovered && shown;
+    }
+};
 
 void makeFile(const QString &path, const QByteArray &bytes = {})
 {
@@ -38,21 +60,7 @@ int listingsOf(const QStringList &trace, const QString &folder)
 TEST_F(StartListingsTest, AStartListsTheSessionsAndThePointsOnlyFolderOnceUpToItsFirstWindow)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
-        // The start as the program makes it, up to the welcome splash, its first window.
-        startOn(folder);
-        DialogAnswers answers;
-        PollixProgram::installServices();
-        bool shown = false;
-        TabController::hooks().runSplash = [&](QWidget *) { shown = true; };
-        TabController::hooks().runSystemChoice = [](QWidget *) {};
-        app()->setIsLogin(false);
-        ASSERT_TRUE(StartRecovery::run());
-        {
-            MainwndController controller;
-            controller.initWindow();
-        }
-        TabController::resetHooks();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(startAsTheProgramDoes(folder));
         return;
     }
     QTemporaryDir dir;
@@ -71,3 +79,42 @@ TEST_F(StartListingsTest, AStartListsTheSessionsAndThePointsOnlyFolderOnceUpToIt
     EXPECT_FALSE(QFileInfo::exists(folder + "/Data/Quiz/Session 3 2012-03-23T14:07:09.xml.tmp-0123abcd"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/Data/CourseGrade/Lab 2012-03-23T14:07:09.xml.new-89abcdef"));
 }
+
+// A look at a file of the data that fails (another program removed it between the folder's
+// reading and the look, the disk's input/output error, a signal cutting the call short at every
+// other look) is no crash of the start: what it could not tell is said, and the start goes on.
+TEST_F(StartListingsTest, AStartSurvivesALookAtADataFileThatFails)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startAsTheProgramDoes(folder);
+        TracedRun::tell(folder, "started");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    // A data folder as a start finds it after a while of use: its files of several dates.
+    const QStringList names{"Subjects.xml", "StudentRoster.xml", "UserList.xml", "Groups.xml", "Quiz/s.xml"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        makeFile(folder + "/Data/" + names.at(i), "<Data/>");
+        QFile file(folder + "/Data/" + names.at(i));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime(QDate(2012, 3, 1), QTime(8, 0)).addDays(i * 3 % 5), QFileDevice::FileModificationTime);
+    }
+    const struct
+    {
+        const char *fault, *when;
+    } faults[] = {{"ENOENT", "1"}, {"EIO", "1"}, {"EINTR", "1+2"}};
+    for (const char *file : {"Subjects.xml", "StudentRoster.xml"}) {
+        for (const auto &f : faults) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2's looks %3").arg(f.fault, file, f.when).toStdString());
+            QFile::remove(folder + "/outcome");
+            const TracedRun::Outcome run = TracedRun::runCurrentTest(
+                folder, {"-P", folder + "/Data/" + file, "-e", "trace=statx,newfstatat", "-e",
+                         QStringLiteral("inject=statx,newfstatat:error=%1:when=%2").arg(f.fault, f.when)},
+                true);
+            EXPECT_TRUE(run.ended && !run.killed) << run.output.toStdString();
+            EXPECT_EQ(TracedRun::told(folder), "started");
+        }
+    }
+}
+

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "FolderListing.h"
+
+#include <QString>
+
+// ChangeJournal's looks at its journal folder: the journals' names, as the one listing reads the
+// folder, and whether it may hold a journal at all, the look every save makes first.
+namespace ChangeJournalLooks {
+
+// The names in folder that are journals' (FolderListing::in).
+FolderListing journalNamesIn(const QString &folder);
+// Whether folder may hold a journal: false only when it holds none, found by the look kept from
+// the last time or, when the folder changed since, by reading its names; true when it cannot be
+// read, also half-way.
+bool mayHoldJournals(const QString &folder);
+// A journal was written: the folder is read again at the next look.
+void forgetEmptyLook();
+
+} // namespace ChangeJournalLooks
