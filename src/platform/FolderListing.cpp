@@ -55,6 +55,7 @@ struct Walk
 {
     const std::function<bool(const QString &)> &wanted;
     FolderListing &out;
+    const QStringList &passOver;
 
     // False once the listing failed (out.error says why).
     bool list(const FolderHandle &folder, const QString &prefix)
@@ -66,6 +67,8 @@ struct Walk
         if (!names)
             return fail(why);
         for (const FolderHandle::Name &n : *names) {
+            if (!passOver.isEmpty() && passOver.contains(QDir::cleanPath(folder.pathOf(n.name))))
+                continue;
             const QByteArray native = QFile::encodeName(n.name);
             RecordFile::Kind kind = n.kind;
             if (kind == RecordFile::Kind::Missing) {
@@ -131,7 +134,8 @@ QStringList FolderListing::files() const
     return out;
 }
 
-FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted,
+                                   const QStringList &passOver)
 {
     FolderListing out;
     QString why;
@@ -160,7 +164,10 @@ FolderListing FolderListing::below(const QString &folder, const std::function<bo
             out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;
         return out;
     }
-    Walk{wanted, out}.list(top, QString());
+    QStringList passed;
+    for (const QString &path : passOver)
+        passed << QDir::cleanPath(path);
+    Walk{wanted, out, passed}.list(top, QString());
     return out;
 }
 
