@@ -1,4 +1,5 @@
 #include "ChangeJournal.h"
+#include "ChangeJournalLanded.h"
 #include "ChangeJournalLooks.h"
 
 #include "AtomicFile.h"
@@ -54,75 +55,6 @@ QByteArray native(const QString &path)
 QString nameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
-}
-
-// The journals of changes that need nothing more (carried through whole, or given up) whose
-// removal failed (the disk refused it, or a signal cut it short): each, by its clean path and
-// what the file was (device and inode, where a look told), holds back no later save, and its
-// removal is tried again before the next change. Without this, the journal left beside a change
-// that landed would refuse every later save of its files until a restart.
-struct Landed
-{
-    QString path;
-    std::optional<struct stat> file;
-};
-std::mutex g_landedMutex;
-QList<Landed> g_landed;
-std::function<int(const QString &)> g_removalHook;
-
-// The error a journal's removal meets instead of the disk's answer (a test's), 0 for none.
-int injectedRemovalError(const QString &path)
-{
-    std::lock_guard lock(g_landedMutex);
-    return g_removalHook ? g_removalHook(path) : 0;
-}
-
-bool sameJournalFile(const Landed &landed, const struct stat &st)
-{
-    return !landed.file || (landed.file->st_dev == st.st_dev && landed.file->st_ino == st.st_ino);
-}
-
-// Removes what it can of the journals left by changes that landed: one gone, or another file
-// under its name since, is forgotten; one whose removal fails again stays noted.
-void removeLanded()
-{
-    QList<Landed> landed;
-    {
-        std::lock_guard lock(g_landedMutex);
-        landed = g_landed;
-    }
-    QStringList gone;
-    for (const Landed &l : landed) {
-        const FolderHandle journals = FolderHandle::open(QFileInfo(l.path).absolutePath(), true);
-        struct stat st{};
-        QString why;
-        const RecordFile::Kind kind = journals.kindAt(nameOf(l.path), &st, &why);
-        if (kind == RecordFile::Kind::Missing || (kind != RecordFile::Kind::Failed && !sameJournalFile(l, st))) {
-            gone << l.path;
-            continue;
-        }
-        if (kind != RecordFile::Kind::Failed) {
-            if (const int injected = injectedRemovalError(l.path)) {
-                why = QStringLiteral("%1 cannot be removed: %2").arg(l.path, QString::fromLocal8Bit(std::strerror(injected)));
-            } else if (journals.removeFile(nameOf(l.path), &why)) {
-                AtomicFile::syncFolder(journals);
-                PollixLog(QStringLiteral("Removed the journal %1 of a change that had landed").arg(l.path));
-                gone << l.path;
-                continue;
-            }
-        }
-        PollixLog(QStringLiteral("The journal %1 of a change that landed still cannot be removed: %2").arg(l.path, why));
-    }
-    // Noted until gone: a save asking meanwhile, on another thread, is not held back by them either.
-    std::lock_guard lock(g_landedMutex);
-    g_landed.removeIf([&](const Landed &l) { return gone.contains(l.path); });
-}
-
-// Whether the journal at path is one of a change that landed (its removal failed).
-bool landedJournal(const QString &path)
-{
-    std::lock_guard lock(g_landedMutex);
-    return std::any_of(g_landed.cbegin(), g_landed.cend(), [&](const Landed &l) { return l.path == path; });
 }
 
 // The folder of a step's files, as the step holds it (closed: none could be opened, and its
@@ -573,9 +505,6 @@ QStringList move(const QList<ChangeJournal::Step> &steps, ChangeJournal::Directi
                 takeAway(s, s.target); // a new file that was already moved in
         }
     }
-    QString why;
-    if (!syncFoldersOf(steps, &why))
-        failed << why;
     return failed;
 }
 
@@ -600,12 +529,26 @@ void removeWithSideFiles(const QString &journalPath, const QList<ChangeJournal::
 bool carryThrough(const QList<ChangeJournal::Step> &steps, ChangeJournal::Direction direction, QString *errorText,
                   const QString &journalPath, const FolderHandle *journals = nullptr)
 {
-    const QStringList failed = move(steps, direction);
-    if (!failed.isEmpty()) {
+    QStringList failed = move(steps, direction);
+    QString why;
+    const bool synced = syncFoldersOf(steps, &why);
+    if (!failed.isEmpty() || (!synced && journalPath.isEmpty())) {
         // Every side file stays: the journal carries the change through again from them.
+        if (!synced)
+            failed << why;
         if (errorText)
             *errorText = failed.join(QStringLiteral("; "));
         return false;
+    }
+    if (!synced) {
+        // Every file is in place; only the sync that makes the moves outlast a power cut failed.
+        // The journal and side files stay for a start after such a cut, hold back no save, and
+        // go once the sync, tried again before the next change, succeeds.
+        PollixLog(QStringLiteral("The change noted in %1 is done, but its folders could not be synced (%2); it holds back no "
+                                 "save, and the sync is tried again before the next change")
+                      .arg(journalPath, why));
+        ChangeJournal::noteLanded(journalPath, journals, steps);
+        return true;
     }
     removeWithSideFiles(journalPath, steps, journals);
     return true;
@@ -776,43 +719,6 @@ bool isJournalName(const QString &fileName)
     return journalName().match(fileName).hasMatch();
 }
 
-bool remove(const QString &journalPath, const FolderHandle *held)
-{
-    if (journalPath.isEmpty())
-        return true;
-    // Where the change holds its journal's folder, the journal goes there: by its path, it would
-    // be looked for in whatever folder was put in that one's place meanwhile, and the journal
-    // left beside the finished change would hold back every later save of its files.
-    FolderHandle reached;
-    if (!held)
-        reached = FolderHandle::open(QFileInfo(journalPath).absolutePath(), true);
-    const FolderHandle &journals = held ? *held : reached;
-    struct stat st{};
-    const bool looked = RecordFile::found(journals.kindAt(nameOf(journalPath), &st));
-    QString why;
-    const int injected = injectedRemovalError(journalPath);
-    if (injected)
-        why = QStringLiteral("%1 cannot be removed: %2").arg(journalPath, QString::fromLocal8Bit(std::strerror(injected)));
-    if (injected || !journals.removeFile(nameOf(journalPath), &why)) {
-        // Its change needs nothing more: the journal holds back no save, and goes before the next change.
-        PollixLog(QStringLiteral("The change noted in %1 is done, but its journal could not be removed (%2); it holds back "
-                                 "no save and is removed before the next change")
-                      .arg(journalPath, why));
-        std::lock_guard lock(g_landedMutex);
-        g_landed << Landed{QDir::cleanPath(journalPath), looked ? std::optional(st) : std::nullopt};
-        return false;
-    }
-    // A journal back after a power cut would carry its change through a second time.
-    AtomicFile::syncFolder(journals);
-    return true;
-}
-
-void setRemovalHookForTesting(std::function<int(const QString &journalPath)> hook)
-{
-    std::lock_guard lock(g_landedMutex);
-    g_removalHook = std::move(hook);
-}
-
 bool apply(const QList<Step> &givenSteps, Direction direction, QString *errorText, const QString &journalPath,
            const FolderHandle *journals)
 {
@@ -960,6 +866,16 @@ QString unfinishedChangeOf(const QStringList &paths, QString *held)
         }
     }
     return QString();
+}
+
+bool syncFolders(const QList<Step> &steps, QString *errorText)
+{
+    return syncFoldersOf(steps, errorText);
+}
+
+void removeFinished(const QString &journalPath, const QList<Step> &steps)
+{
+    removeWithSideFiles(journalPath, steps);
 }
 
 } // namespace ChangeJournal

@@ -73,7 +73,8 @@ struct Walk
 {
     const std::function<bool(const QString &)> &wanted;
     FolderListing &out;
-    bool deep = true;
+    bool deep;
+    const QStringList &passOver;
 
     // False once the listing failed (out.error says why).
     bool list(const FolderHandle &folder, const QString &prefix)
@@ -85,6 +86,8 @@ struct Walk
         if (!names)
             return fail(why);
         for (const FolderHandle::Name &n : *names) {
+            if (!passOver.isEmpty() && passOver.contains(QDir::cleanPath(folder.pathOf(n.name))))
+                continue;
             const QByteArray native = QFile::encodeName(n.name);
             RecordFile::Kind kind = n.kind;
             if (kind == RecordFile::Kind::Missing) {
@@ -155,17 +158,19 @@ QStringList FolderListing::files() const
     return out;
 }
 
-FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+FolderListing FolderListing::below(const QString &folder, const std::function<bool(const QString &name)> &wanted,
+                                   const QStringList &passOver)
 {
-    return list(folder, wanted, true);
+    return list(folder, wanted, true, passOver);
 }
 
 FolderListing FolderListing::in(const QString &folder, const std::function<bool(const QString &name)> &wanted)
 {
-    return list(folder, wanted, false);
+    return list(folder, wanted, false, {});
 }
 
-FolderListing FolderListing::list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep)
+FolderListing FolderListing::list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep,
+                                  const QStringList &passOver)
 {
     FolderListing out;
     QString why;
@@ -194,7 +199,10 @@ FolderListing FolderListing::list(const QString &folder, const std::function<boo
             out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;
         return out;
     }
-    Walk{wanted, out, deep}.list(top, QString());
+    QStringList passed;
+    for (const QString &path : passOver)
+        passed << QDir::cleanPath(path);
+    Walk{wanted, out, deep, passed}.list(top, QString());
     return out;
 }
 

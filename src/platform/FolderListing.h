@@ -40,7 +40,11 @@ public:
 
     // Every entry below folder that is no folder and whose name wanted() takes (all without
     // wanted); every folder below is entered, whatever its name.
-    static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
+    // passOver: folders below folder (paths as folder is given) that are neither entered nor
+    // listed, whatever stands there: a delete tells a folder Pollix goes through no more in a
+    // sentence of its own, and lists the rest.
+    static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {},
+                               const QStringList &passOver = {});
     // The entries of folder itself that are no folder, its folders not entered.
     static FolderListing in(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
     // The same for the names ending in "." + extension, in any letter case.
@@ -51,5 +55,6 @@ public:
     static void setReadHookForTesting(std::function<int(const QString &folder)> hook);
 
 private:
-    static FolderListing list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep);
+    static FolderListing list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep,
+                              const QStringList &passOver);
 };

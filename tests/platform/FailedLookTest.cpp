@@ -8,6 +8,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/RecordFile.h"
 #include "platform/SideFiles.h"
+#include "support/TracedRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,40 @@ TEST(LandedJournal, AChangeThatLandedButCouldNotRemoveItsJournalHoldsBackNoLater
         EXPECT_TRUE(s.journals().isEmpty()) << error << "/" << failures;
         EXPECT_EQ(s.finishedAtStart(), QString());
     }
+}
+
+// The disk fails one sync of a student added (its side files', its journal's, or the folders'
+// once every file is in place): the change after it is saved all the same, and leaves no journal
+// behind it nor anything for a start to finish.
+TEST(LandedJournal, AChangeWhoseSyncFailsAtAnyOneStepHoldsBackNoLaterChange)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        QString why;
+        const bool first = addStudent(folder, "first", &why);
+        TracedRun::mark(folder, 1);
+        const bool second = addStudent(folder, "second", &why);
+        TracedRun::tell(folder, QByteArray(first ? "first saved" : "first not saved") + (second ? ", second saved: " : ", second refused: ") +
+                                    why.toUtf8());
+        ChangeJournal::setFolder(QString());
+        return;
+    }
+    int landedUnsynced = 0;
+    for (int n = 1;; ++n) {
+        Scene s;
+        const TracedRun::Outcome run =
+            TracedRun::runCurrentTest(s.folder, {"-e", "trace=fsync,mkdir", "-e", QString("inject=fsync:error=EIO:when=%1").arg(n)}, true);
+        if (!TracedRun::injected(TracedRun::callsBefore(run.trace, 1)))
+            break;
+        ASSERT_TRUE(run.passed) << n << ": " << run.output.toStdString();
+        const QByteArray said = TracedRun::told(s.folder);
+        EXPECT_TRUE(said.contains("second saved")) << n << ": " << said.toStdString();
+        QFile roster(s.folder + "/StudentRoster.xml");
+        EXPECT_TRUE(roster.open(QIODevice::ReadOnly) && roster.readAll() == "second") << n;
+        EXPECT_TRUE(s.journals().isEmpty()) << n;
+        EXPECT_EQ(s.finishedAtStart(), QString()) << n;
+        landedUnsynced += said.startsWith("first saved");
+    }
+    EXPECT_GE(landedUnsynced, 2) << "no failed sync fell after the files of the first change were in place";
 }
 
 TEST(FailedLook, AStartThatCannotLookAtAFileOfAChangeCutShortLeavesItNotedAndFinishesItOnceItCan)

@@ -2,11 +2,12 @@
 
 #include "core/store/DataRemovals.h"
 #include "core/store/GlobalFunctions.h"
-#include "platform/FolderHandle.h"
-#include "platform/RecordFile.h"
+#include "platform/FolderListing.h"
+#include "platform/Log.h"
 
-#include <list>
 #include <mutex>
+
+#include <fcntl.h>
 
 namespace RecordDeletion {
 
@@ -14,93 +15,130 @@ namespace {
 std::mutex g_hookMutex;
 std::function<void(const QString &)> g_listedHook;
 
-// An entry to go, and the folder held open it was found in.
-struct Found
+bool sameFolder(const struct stat &a, const struct stat &b)
 {
-    const FolderHandle *in;
-    QString name;
-    RecordFile::Kind kind;
-};
-
-// Lists what wanted takes in dir and below it, each folder below kept open in held; what cannot
-// be looked into is named in unread.
-void listBelow(const FolderHandle &dir, const std::function<bool(const QString &)> &wanted, std::list<FolderHandle> &held,
-               QList<Found> &found, QStringList &unread)
-{
-    QString why;
-    const std::optional<QList<FolderHandle::Entry>> entries = dir.entries(&why);
-    if (!entries) {
-        unread << why;
-        return;
-    }
-    for (const FolderHandle::Entry &e : *entries) {
-        // A link the start took is entered as the folder it leads to; any other stays a link.
-        if (e.kind == RecordFile::Kind::Link) {
-            if (FolderHandle linked = dir.openFolder(e.name); linked.isOpen()) {
-                held.push_back(std::move(linked));
-                listBelow(held.back(), wanted, held, found, unread);
-                continue;
-            }
-        }
-        if (e.kind == RecordFile::Kind::Folder) {
-            held.push_back(dir.openFolder(e.name, &why));
-            if (held.back().isOpen())
-                listBelow(held.back(), wanted, held, found, unread);
-            else
-                unread << why;
-        } else if (wanted(e.name)) {
-            found << Found{&dir, e.name, e.kind};
-        }
-    }
-}
-
-bool sameFolder(const std::optional<struct stat> &a, const std::optional<struct stat> &b)
-{
-    return a && b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 } // namespace
 
-QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted, QStringList *unread)
+Listing Listing::of(const QString &folder, const std::function<bool(const QString &name)> &wanted, const QStringList &passOver)
 {
-    QStringList stayed, unlisted;
+    Listing out;
+    out.m_folder = folder;
     QString why;
-    const FolderHandle top = GlobalFunctions::heldFolder(folder, false, &why);
-    if (!top.isOpen()) {
+    // Held before the listing: what goes, goes from the folder listed or an older one, never a newer.
+    out.m_top = GlobalFunctions::heldFolder(folder, false, &why);
+    if (!out.m_top.isOpen()) {
         if (RecordFile::kindAt(folder) != RecordFile::Kind::Missing)
-            unlisted << why;
-        (unread ? *unread : stayed) << unlisted;
-        return stayed;
+            out.m_unread << why;
+        return out;
     }
-    std::list<FolderHandle> held;
-    QList<Found> found;
-    listBelow(top, wanted, held, found, unlisted);
-    // A folder that cannot be read may hold what the teacher would be told is gone: nothing goes.
-    if (!unlisted.isEmpty()) {
-        (unread ? *unread : stayed) << unlisted;
-        return stayed;
+    const FolderListing listing = FolderListing::below(folder, wanted, passOver);
+    if (listing.failed()) {
+        out.m_unread << listing.error;
+        return out;
     }
+    for (const FolderListing::Item &item : listing.items) {
+        const qsizetype slash = item.relative.lastIndexOf(QLatin1Char('/'));
+        Entry e{slash < 0 ? QString() : item.relative.left(slash), item.relative.mid(slash + 1), RecordFile::Kind::Missing};
+        if (!e.folder.isEmpty() && !out.m_folders.contains(e.folder)) {
+            FolderHandle below = out.m_top.openFolder(e.folder, &why);
+            if (!below.isOpen()) {
+                out.m_unread << why;
+                continue;
+            }
+            out.m_folders.emplace(e.folder, std::move(below));
+        }
+        // Each entry as it is, not followed: one whose look fails may be anything, and the
+        // folder is not read whole.
+        QString lookWhy;
+        e.kind = out.folderOf(e).kindAt(e.name, nullptr, &lookWhy);
+        if (e.kind == RecordFile::Kind::Failed)
+            out.m_unread << QStringLiteral("%1 could not be looked at: %2").arg(out.folderOf(e).pathOf(e.name), lookWhy);
+        else if (e.kind != RecordFile::Kind::Missing)
+            out.m_entries << e;
+    }
+    if (!out.m_unread.isEmpty())
+        return out;
     if (const auto hook = [] { const std::lock_guard lock(g_hookMutex); return g_listedHook; }())
         hook(folder);
-    for (const Found &f : std::as_const(found)) {
+    return out;
+}
+
+const FolderHandle &Listing::folderOf(const Entry &e) const
+{
+    return e.folder.isEmpty() ? m_top : m_folders.at(e.folder);
+}
+
+void Listing::remove(Outcome &outcome, const std::function<bool(const QString &name)> &which) const
+{
+    if (!m_unread.isEmpty())
+        return;
+    for (const Entry &e : m_entries) {
+        if (which && !which(e.name))
+            continue;
+        const FolderHandle &in = folderOf(e);
         // Regular files only, as they are now: Pollix writes no other kind of data file.
-        QString lookWhy;
-        const RecordFile::Kind kind = f.in->kindAt(f.name, nullptr, &lookWhy);
+        QString why;
+        const RecordFile::Kind kind = e.kind == RecordFile::Kind::File ? in.kindAt(e.name, nullptr, &why) : e.kind;
         if (kind == RecordFile::Kind::Missing)
             continue;
         if (kind == RecordFile::Kind::Failed)
-            stayed << QStringLiteral("%1 could not be looked at: %2").arg(f.in->pathOf(f.name), lookWhy);
+            outcome.stayed << QStringLiteral("%1 could not be looked at: %2").arg(in.pathOf(e.name), why);
         else if (kind != RecordFile::Kind::File)
-            stayed << QStringLiteral("%1 is %2").arg(f.in->pathOf(f.name), RecordFile::kindText(kind));
-        else if (!f.in->removeFile(f.name, &why))
-            stayed << why;
-        else
-            DataRemovals::removed(f.in->pathOf(f.name));
+            outcome.stayed << QStringLiteral("%1 is %2").arg(in.pathOf(e.name), RecordFile::kindText(kind));
+        else if (!in.removeFile(e.name, &why))
+            outcome.stayed << why;
+        else {
+            outcome.removed << in.pathOf(e.name);
+            DataRemovals::removed(in.pathOf(e.name));
+        }
     }
+}
+
+void Listing::finish(Outcome &outcome) const
+{
+    const std::optional<struct stat> was = m_top.isOpen() ? m_top.stat() : std::nullopt;
+    if (!was)
+        return;
     // What the folder's name leads to now is what Pollix lists from here on.
-    const FolderHandle now = GlobalFunctions::heldFolder(folder, false, &why);
-    if (now.isOpen() ? !sameFolder(now.stat(), top.stat()) : RecordFile::kindAt(folder) != RecordFile::Kind::Missing)
-        stayed << (now.isOpen() ? QStringLiteral("%1 is no longer the folder that was emptied").arg(folder) : why);
-    return stayed;
+    QString why, lookWhy;
+    const FolderHandle now = GlobalFunctions::heldFolder(m_folder, false, &why);
+    struct stat is{};
+    bool looked = false;
+    RecordFile::Kind kind = RecordFile::Kind::Failed;
+    if (now.isOpen()) {
+        if (const std::optional<struct stat> st = now.stat()) {
+            is = *st;
+            looked = true;
+        }
+    } else {
+        kind = RecordFile::kindIn(AT_FDCWD, m_folder, m_folder, &is, &lookWhy);
+        looked = kind == RecordFile::Kind::Folder;
+    }
+    if (looked && !sameFolder(*was, is))
+        outcome.stayed << QStringLiteral("%1 is no longer the folder that was emptied").arg(m_folder);
+    else if (kind == RecordFile::Kind::Link || kind == RecordFile::Kind::File || kind == RecordFile::Kind::Other)
+        outcome.stayed << why; // something else put in its place
+    else if (!looked && kind != RecordFile::Kind::Missing)
+        // Every file listed went from the folder held: only whether its name still leads there
+        // is not told.
+        PollixLog(QStringLiteral("Deleted what %1 held, but could not look at it again: %2")
+                      .arg(m_folder, !lookWhy.isEmpty() ? lookWhy : !why.isEmpty() ? why : QStringLiteral("its look failed")));
+}
+
+QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted, QStringList *unread)
+{
+    const Listing listing = Listing::of(folder, wanted);
+    if (!listing.unread().isEmpty()) {
+        if (unread)
+            *unread << listing.unread();
+        return unread ? QStringList() : listing.unread();
+    }
+    Outcome outcome;
+    listing.remove(outcome);
+    listing.finish(outcome);
+    return outcome.stayed;
 }
 
 void setListedHook(std::function<void(const QString &folder)> hook)

@@ -888,25 +888,40 @@ bool waitForFolderWork(QString *errorText)
 }
 
 // A delete goes over folders read whole or not at all: one that cannot be read may hold what the
-// teacher would be told is gone. Empty when each folder can be read (or is not there).
-QString unreadFolders(const QStringList &folders, const QStringList &unreadAlready = {})
+// teacher would be told is gone.
+QString nothingDeleted(QStringList unread)
 {
-    QStringList unread = unreadAlready;
-    for (const QString &folder : folders)
-        if (const FolderListing listing = FolderListing::below(folder, [](const QString &) { return false; }); listing.failed())
-            unread << listing.error;
     unread.removeDuplicates();
-    return unread.isEmpty() ? QString()
-                            : QStringLiteral("Pollix cannot read every folder of the data, so nothing was deleted: %1.")
-                                  .arg(unread.join(QStringLiteral("; ")));
+    return QStringLiteral("Pollix cannot read every folder of the data, so nothing was deleted: %1.").arg(unread.join(QStringLiteral("; ")));
 }
 
-bool failNaming(const QStringList &stayed, const QStringList &unread, QString *errorText)
+// What a delete that left something says: each thing that stays with its reason, and what went,
+// counted by folder, so that the teacher knows where the delete stopped.
+QString stayedText(const RecordDeletion::Outcome &done)
 {
-    if (const QString said = unreadFolders({}, unread); !said.isEmpty())
-        return fail(errorText, said);
-    return stayed.isEmpty() ||
-           fail(errorText, QStringLiteral("These files could not be deleted: %1").arg(stayed.join(QStringLiteral("; "))));
+    QStringList stayed = done.stayed;
+    stayed.removeDuplicates();
+    QStringList folders, went;
+    QHash<QString, int> counts;
+    for (const QString &path : done.removed) {
+        const QString folder = QFileInfo(path).path();
+        if (!counts.contains(folder))
+            folders << folder;
+        ++counts[folder];
+    }
+    for (const QString &folder : std::as_const(folders))
+        went << QStringLiteral("%1 %2 in %3")
+                    .arg(counts.value(folder))
+                    .arg(counts.value(folder) == 1 ? QStringLiteral("file") : QStringLiteral("files"), folder);
+    return QStringLiteral("These files could not be deleted: %1. %2")
+        .arg(stayed.join(QStringLiteral("; ")),
+             went.isEmpty() ? QStringLiteral("Nothing was deleted.")
+                            : QStringLiteral("Deleted: %1.").arg(went.join(QStringLiteral(", "))));
+}
+
+bool failNaming(const RecordDeletion::Outcome &done, QString *errorText)
+{
+    return done.stayed.isEmpty() || fail(errorText, stayedText(done));
 }
 } // namespace
 
@@ -919,28 +934,33 @@ bool zipHelper::DelAllRecords(QString *errorText)
         return fail(errorText, QStringLiteral("no data folder"));
     if (const QString refused = dataFolderRefused(f); !refused.isEmpty())
         return fail(errorText, refused + QStringLiteral(" Nothing was deleted."));
-    // A folder of sessions or classes that Pollix goes through no more is told apart below, and the
-    // rest is deleted; any other folder that cannot be read stops the delete before anything goes.
-    if (TakenFolders::refusalOf({f.sessions, f.pointsOnly, f.classes}).isEmpty())
-        if (const QString unread = unreadFolders({f.data}); !unread.isEmpty())
-            return fail(errorText, unread);
-    QStringList unread;
-    QStringList stayed = RecordDeletion::removeBelow(f.data, isDataFileName, &unread);
-    if (!unread.isEmpty())
-        return failNaming(stayed, unread, errorText);
+    // A folder of sessions or classes that Pollix goes through no more is left out of the listing
+    // and told apart below; any other folder that cannot be read stops the delete before anything
+    // goes. The copies interrupted writes left are listed with the data files, in the one listing.
+    QStringList refused;
+    for (const QString &folder : {f.sessions, f.pointsOnly, f.classes})
+        if (!TakenFolders::refusalOf({folder}).isEmpty())
+            refused << folder;
+    const auto isCopy = [](const QString &name) { return SideFiles::kindOf(name) || isOldTemporaryName(name); };
+    const RecordDeletion::Listing listing =
+        RecordDeletion::Listing::of(f.data, [&](const QString &name) { return isDataFileName(name) || isCopy(name); }, refused);
+    if (!listing.unread().isEmpty())
+        return fail(errorText, nothingDeleted(listing.unread()));
+    RecordDeletion::Outcome done;
+    listing.remove(done, isDataFileName);
     DataRecovery::removeLeftovers();
     // Every copy of data files an interrupted write left.
-    stayed << RecordDeletion::removeBelow(f.data, [](const QString &name) { return SideFiles::kindOf(name) || isOldTemporaryName(name); });
-    stayed.removeDuplicates();
+    listing.remove(done, [&](const QString &name) { return !isDataFileName(name) && isCopy(name); });
+    listing.finish(done);
     // A folder of sessions or classes that is a link the start did not take (or one that leads
     // elsewhere since, or whose folder went away) was not entered. Its refusal is whole
     // sentences of its own, told after the list of files, never as an item of it.
     QStringList said;
-    if (!stayed.isEmpty())
-        said << QStringLiteral("These files could not be deleted: %1.").arg(stayed.join(QStringLiteral("; ")));
+    if (!done.stayed.isEmpty())
+        said << stayedText(done);
     for (const QString &folder : {f.sessions, f.pointsOnly, f.classes})
-        if (const QString refused = TakenFolders::refusalOf({folder}); !refused.isEmpty())
-            said << refused + QStringLiteral(" What it leads to was not deleted.");
+        if (const QString refusal = TakenFolders::refusalOf({folder}); !refusal.isEmpty())
+            said << refusal + QStringLiteral(" What it leads to was not deleted.");
     return said.isEmpty() || fail(errorText, said.join(QLatin1Char(' ')));
 }
 
@@ -953,18 +973,26 @@ bool zipHelper::clearSession(QString *errorText)
         return fail(errorText, QStringLiteral("no data folder"));
     if (const QString refused = dataFolderRefused(f); !refused.isEmpty())
         return fail(errorText, refused + QStringLiteral(" Nothing was deleted."));
-    if (const QString unread = unreadFolders({f.sessions, f.pointsOnly}); !unread.isEmpty())
-        return fail(errorText, unread);
-    QStringList unread;
-    QStringList stayed = RecordDeletion::removeBelow(f.sessions, isDataFileName, &unread);
-    if (unread.isEmpty())
-        stayed << RecordDeletion::removeBelow(f.pointsOnly, isDataFileName, &unread);
-    return failNaming(stayed, unread, errorText);
+    // Both folders listed whole before a file of either goes.
+    const RecordDeletion::Listing sessions = RecordDeletion::Listing::of(f.sessions, isDataFileName);
+    const RecordDeletion::Listing pointsOnly = RecordDeletion::Listing::of(f.pointsOnly, isDataFileName);
+    if (const QStringList unread = sessions.unread() + pointsOnly.unread(); !unread.isEmpty())
+        return fail(errorText, nothingDeleted(unread));
+    RecordDeletion::Outcome done;
+    for (const RecordDeletion::Listing *listing : {&sessions, &pointsOnly}) {
+        listing->remove(done);
+        listing->finish(done);
+    }
+    return failNaming(done, errorText);
 }
 
 bool zipHelper::DelRecordByPath(const QString &folder, QString *errorText)
 {
-    QStringList unread;
-    const QStringList stayed = RecordDeletion::removeBelow(folder, isDataFileName, &unread);
-    return failNaming(stayed, unread, errorText);
+    const RecordDeletion::Listing listing = RecordDeletion::Listing::of(folder, isDataFileName);
+    if (!listing.unread().isEmpty())
+        return fail(errorText, nothingDeleted(listing.unread()));
+    RecordDeletion::Outcome done;
+    listing.remove(done);
+    listing.finish(done);
+    return failNaming(done, errorText);
 }

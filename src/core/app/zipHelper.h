@@ -151,8 +151,9 @@ public:
     // Deletes every XML file of the session and points-only folders, once this process's folder
     // work is done (as DelAllRecords).
     bool clearSession(QString *errorText = nullptr);
-    // Deletes every XML file in and below folder as RecordDeletion::removeBelow does: what stays
+    // Deletes every XML file in and below folder, listed once (RecordDeletion::Listing): what stays
     // (a file that cannot be removed, a link or a pipe under a data file's name, the folder's
-    // name swapped for a link) is named in errorText, and the answer is false.
+    // name swapped for a link) is named in errorText with what was deleted, and the answer is
+    // false; where a folder cannot be read, nothing is deleted.
     bool DelRecordByPath(const QString &folder, QString *errorText = nullptr);
 };

@@ -292,9 +292,9 @@ bool TovQuizXmlDatabase::upDataQuizForReport(const QString &path, const QuizEnti
     return true;
 }
 
-bool TovQuizXmlDatabase::deleteQuizWithName(const QString &path)
+bool TovQuizXmlDatabase::deleteQuizWithName(const QString &path, QString *errorText)
 {
-    if (!GF::removeFileAtPath(path))
+    if (!GF::removeFileAtPath(path, errorText))
         return false;
     DataRemovals::removed(path);
     TovFastQuizXmlDatabase::sharedFastQuiz()->deleteQuizWithPath(path);

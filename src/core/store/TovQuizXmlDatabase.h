@@ -27,8 +27,9 @@ public:
     // Replaces the session file at path from an edited record (actNo holds the file's ID) and
     // refreshes its index entry. On failure the old file and the entry stay as they were.
     bool upDataQuizForReport(const QString &path, const QuizEntity &quiz, QString *errorText = nullptr);
-    // Removes the file and then its index entry; false (entry kept) when the file stays.
-    bool deleteQuizWithName(const QString &path);
+    // Removes the file and then its index entry; false (entry kept) when the file stays, with the
+    // reason in *errorText.
+    bool deleteQuizWithName(const QString &path, QString *errorText = nullptr);
     // The whole session, in the full or the points-only shape; none when it cannot be loaded.
     std::optional<QuizEntity> getQuizInfoAll(const QString &path) const;
     // True for a points-only file: the element after "TotalMark" is "StartTime".

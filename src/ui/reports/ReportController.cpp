@@ -619,8 +619,8 @@ void ReportController::doDelete1()
         return;
     QStringList kept;
     for (const ReportTable1Element &row : rows)
-        if (!TovQuizXmlDatabase().deleteQuizWithName(row.filePath()))
-            kept << row.session();
+        if (QString why; !TovQuizXmlDatabase().deleteQuizWithName(row.filePath(), &why))
+            kept << QStringLiteral("%1: %2").arg(row.session(), why);
     m_bResettingMyself = true;
     refresh1();
     getEarliestDate();

@@ -1,13 +1,16 @@
 #include "core/app/zipHelper.h"
 #include "platform/FolderListing.h"
+#include "platform/SideFiles.h"
 #include "support/DataFiles.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
+#include "support/TracedRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -153,4 +156,86 @@ TEST_F(UnreadableDataFoldersTest, FoldersThisAccountMayNotSearchOrReadStopABacku
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         EXPECT_EQ(filesBelow(home() + "Data"), before) << row.folder;
     }
+}
+
+// Whatever call of the disk fails as Clear Activity Records or Delete All Records runs (a folder's
+// reading, a removal, an opening), what the delete says is what happened: done only when every
+// file it meant to delete is gone, "nothing was deleted" only when every one stays, and otherwise
+// each file that stays named and each folder's files that went counted.
+TEST_F(UnreadableDataFoldersTest, WhatADeleteSaysIsWhatHappenedWhicheverCallOfTheDiskFails)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        QString why;
+        const bool done = readFile(folder + "/act") == "clear" ? zipHelper().clearSession(&why) : zipHelper().DelAllRecords(&why);
+        TracedRun::tell(folder, (done ? "done\n" : "not done\n") + why.toUtf8());
+        return;
+    }
+    const struct
+    {
+        const char *act;
+        const char *call;
+        QStringList folders; // below the application folder: whose calls are counted
+    } rows[] = {
+        {"clear", "getdents64", {"Data/Quiz", "Data/CourseGrade"}},
+        {"clear", "unlinkat", {"Data/Quiz", "Data/CourseGrade"}},
+        {"clear", "openat", {"Data", "Data/Quiz", "Data/CourseGrade"}},
+        {"delete all", "getdents64", {"Data", "Data/Quiz", "Data/CourseGrade", "Data/Classes"}},
+        {"delete all", "unlinkat", {"Data", "Data/Quiz", "Data/CourseGrade", "Data/Classes"}},
+        {"delete all", "openat", {"", "Data", "Data/Quiz"}},
+    };
+    int failedCalls = 0;
+    for (const auto &row : rows) {
+        for (int n = 1;; ++n) {
+            const std::string label = std::string(row.act) + ", " + row.call + " #" + std::to_string(n);
+            QTemporaryDir dir;
+            const QString root = QFileInfo(dir.path()).canonicalFilePath();
+            const auto put = [&](const QString &relative, const QByteArray &bytes) {
+                QDir().mkpath(QFileInfo(root + "/" + relative).path());
+                QFile f(root + "/" + relative);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            };
+            for (const char *session : {"Data/Quiz/Monday.xml", "Data/Quiz/Tuesday.xml", "Data/CourseGrade/Marks.xml"})
+                put(session, kSession);
+            put("Data/Classes/Demo Class.xml", DataFiles::classFile("Demo Class"));
+            put("Data/UserList.xml", DataFiles::accounts());
+            put(QFileInfo(SideFiles::nameBeside(root + "/Data/Quiz/Monday.xml", SideFiles::Kind::Temporary)).fileName().prepend("Data/Quiz/"),
+                "half a save");
+            put("act", row.act);
+            const bool clear = QByteArray(row.act) == "clear";
+            const QStringList meant = clear ? QStringList{"Data/Quiz/Monday.xml", "Data/Quiz/Tuesday.xml", "Data/CourseGrade/Marks.xml"}
+                                            : QStringList(filesBelow(root + "/Data").keys()).replaceInStrings(QRegularExpression("^"), "Data/");
+            QStringList strace{"-e", QString("trace=") + row.call, "-e", QString("inject=%1:error=EIO:when=%2").arg(row.call).arg(n)};
+            for (const QString &folder : row.folders)
+                strace << "-P" << QDir::cleanPath(root + "/" + folder);
+            const TracedRun::Outcome run = TracedRun::runCurrentTest(root, strace, true);
+            if (!TracedRun::injected(run.trace))
+                break;
+            ++failedCalls;
+            ASSERT_TRUE(run.passed) << label << ": " << run.output.toStdString();
+            const QString said = QString::fromUtf8(TracedRun::told(root));
+            QStringList stayed;
+            QHash<QString, int> went;
+            for (const QString &file : meant) {
+                if (QFileInfo::exists(root + "/" + file))
+                    stayed << file;
+                else
+                    ++went[QFileInfo(root + "/" + file).path()];
+            }
+            EXPECT_EQ(said.startsWith("done\n"), stayed.isEmpty()) << label << ": " << said.toStdString();
+            if (stayed.isEmpty())
+                continue;
+            if (said.contains("nothing was deleted")) {
+                EXPECT_EQ(stayed, meant) << label << ": " << said.toStdString();
+                continue;
+            }
+            for (const QString &file : stayed)
+                EXPECT_TRUE(said.contains(root + "/" + file + " ")) << label << ": " << file.toStdString() << " in " << said.toStdString();
+            for (auto it = went.cbegin(); it != went.cend(); ++it)
+                EXPECT_TRUE(said.contains(QString("%1 file%2 in %3").arg(it.value()).arg(it.value() == 1 ? "" : "s").arg(it.key())))
+                    << label << ": " << said.toStdString();
+            EXPECT_EQ(went.isEmpty(), said.contains("Nothing was deleted.")) << label << ": " << said.toStdString();
+        }
+    }
+    EXPECT_GE(failedCalls, 12) << "too few calls failed to tell anything";
 }

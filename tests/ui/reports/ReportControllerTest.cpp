@@ -7,6 +7,7 @@
 #include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
+#include "support/OrdinaryUser.h"
 #include "support/TableLook.h"
 #include "support/TracedRun.h"
 #include "ui/controls/FolderNote.h"
@@ -25,6 +26,7 @@
 #include "ui/reports/StudentGradeReportController.h"
 
 #include <QCheckBox>
+#include <sys/stat.h>
 #include <cerrno>
 #include <QDir>
 #include <QDateEdit>
@@ -215,6 +217,25 @@ TEST_F(ReportControllerTest, DeleteAsksFirstAndRemovesTheChosenFiles)
     EXPECT_EQ(listed(), QStringList{"Friday"});
     EXPECT_EQ(window->curFromDate(), "2012-03-23");
     EXPECT_EQ(TovFastQuizXmlDatabase::sharedFastQuiz()->allSessionXmlParsedResults().size(), 1);
+}
+
+// A session whose file the disk will not remove stays listed, and the alert names it with the
+// disk's reason.
+TEST_F(ReportControllerTest, ASessionThatCannotBeDeletedIsNamedWithTheDisksReason)
+{
+    POLLIX_AS_ORDINARY_USER();
+    const QString monday = addSession("Monday", "2012-03-19T09:00:00");
+    const QString quiz = QFileInfo(monday).path();
+    open();
+    select("Monday");
+    ASSERT_EQ(::chmod(QFile::encodeName(quiz).constData(), 0500), 0);
+    answers.answerAlert(0);
+    window->btnDelete->click();
+    ::chmod(QFile::encodeName(quiz).constData(), 0700);
+    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be deleted:");
+    EXPECT_EQ(answers.alerts().last().informativeText, "Monday: " + monday + " cannot be removed: Permission denied");
+    EXPECT_TRUE(QFileInfo::exists(monday));
+    EXPECT_EQ(listed(), QStringList{"Monday"});
 }
 
 TEST_F(ReportControllerTest, ReportOpensTheChosenFileEvenWhenAnotherSharesItsID)
