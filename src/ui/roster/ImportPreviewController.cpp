@@ -306,6 +306,7 @@ void ImportPreviewController::setClassToImportInto(const QList<StudentEntity> &s
 {
     lblClassFile->sayClassFile(unreadable);
     // Students not known are not none: nothing is foreseen or imported against them.
+    m_classUnreadable = !unreadable.isEmpty();
     btnImport->setEnabled(unreadable.isEmpty());
     if (unreadable.isEmpty())
         m_state.setClassToImportInto(students, maxStudents);
@@ -337,11 +338,14 @@ void ImportPreviewController::refillRowBoxes()
 
 void ImportPreviewController::refreshStatus()
 {
-    lblErrorText->setText(m_state.statusText());
+    // Rows are judged against the class's students; with those unknown no row is ready.
+    lblErrorText->setText(m_classUnreadable ? tr("Nothing can be imported while the class file cannot be read.")
+                                            : m_state.statusText());
     previewDataArrayController->setRowRefusals(m_state.rowRefusals());
     QPalette palette = lblErrorText->palette();
-    palette.setColor(QPalette::WindowText,
-                     m_state.bHasError() ? QColor(0xc0, 0x00, 0x00) : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, m_state.bHasError() || m_classUnreadable
+                                               ? QColor(0xc0, 0x00, 0x00)
+                                               : this->palette().color(QPalette::WindowText));
     lblErrorText->setPalette(palette);
 }
 

@@ -87,6 +87,7 @@ private:
 
     QString m_path;
     ImportPreviewState m_state;
+    bool m_classUnreadable = false;
     int m_errorType = 0;
     QString m_loadError;
     ImportPreviewTableModel *headerArrayController = nullptr;

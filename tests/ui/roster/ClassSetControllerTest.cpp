@@ -589,7 +589,10 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
         },
         [&](const Look &look) {
             ModalDriver modals;
-            modals.on("ImportPreview", [&](QWidget *w) { look(w, {w->findChild<QPushButton *>("btnImport")}), w->close(); });
+            modals.on("ImportPreview", [&](QWidget *w) {
+                EXPECT_FALSE(w->findChild<QLabel *>("lblErrorText")->text().contains("Ready to import."));
+                look(w, {w->findChild<QPushButton *>("btnImport")}), w->close();
+            });
             EXPECT_FALSE(ImportWindows::importStudents(nullptr, csv, classA, "7A"));
         },
     };
