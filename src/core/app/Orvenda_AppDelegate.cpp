@@ -53,6 +53,11 @@ bool Orvenda_AppDelegate::getBHaveDevice() const
     return DeviceController::ShareDeviceController()->getBHaveDevice();
 }
 
+bool Orvenda_AppDelegate::stillLookingForReceiver() const
+{
+    return DeviceController::ShareDeviceController()->stillLooking();
+}
+
 void Orvenda_AppDelegate::signalConditionOfDataHandled()
 {
     DeviceController::ShareDeviceController()->signalConditionOfDataHandled();

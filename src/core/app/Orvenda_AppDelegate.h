@@ -44,6 +44,7 @@ public:
     int currentDeviceType() const override;
     int usbDeviceType() const;
     bool getBHaveDevice() const;
+    bool stillLookingForReceiver() const;
     // Frame hand-off: the listener's handleMachMessage() (slot or Q_INVOKABLE) is called once per
     // frame, in order; it reads frameToHandle() (a copy: the null frame when none was offered) and
     // then calls signalConditionOfDataHandled(). The last setObjectToReceiveCommData wins.

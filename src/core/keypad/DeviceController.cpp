@@ -458,6 +458,16 @@ void DeviceController::probeAgainLater(const QString &path, bool silent)
     });
 }
 
+bool DeviceController::stillLooking() const
+{
+    if (m_jobsInFlight > 0)
+        return true;
+    for (const ProbeAgain &again : m_probeAgain)
+        if (again.ticket != 0 && again.patient)
+            return true;
+    return false;
+}
+
 bool DeviceController::waitUntilIdle(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -99,6 +99,9 @@ public:
     bool isBusy() const { return m_jobsInFlight > 0; }
     // Whether the port that sent bytes but no answer, or stayed silent, is still to be probed again.
     bool probesAgain(const QString &path) const { return m_probeAgain.value(path).ticket != 0; }
+    // True while a probe is under way or a port that opened and stayed silent is still to be asked
+    // again: a receiver may be there whose answer came late.
+    bool stillLooking() const;
     // Processes events until no probe or open is under way (start-up waits so that the system
     // choice sees the receiver); false on time-out.
     bool waitUntilIdle(int timeoutMs);

@@ -110,10 +110,7 @@ void TabController::awakeFromNib()
         } else {
             // Asked over the main window once it shows, so that the teacher sees where the
             // choice leads; the choice's "DeviceChanged" then sets the window up for the model.
-            QTimer::singleShot(0, this, [this] {
-                if (appDelegate && appDelegate->currentDeviceType() == -1)
-                    chooseSystem();
-            });
+            QTimer::singleShot(0, this, [this] { chooseSystemUnlessFound(QDeadlineTimer(kLookingForReceiverMs)); });
         }
     }
     TabInterface::setToolTips(this);
@@ -128,6 +125,19 @@ void TabController::awakeFromNib()
     setControlEnabled(btnTitleSet, false);
     setPPTButtonState(0);
     disableWhatIsNotBuilt();
+}
+
+void TabController::chooseSystemUnlessFound(QDeadlineTimer bound)
+{
+    if (!appDelegate || appDelegate->currentDeviceType() != -1)
+        return;
+    // A receiver whose answer came late (a busy computer) is asked again shortly: "No receiver was
+    // found" is not said while it may still answer, and not waited for without end.
+    if (appDelegate->stillLookingForReceiver() && !bound.hasExpired()) {
+        QTimer::singleShot(100, this, [this, bound] { chooseSystemUnlessFound(bound); });
+        return;
+    }
+    chooseSystem();
 }
 
 void TabController::chooseSystem()

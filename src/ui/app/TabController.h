@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -204,6 +205,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // How long a start waits, past its splash, for a port still being asked before it asks the
+    // teacher for the system: the few late probes of a silent port fit in it.
+    static constexpr int kLookingForReceiverMs = 4000;
+    void chooseSystemUnlessFound(QDeadlineTimer bound);
     friend class TabInterface;
     friend class TabKeypadInput;
     friend class TabPresentationButtons;

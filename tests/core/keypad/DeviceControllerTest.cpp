@@ -179,7 +179,13 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
                     answer(r, frame);
                 });
             }
+            // Until the late answer is taken up the link is still looking: a start says no receiver
+            // was found only once it is not.
+            ctrl()->scanPorts({sim->portPath()});
+            ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice() || !ctrl()->isBusy(); }));
+            EXPECT_TRUE(app()->getBHaveDevice() || ctrl()->stillLooking());
             ASSERT_TRUE(probe(sim));
+            EXPECT_FALSE(ctrl()->stillLooking());
             ASSERT_TRUE(app()->currentDevice());
             EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath()) << qPrintable(log.lines().join('\n'));
             EXPECT_EQ(app()->currentDeviceType(), c.type);
