@@ -1,9 +1,11 @@
 #include "ForceLoginEnrolment.h"
 
 #include "core/base/CommonFunc.h"
+#include "core/roster/RosterRecords.h"
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
+#include "platform/Log.h"
 
 #include <QSet>
 
@@ -35,8 +37,16 @@ ForceLoginEnrolment::Outcome ForceLoginEnrolment::enrol(const QList<StudentInCla
 {
     Outcome out;
     TovClassXmlDatabase *classes = TovClassXmlDatabase::sharedClassUI();
+    QString unreadable;
+    const QList<StudentEntity> stored = RosterRecords::classStudents(classNo, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // Its members are not known: none can be told from a newcomer, nor the room left counted.
+        out.failed = true;
+        out.errorText = unreadable;
+        return out;
+    }
     QSet<QString> members;
-    for (const StudentEntity &e : classes->getStudentListByClassNo(classNo))
+    for (const StudentEntity &e : stored)
         members.insert(key(e.id()));
     int size = classes->studentCountInClass(classNo);
 
@@ -94,8 +104,15 @@ ForceLoginEnrolment::Outcome ForceLoginEnrolment::enrol(const QList<StudentInCla
 
 QList<StudentInClassPtr> ForceLoginEnrolment::classList(int classNo, const QList<StudentInClassPtr> &current)
 {
+    QString unreadable;
+    const QList<StudentEntity> stored = RosterRecords::classStudents(classNo, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // A file that cannot be read holds students not known, not none: the run keeps those it has.
+        PollixLog(QStringLiteral("The run keeps its class list: %1").arg(unreadable));
+        return current;
+    }
     QList<StudentInClassPtr> out;
-    for (const StudentEntity &e : TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo)) {
+    for (const StudentEntity &e : stored) {
         StudentInClassPtr s;
         for (const StudentInClassPtr &c : current) {
             if (c && key(c->studentID()) == key(e.id())) {

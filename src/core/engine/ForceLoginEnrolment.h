@@ -23,10 +23,12 @@ public:
     // a class may hold). Each is stored with the keypad number it logged in with. IDs are
     // compared ignoring case: a student the class already holds is not added again, and one the
     // roster already holds joins the class only. The class and the roster are written as one
-    // change (StoreTransaction): both take the students, or neither does.
+    // change (StoreTransaction): both take the students, or neither does. A class whose file
+    // cannot be read takes nobody (errorText: the file and why).
     static Outcome enrol(const QList<StudentInClassPtr> &students, int classNo, int limit);
 
     // The run's class list read again from the class store, in its order. A student already in
     // `current` keeps its object, so the run's logged-in list and keypad numbers stay as they are.
+    // While the class's file cannot be read, `current` as it is.
     static QList<StudentInClassPtr> classList(int classNo, const QList<StudentInClassPtr> &current);
 };

@@ -17,6 +17,7 @@
 #include "ui/authoring/StandardController.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/FieldLeave.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/LimitedCellDelegate.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/MyComboBox.h"
@@ -114,6 +115,7 @@ QWidget *CreateNewSessionController::buildFullForm()
     tableView = SessionFormParts::entryTable(page, "tableView", {tr("Student ID"), tr("Student Name"), tr("Answer")});
     btnPre = SessionFormParts::button(page, "btnPre", tr("Previous"));
     btnNext = SessionFormParts::button(page, "btnNext", tr("Next"));
+    lblClassFile = new FolderNote(QStringLiteral("lblClassFile"), page);
     btnSave1 = SessionFormParts::button(page, "btnSave1", tr("Save"));
     btnClose1 = SessionFormParts::button(page, "btnClose1", tr("Close"));
 
@@ -160,6 +162,7 @@ QWidget *CreateNewSessionController::buildFullForm()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(header);
     layout->addWidget(questionBox);
+    layout->addWidget(lblClassFile);
     layout->addWidget(tableView, 1);
     layout->addLayout(buttons);
 
@@ -291,12 +294,18 @@ ActionDetail &CreateNewSessionController::shownDetail()
     return m_questionArray[shownQuestion()];
 }
 
+void CreateNewSessionController::offerSave()
+{
+    // Answers entered for a class whose students could not be read would be saved for none of them.
+    btnSave1->setEnabled(m_classUnreadable.isEmpty());
+}
+
 void CreateNewSessionController::changed()
 {
     if (m_filling)
         return;
     m_isChanged = true;
-    btnSave1->setEnabled(true);
+    offerSave();
 }
 
 int CreateNewSessionController::alert(const QString &text, const QStringList &buttons, const QString &title,
@@ -320,7 +329,7 @@ void CreateNewSessionController::emptyAnswersOfAllQuestions()
 
 void CreateNewSessionController::classSelected(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (m_classHasChange) {
         const int yes = alert(tr("If you switch to another Class, you will lose the input for current Class. Continue anyway?"),
                               {tr("Yes"), tr("No")}, {}, {}, PollixAlert::Default::LeavesAsIs);
@@ -334,7 +343,10 @@ void CreateNewSessionController::classSelected(int index)
     m_isChanged = true;
     m_classHasChange = true;
     m_curClass = index < 0 ? QString() : cboClass->itemText(index);
-    const QList<StudentEntity> students = SessionFormParts::studentsOfClass(m_curClass);
+    const QList<StudentEntity> students = SessionFormParts::studentsOfClass(m_curClass, &m_classUnreadable);
+    lblClassFile->sayClassFile(m_classUnreadable);
+    tableView->setEnabled(m_classUnreadable.isEmpty());
+    offerSave();
     textTotalStudents->setText(QString::number(students.size()));
     m_tableArray.clear();
     for (const StudentEntity &s : students) {
@@ -368,7 +380,7 @@ void CreateNewSessionController::fillAnswerTable()
 
 void CreateNewSessionController::totalSelected(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (index < 0)
         return;
     const int n = cboTotalQuestion->itemText(index).toInt();
@@ -415,7 +427,7 @@ void CreateNewSessionController::totalSelected(int index)
 
 void CreateNewSessionController::showQuestion(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (index < 0 || index >= m_questionArray.size())
         return;
     const ActionDetail q = m_questionArray.at(index);
@@ -445,7 +457,7 @@ void CreateNewSessionController::showQuestion(int index)
 
 void CreateNewSessionController::typeSelected(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (m_questionArray.isEmpty() || index < 0)
         return;
     ActionDetail &q = shownDetail();
@@ -468,7 +480,7 @@ void CreateNewSessionController::typeSelected(int index)
 
 void CreateNewSessionController::optionsSelected(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (m_questionArray.isEmpty() || index < 0)
         return;
     ActionDetail &q = shownDetail();
@@ -486,7 +498,7 @@ void CreateNewSessionController::optionsSelected(int index)
 
 void CreateNewSessionController::levelSelected(int index)
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (m_questionArray.isEmpty() || index < 0)
         return;
     shownDetail().setQuLevel(cboDifficultyLevel->itemText(index));
@@ -496,7 +508,7 @@ void CreateNewSessionController::levelSelected(int index)
 
 void CreateNewSessionController::otherSelected()
 {
-    btnSave1->setEnabled(true);
+    offerSave();
     if (cboClass->currentIndex() != m_lastSelectedIndex)
         m_isChanged = true;
 }
@@ -669,6 +681,10 @@ bool CreateNewSessionController::saveFullForm()
         textSession->setFocus();
         return false;
     }
+    if (!m_classUnreadable.isEmpty()) {
+        alert(lblClassFile->text());
+        return false;
+    }
     if (m_tableArray.isEmpty()) {
         alert(tr("The class cannot be empty."));
         return false;
@@ -694,8 +710,14 @@ bool CreateNewSessionController::saveFullForm()
     header.teacherName = cboTeacher->currentText();
     header.day = dateActDate->date();
     header.deviceType = m_deviceType;
-    QuizEntity quiz = ManualSession::build(header, m_questionArray, SessionFormParts::studentsOfClass(header.className),
-                                           GlobalFunctions::currentTimeDesp());
+    QString unreadable;
+    const QList<StudentEntity> students = SessionFormParts::studentsOfClass(header.className, &unreadable);
+    if (!unreadable.isEmpty()) {
+        lblClassFile->sayClassFile(unreadable);
+        alert(lblClassFile->text());
+        return false;
+    }
+    QuizEntity quiz = ManualSession::build(header, m_questionArray, students, GlobalFunctions::currentTimeDesp());
     QString path, error;
     if (!TovQuizXmlDatabase().addQuizWithName(name, quiz, &path, &error)
         || !writtenAsEntered(path, quiz, &error)) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class CreateNewSessionPointsForm;
+class FolderNote;
 class FieldLeave;
 class MyComboBox;
 class QuizEntity;
@@ -82,6 +83,7 @@ public:
     QPlainTextEdit *textQuestion = nullptr, *textStandard = nullptr;
     QTableWidget *tableView = nullptr;
     QPushButton *btnStandard = nullptr, *btnPre = nullptr, *btnNext = nullptr, *btnSave1 = nullptr, *btnClose1 = nullptr;
+    FolderNote *lblClassFile = nullptr;
 
     // Outlets of the points form.
     QLineEdit *textSession2 = nullptr, *textTotalPoint = nullptr;
@@ -89,6 +91,7 @@ public:
     QDateEdit *datePicker = nullptr;
     QTableWidget *studentListTable = nullptr;
     QPushButton *bntSave = nullptr, *bntClose = nullptr;
+    FolderNote *lblClassFile2 = nullptr;
 
 private:
     friend class CreateNewSessionPointsForm;
@@ -101,6 +104,8 @@ private:
     int shownQuestion() const;
     ActionDetail &shownDetail();
     void changed();
+    // Save, unless the chosen class's students could not be read.
+    void offerSave();
     void classSelected(int index);
     void totalSelected(int index);
     void showQuestion(int index);
@@ -140,6 +145,7 @@ private:
     QList<ActionDetail> m_questionArray;
     QList<StudentIdNameAnswer> m_tableArray;
     QString m_curClass;
+    QString m_classUnreadable; // the chosen class's file cannot be read: why, "" when it was read
     int m_curTotalQuestions = 0;
     bool m_isChanged = false;
     int m_lastSelectedIndex = 0;

@@ -12,6 +12,7 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovCourseGradeXmlDatabase.h"
 #include "platform/Log.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PMResolutionFormatter.h"
 
@@ -57,6 +58,7 @@ QWidget *CreateNewSessionPointsForm::buildPointsForm()
     total->attachTo(w->textTotalPoint);
     w->studentListTable =
         SessionFormParts::entryTable(page, "studentListTable", {tr("Student ID"), tr("Student Name"), tr("Points")});
+    w->lblClassFile2 = new FolderNote(QStringLiteral("lblClassFile2"), page);
     w->bntSave = SessionFormParts::button(page, "bntSave", tr("Save"));
     w->bntClose = SessionFormParts::button(page, "bntClose", tr("Close"));
 
@@ -82,6 +84,7 @@ QWidget *CreateNewSessionPointsForm::buildPointsForm()
     buttons->addWidget(w->bntClose);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(header);
+    layout->addWidget(w->lblClassFile2);
     layout->addWidget(w->studentListTable, 1);
     layout->addLayout(buttons);
 
@@ -129,7 +132,8 @@ void CreateNewSessionPointsForm::setUpPointsForm()
 void CreateNewSessionPointsForm::changed2()
 {
     m_hasChange = true;
-    w->bntSave->setEnabled(true);
+    // Points typed for a class whose students could not be read would be saved for none of them.
+    w->bntSave->setEnabled(m_classUnreadable.isEmpty());
 }
 
 void CreateNewSessionPointsForm::doDateChange2()
@@ -176,7 +180,11 @@ void CreateNewSessionPointsForm::namedSelected2(int index)
 void CreateNewSessionPointsForm::refreshTableView()
 {
     const QString name = w->cmbClass->currentIndex() > 0 ? w->cmbClass->currentText() : QString();
-    for (const StudentEntity &s : SessionFormParts::studentsOfClass(name)) {
+    const QList<StudentEntity> students = SessionFormParts::studentsOfClass(name, &m_classUnreadable);
+    w->lblClassFile2->sayClassFile(m_classUnreadable);
+    w->studentListTable->setEnabled(m_classUnreadable.isEmpty());
+    w->bntSave->setEnabled(m_hasChange && m_classUnreadable.isEmpty());
+    for (const StudentEntity &s : students) {
         StudentGradeReport row;
         row.setStudentNo(s.no());
         row.setStudentID(s.id());
@@ -238,6 +246,10 @@ bool CreateNewSessionPointsForm::doSave2()
 
 bool CreateNewSessionPointsForm::savePoints()
 {
+    if (!m_classUnreadable.isEmpty()) {
+        w->alert(w->lblClassFile2->text());
+        return false;
+    }
     if (m_studentListTableArray.isEmpty()) {
         w->alert(tr("There is no record ."));
         return false;
@@ -283,7 +295,14 @@ bool CreateNewSessionPointsForm::savePoints()
     entry.day = w->datePicker->date();
     entry.deviceType = w->m_deviceType;
     const QString now = GlobalFunctions::currentTimeDesp();
-    QuizEntity quiz = PointsOnlyRules::build(entry, SessionFormParts::studentsOfClass(entry.className), byID, now);
+    QString unreadable;
+    const QList<StudentEntity> students = SessionFormParts::studentsOfClass(entry.className, &unreadable);
+    if (!unreadable.isEmpty()) {
+        w->lblClassFile2->sayClassFile(unreadable);
+        w->alert(w->lblClassFile2->text());
+        return false;
+    }
+    QuizEntity quiz = PointsOnlyRules::build(entry, students, byID, now);
     QString path, error;
     if (!TovCourseGradeXmlDatabase().addQuizWithName(name + now, quiz, &path, &error)
         || !CreateNewSessionController::writtenAsEntered(path, quiz, &error)) {

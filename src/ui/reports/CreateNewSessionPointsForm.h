@@ -44,4 +44,5 @@ private:
     bool m_hasChange = false;
     int m_classIndex = 0;
     bool m_classHasChange2 = false;
+    QString m_classUnreadable; // the chosen class's file cannot be read: why, "" when it was read
 };

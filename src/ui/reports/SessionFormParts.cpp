@@ -1,5 +1,6 @@
 #include "SessionFormParts.h"
 
+#include "core/roster/RosterRecords.h"
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "ui/controls/MyComboBox.h"
@@ -63,11 +64,11 @@ QDate SessionFormParts::today()
     return GlobalFunctions::currentDateTime().date();
 }
 
-QList<StudentEntity> SessionFormParts::studentsOfClass(const QString &name)
+QList<StudentEntity> SessionFormParts::studentsOfClass(const QString &name, QString *unreadable)
 {
-    TovClassXmlDatabase *store = TovClassXmlDatabase::sharedClassUI();
-    const int no = store->classNoByName(name);
-    return no < 0 ? QList<StudentEntity>() : store->getStudentListByClassNo(no);
+    unreadable->clear();
+    const int no = TovClassXmlDatabase::sharedClassUI()->classNoByName(name);
+    return no < 0 ? QList<StudentEntity>() : RosterRecords::classStudents(no, unreadable);
 }
 
 MyComboBox *SessionFormParts::comboBox(QWidget *parent, const char *name)

@@ -47,7 +47,8 @@ public:
     // The items, the first chosen, without a signal of the choice.
     static void fillBox(MyComboBox *box, const QStringList &items);
     // The class's students as the class store gives them; none for a name that is no class.
-    static QList<StudentEntity> studentsOfClass(const QString &name);
+    // *unreadable: as RosterRecords::classStudents says it, "" when the class's file was read.
+    static QList<StudentEntity> studentsOfClass(const QString &name, QString *unreadable);
     // The day a new session is entered for unless the teacher picks another.
     static QDate today();
 };

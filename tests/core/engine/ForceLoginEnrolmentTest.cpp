@@ -136,3 +136,20 @@ TEST_F(ForceLoginEnrolmentTest, NothingIsHalfAddedWhenAStoreFails)
     EXPECT_FALSE(noClass.errorText.isEmpty());
     EXPECT_FALSE(rosterIDs().contains(QStringLiteral("N032")));
 }
+
+// A class file cut short holds students not known: a run's list is kept as it was, not emptied
+// (every keypad's login would then be refused), and nobody is added on a guess of who is in.
+TEST_F(ForceLoginEnrolmentTest, AClassFileThatCannotBeReadKeepsTheRunsListAndTakesNobody)
+{
+    const QList<StudentInClassPtr> before = ForceLoginEnrolment::classList(classNo, {});
+    const QString path = TovClassXmlDatabase::sharedClassUI()->pathByClassNo(classNo);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    EXPECT_EQ(ForceLoginEnrolment::classList(classNo, before), before);
+    const ForceLoginEnrolment::Outcome out = ForceLoginEnrolment::enrol({unknown(QStringLiteral("N040"), 8)}, classNo, 999);
+    EXPECT_TRUE(out.failed);
+    EXPECT_TRUE(out.errorText.startsWith(QDir::cleanPath(path) + " cannot be read: ")) << out.errorText.toStdString();
+    EXPECT_FALSE(rosterIDs().contains(QStringLiteral("N040")));
+}

@@ -12,6 +12,9 @@
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/TableLook.h"
+#include "ui/controls/FolderNote.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/reports/CreateNewSessionController.h"
 #include "ui/roster/ClassManageController.h"
 #include "ui/roster/ClassSetController.h"
 #include "ui/roster/GroupManageController.h"
@@ -32,7 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -595,6 +600,20 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             });
             EXPECT_FALSE(ImportWindows::importStudents(nullptr, csv, classA, "7A"));
         },
+        [](const Look &look) {
+            CreateNewSessionController w(nullptr, 3);
+            QTest::keyClicks(w.textSession, "Quiz");
+            look(w.tabForms->widget(0), {w.btnSave1, w.tableView});
+        },
+        [](const Look &look) {
+            CreateNewSessionController w(nullptr, 3);
+            w.cmbClass->setCurrentIndex(w.cmbClass->findText("7A"));
+            look(w.tabForms->widget(1), {w.bntSave, w.studentListTable});
+            DialogAnswers answers;
+            w.cmbClass->setCurrentIndex(w.cmbClass->findText("7B"));
+            EXPECT_TRUE(w.lblClassFile2->isHidden());
+            EXPECT_TRUE(w.bntSave->isEnabled() && w.studentListTable->isEnabled());
+        },
     };
     const std::tuple<std::function<void()>, QString> faults[] = {
         {[&] { ::chmod(native.constData(), 0000); }, "Permission denied"}, {cut, ""}};
@@ -602,8 +621,10 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
         fault();
         for (const auto &open : windows)
             open([&](QWidget *w, const QList<QWidget *> &offered) {
-                const QLabel *said = w->findChild<QLabel *>("lblClassFile");
-                ASSERT_NE(said, nullptr) << w->objectName().toStdString();
+                QList<QLabel *> notes = w->findChildren<QLabel *>(QRegularExpression("^lblClassFile"));
+                notes.removeIf([](const QLabel *note) { return note->isHidden(); });
+                ASSERT_EQ(notes.size(), 1) << w->objectName().toStdString();
+                const QLabel *said = notes.first();
                 EXPECT_TRUE(said->text().startsWith("The students cannot be shown: the class file cannot be read. " + file +
                                                     " cannot be read: " + reason))
                     << said->text().toStdString();
