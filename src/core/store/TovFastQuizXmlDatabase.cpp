@@ -46,6 +46,7 @@ TovFastQuizXmlDatabase *TovFastQuizXmlDatabase::sharedFastQuiz()
 void TovFastQuizXmlDatabase::reloadQuiz(const Progress &progress)
 {
     m_stamps.clear();
+    m_foundFolders.clear();
     listAgain(progress);
 }
 
@@ -59,6 +60,14 @@ void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
     qsizetype total = 0;
     for (const auto &[folder, flag] : folders) {
         listings << FolderListing::withExtension(folder, QStringLiteral("xml"));
+        // Only a first start finds a folder not made yet: one listed before and missing now was
+        // moved or removed under Pollix, and its sessions are as unknown as an unreadable folder's.
+        if (listings.last().missing && m_foundFolders.contains(folder))
+            listings.last().error = QStringLiteral("%1 is not there: it was moved, renamed or removed since Pollix listed its "
+                                                   "sessions")
+                                        .arg(folder);
+        else if (!listings.last().missing && !listings.last().failed())
+            m_foundFolders.insert(folder);
         // Sessions of a folder that cannot be read are unknown, not none: the list holds none of
         // either folder then, so that nothing takes part of the sessions for all of them.
         if (listings.last().failed()) {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -29,10 +30,12 @@ public:
     // Created empty; nothing is loaded until reloadQuiz().
     static TovFastQuizXmlDatabase *sharedFastQuiz();
 
-    // Forgets every entry and reads the head of every file of both folders again.
+    // Forgets every entry, and which folders were found, and reads the head of every file of both
+    // folders again (a folder missing then is one not made yet).
     void reloadQuiz(const Progress &progress = {});
     // Brings the list in step with both folders as they are now: one entry per file of each
-    // folder that exists (a missing folder has none), in listing order. An entry is kept as it
+    // folder that exists (a folder not made yet has none; one listed before and missing now fails
+    // the list as an unreadable one does), in listing order. An entry is kept as it
     // is while its file keeps the stamp it had when its head was read (device, inode, size, times),
     // taken only where the file had settled by then (ContentHash::settledBefore); any other file
     // is read. progress is told of every file, kept or read.
@@ -69,4 +72,6 @@ private:
     QList<TovSessionXmlParsedResult> m_unlisted;
     // The stamp each entry's file had when the index read it; an entry the writers changed has none.
     QHash<QString, ContentHash::Stamp> m_stamps;
+    // The folders of sessions a list found there since the last reload.
+    QSet<QString> m_foundFolders;
 };

@@ -235,6 +235,13 @@ QString PollixAlert::sentences(const QString &reasons)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString PollixAlert::listed(const QStringList &lines)
+{
+    if (lines.size() <= kMostListed)
+        return lines.join(QLatin1Char('\n'));
+    return (lines.first(kMostListed) + QStringList{tr("and %1 more.").arg(lines.size() - kMostListed)}).join(QLatin1Char('\n'));
+}
+
 QString PollixAlert::refusedSave(const QString &why, const QString &howToSeeIt)
 {
     // Each way of saying it names "the other program's version" once it says how to see it; a text

@@ -72,6 +72,10 @@ public:
     static QString savedTo(const QString &path);
     // Reasons as an alert shows them: each line a sentence, ending with a full stop.
     static QString sentences(const QString &reasons);
+    // Lines an alert lists one by one (a session and its reason each): the first kMostListed, then
+    // how many more, so that the alert keeps its buttons on the screen however many there are.
+    static QString listed(const QStringList &lines);
+    static constexpr int kMostListed = 15;
     // The informative text of a refused save: why, and where another program changed the file
     // since Pollix read it, howToSeeIt (the other program's version stays, and what the teacher
     // typed is still in the window; empty: close the window and open it again); why as it is

@@ -61,7 +61,7 @@ CreateSubjectGradeReportController::CreateSubjectGradeReportController(SessionSe
     awakeFromNib();
     if (!result.unreadable.isEmpty())
         PollixAlert::show(this, kPollix, tr("These sessions could not be read and count for nobody:"), {tr("OK")},
-                          result.unreadable.join(QLatin1Char('\n')));
+                          PollixAlert::listed(result.unreadable));
 }
 
 CreateSubjectGradeReportController::~CreateSubjectGradeReportController() = default;

@@ -633,7 +633,7 @@ void ReportController::doDelete1()
         setToDate1(dayText(today()));
     }
     if (!kept.isEmpty())
-        PollixAlert::show(this, tr("Pollix"), tr("These sessions could not be deleted:"), {tr("OK")}, kept.join(QLatin1Char('\n')));
+        PollixAlert::show(this, tr("Pollix"), tr("These sessions could not be deleted:"), {tr("OK")}, PollixAlert::listed(kept));
 }
 
 bool ReportController::refuseUnreadable(const ReportTable1Element &row)

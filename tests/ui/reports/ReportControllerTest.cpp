@@ -12,6 +12,7 @@
 #include "support/TracedRun.h"
 #include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
+#include "ui/controls/PollixAlert.h"
 #include "ui/controls/TovTableView.h"
 #include "ui/gradebook/GradebookWindows.h"
 #include "core/base/ActivityCodes.h"
@@ -236,6 +237,25 @@ TEST_F(ReportControllerTest, ASessionThatCannotBeDeletedIsNamedWithTheDisksReaso
     EXPECT_EQ(answers.alerts().last().informativeText, "Monday: " + monday + " cannot be removed: Permission denied");
     EXPECT_TRUE(QFileInfo::exists(monday));
     EXPECT_EQ(listed(), QStringList{"Monday"});
+
+    // However many are kept, the alert names a screenful and counts the rest: its OK stays in reach.
+    for (int i = 1; i <= 40; ++i)
+        addSession(QStringLiteral("Session %1").arg(i), "2012-03-20T09:00:00");
+    open();
+    window->table1->selectAll();
+    ASSERT_EQ(::chmod(QFile::encodeName(quiz).constData(), 0500), 0);
+    answers.answerAlert(0);
+    window->btnDelete->click();
+    ::chmod(QFile::encodeName(quiz).constData(), 0700);
+    ASSERT_EQ(answers.alertTexts().last(), "These sessions could not be deleted:");
+    const QStringList lines = answers.alerts().last().informativeText.split('\n');
+    EXPECT_EQ(lines.size(), PollixAlert::kMostListed + 1);
+    EXPECT_TRUE(lines.first().endsWith(".xml cannot be removed: Permission denied")) << lines.first().toStdString();
+    EXPECT_EQ(lines.last().toStdString(), QStringLiteral("and %1 more.").arg(41 - PollixAlert::kMostListed).toStdString());
+    PollixAlert shown("Pollix", answers.alertTexts().last(), {"OK"}, answers.alerts().last().informativeText);
+    // Within a 1024 x 768 screen, its panel and the alert's title bar.
+    EXPECT_LE(shown.sizeHint().height(), 600);
+    EXPECT_EQ(listed().size(), 41);
 }
 
 TEST_F(ReportControllerTest, ReportOpensTheChosenFileEvenWhenAnotherSharesItsID)
@@ -650,24 +670,41 @@ TEST_F(ReportControllerTest, SessionsListedAgainWithoutComingBackAreNotHiddenByT
 // sessions it showed; the folder back, the next change lists them again.
 TEST_F(ReportControllerTest, AFolderOfSessionsGoneWhileTheWindowIsOpenIsNotedAtTheNextFilterChange)
 {
-    QTemporaryDir diskDir;
-    const QString quiz = home() + "Data/Quiz", disk = QFileInfo(diskDir.path()).canonicalFilePath() + "/Quiz";
-    ASSERT_TRUE(QDir().mkpath(disk) && QDir().mkpath(home() + "Data") && QFile::link(disk, quiz));
-    startOn(home());
-    addSession("Monday", "2012-03-19T09:00:00");
-    addSession("Friday", "2012-03-23T09:00:00");
-    open();
-    window->show();
-    ASSERT_EQ(listed(), (QStringList{"Friday", "Monday"}));
-    ASSERT_TRUE(QDir().rename(disk, disk + ".gone"));
-    QTest::keyClick(window->cboActivityMode1, Qt::Key_Down);
-    EXPECT_TRUE(listed().isEmpty());
-    EXPECT_TRUE(window->lblSessionFolder->text().contains(QDir::cleanPath(quiz) + " is a link, and the folder it led to"))
-        << window->lblSessionFolder->text().toStdString();
-    ASSERT_TRUE(QDir().rename(disk + ".gone", disk));
-    QTest::keyClick(window->cboActivityMode1, Qt::Key_Up);
-    EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"}));
-    EXPECT_TRUE(window->lblSessionFolder->isHidden());
+    // The folder itself moved away, or the folder a link taken at the start led to (a disk unplugged).
+    const struct
+    {
+        bool linked;
+        const char *said;
+    } rows[] = {{false, " is not there"}, {true, " is a link, and the folder it led to"}};
+    ReportController::hooks().importSession = [](ReportController *, const QString &) {};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.said);
+        QTemporaryDir diskDir;
+        const QString quiz = home() + "Data/Quiz", disk = QFileInfo(diskDir.path()).canonicalFilePath() + "/Quiz";
+        ASSERT_TRUE(QDir(quiz).removeRecursively() && QDir().mkpath(home() + "Data"));
+        if (row.linked) {
+            ASSERT_TRUE(QDir().mkpath(disk) && QFile::link(disk, quiz));
+        }
+        startOn(home());
+        addSession("Monday", "2012-03-19T09:00:00");
+        addSession("Friday", "2012-03-23T09:00:00");
+        open();
+        window->show();
+        ASSERT_EQ(listed(), (QStringList{"Friday", "Monday"}));
+        const QString gone = row.linked ? disk : quiz;
+        ASSERT_TRUE(QDir().rename(gone, gone + ".gone"));
+        QTest::keyClick(window->cboActivityMode1, Qt::Key_Down);
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_TRUE(window->lblSessionFolder->text().contains(QDir::cleanPath(quiz) + row.said))
+            << window->lblSessionFolder->text().toStdString();
+        EXPECT_FALSE(window->btnImport->isEnabled());
+        ASSERT_TRUE(QDir().rename(gone + ".gone", gone));
+        QTest::keyClick(window->cboActivityMode1, Qt::Key_Up);
+        EXPECT_EQ(listed(), (QStringList{"Friday", "Monday"}));
+        EXPECT_TRUE(window->lblSessionFolder->isHidden());
+        EXPECT_TRUE(window->btnImport->isEnabled());
+        window.reset();
+    }
 }
 
 // Opened again with nothing changed, the window opens none of the sessions' files (as the calls to
