@@ -145,8 +145,6 @@ bool remove(const QString &journalPath, const FolderHandle *held)
     if (!held)
         reached = FolderHandle::open(QFileInfo(journalPath).absolutePath(), true);
     const FolderHandle &journals = held ? *held : reached;
-    struct stat st{};
-    const bool looked = RecordFile::found(journals.kindAt(nameOf(journalPath), &st));
     QString why;
     const int injected = injectedRemovalError(journalPath);
     if (injected)
@@ -156,7 +154,7 @@ bool remove(const QString &journalPath, const FolderHandle *held)
         PollixLog(QStringLiteral("The change noted in %1 is done, but its journal could not be removed (%2); it holds back "
                                  "no save and is removed before the next change")
                       .arg(journalPath, why));
-        note({QDir::cleanPath(journalPath), looked ? std::optional(st) : std::nullopt});
+        noteLanded(journalPath, &journals, {});
         return false;
     }
     // A journal back after a power cut would carry its change through a second time.

@@ -175,4 +175,10 @@ bool isMountRoot(int fd)
     return Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && Uninterrupted::call([&] { return ::fstatat(fd, "..", &parent, 0); }) == 0 && own.st_dev != parent.st_dev;
 }
 
+QString listed(const QStringList &paths)
+{
+    return paths.size() < 2 ? paths.value(0)
+                            : QStringLiteral("%1 and %2").arg(paths.mid(0, paths.size() - 1).join(QStringLiteral(", ")), paths.last());
+}
+
 } // namespace DiskNames

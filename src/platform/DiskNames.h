@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,5 +30,8 @@ QString describeFolder(int fd);
 // Whether the folder open at fd is the root of a mount (a disk, a share, a bind mount over a
 // folder): such a folder cannot be renamed or swapped, only what is in it.
 bool isMountRoot(int fd);
+
+// "A", "A and B", "A, B and C": how a message names several folders.
+QString listed(const QStringList &paths);
 
 } // namespace DiskNames

@@ -1,5 +1,6 @@
 #include "FolderListing.h"
 
+#include "DiskNames.h"
 #include "FolderHandle.h"
 #include "TakenFolders.h"
 #include "Uninterrupted.h"
@@ -56,18 +57,6 @@ QString deadLinkAbove(const QString &path)
 // 700) is no data of Pollix's, and no folder of the data lies on a disk's root but the data
 // folder itself.
 const char kFileSystemsOwn[] = "lost+found";
-
-// Whether the folder held open by fd is a disk's root: the folder above it is on another disk,
-// or is the folder itself (the system's root). A look that fails tells no root: the folder is
-// then listed as any other, and says so where it cannot be read.
-bool isDiskRoot(int fd)
-{
-    struct stat self{}, above{};
-    if (Uninterrupted::call([&] { return ::fstat(fd, &self); }) != 0 ||
-        Uninterrupted::call([&] { return ::fstatat(fd, "..", &above, AT_SYMLINK_NOFOLLOW); }) != 0)
-        return false;
-    return self.st_dev != above.st_dev || self.st_ino == above.st_ino;
-}
 
 struct Walk
 {
@@ -247,7 +236,7 @@ std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
             continue;
         if (std::strcmp(d->d_name, kFileSystemsOwn) == 0 && (d->d_type == DT_DIR || d->d_type == DT_UNKNOWN)) {
             if (!diskRoot)
-                diskRoot = isDiskRoot(m_fd);
+                diskRoot = DiskNames::isMountRoot(m_fd);
             if (*diskRoot)
                 continue;
         }

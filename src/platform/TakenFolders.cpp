@@ -10,12 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -283,13 +281,6 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// "A", "A and B", "A, B and C".
-QString listed(const QStringList &paths)
-{
-    return paths.size() < 2 ? paths.value(0)
-                            : QStringLiteral("%1 and %2").arg(paths.mid(0, paths.size() - 1).join(QStringLiteral(", ")), paths.last());
-}
-
 QString quittingLoses(const TakenFolders::UnsavedWork &unsaved)
 {
     return QStringLiteral("Quitting Pollix now loses %1, which only this window holds until a save.").arg(unsaved.work());
@@ -320,7 +311,7 @@ QString becameLinks(const QStringList &paths)
                       QStringLiteral("it then takes the link as it finds it"));
     return QStringLiteral("%1 became links to other folders while Pollix was running, and Pollix goes through no link that "
                           "was not there when it started. ")
-               .arg(listed(paths)) +
+               .arg(DiskNames::listed(paths)) +
            wayOut(QStringLiteral("Put each folder back in its link's place"),
                   QStringLiteral("it then takes the links as it finds them"));
 }

@@ -127,20 +127,6 @@ void Listing::finish(Outcome &outcome) const
                       .arg(m_folder, !lookWhy.isEmpty() ? lookWhy : !why.isEmpty() ? why : QStringLiteral("its look failed")));
 }
 
-QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted, QStringList *unread)
-{
-    const Listing listing = Listing::of(folder, wanted);
-    if (!listing.unread().isEmpty()) {
-        if (unread)
-            *unread << listing.unread();
-        return unread ? QStringList() : listing.unread();
-    }
-    Outcome outcome;
-    listing.remove(outcome);
-    listing.finish(outcome);
-    return outcome.stayed;
-}
-
 void setListedHook(std::function<void(const QString &folder)> hook)
 {
     const std::lock_guard lock(g_hookMutex);

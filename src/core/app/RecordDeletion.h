@@ -63,12 +63,6 @@ private:
     const FolderHandle &folderOf(const Entry &e) const;
 };
 
-// Listing::of and remove and finish in one: what stays, and where folder or a folder below it
-// cannot be read, nothing is removed and each such folder is named, with the disk's reason, in
-// *unread (without unread, among what stays).
-QStringList removeBelow(const QString &folder, const std::function<bool(const QString &name)> &wanted,
-                        QStringList *unread = nullptr);
-
 // Called by Listing::of with its folder once what is to go is listed and looked at, before the
 // first file goes. None is set in the program; a test swaps a folder there.
 void setListedHook(std::function<void(const QString &folder)> hook);

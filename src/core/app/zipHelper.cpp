@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -155,8 +156,7 @@ QString mountedInsideRefusal(const QString &dataRoot, const QStringList &ownFold
     if (mounted.isEmpty())
         return QString();
     const QString each = mounted.size() == 1 ? QStringLiteral("%1 is the root of a disk or share mounted there").arg(mounted.first())
-                                             : QStringLiteral("%1 and %2 are the roots of disks or shares mounted there")
-                                                   .arg(mounted.mid(0, mounted.size() - 1).join(QStringLiteral(", ")), mounted.last());
+                                             : QStringLiteral("%1 are the roots of disks or shares mounted there").arg(DiskNames::listed(mounted));
     return QStringLiteral("%1, in the data folder %2. A restore puts the restored data in the data folder's place by renaming "
                           "folders, and would carry what is mounted in it along with the data it replaces, so nothing was "
                           "replaced. To restore, quit Pollix, mount each such disk or share elsewhere, move everything on it "
@@ -919,8 +919,22 @@ QString stayedText(const RecordDeletion::Outcome &done)
                             : QStringLiteral("Deleted: %1.").arg(went.join(QStringLiteral(", "))));
 }
 
-bool failNaming(const RecordDeletion::Outcome &done, QString *errorText)
+// Every folder listed whole before a file of any goes: where one cannot be read, nothing is.
+bool deleteDataFilesIn(const QStringList &folders, QString *errorText)
 {
+    std::vector<RecordDeletion::Listing> listings;
+    QStringList unread;
+    for (const QString &folder : folders) {
+        listings.push_back(RecordDeletion::Listing::of(folder, isDataFileName));
+        unread << listings.back().unread();
+    }
+    if (!unread.isEmpty())
+        return fail(errorText, nothingDeleted(unread));
+    RecordDeletion::Outcome done;
+    for (const RecordDeletion::Listing &listing : listings) {
+        listing.remove(done);
+        listing.finish(done);
+    }
     return done.stayed.isEmpty() || fail(errorText, stayedText(done));
 }
 } // namespace
@@ -973,26 +987,10 @@ bool zipHelper::clearSession(QString *errorText)
         return fail(errorText, QStringLiteral("no data folder"));
     if (const QString refused = dataFolderRefused(f); !refused.isEmpty())
         return fail(errorText, refused + QStringLiteral(" Nothing was deleted."));
-    // Both folders listed whole before a file of either goes.
-    const RecordDeletion::Listing sessions = RecordDeletion::Listing::of(f.sessions, isDataFileName);
-    const RecordDeletion::Listing pointsOnly = RecordDeletion::Listing::of(f.pointsOnly, isDataFileName);
-    if (const QStringList unread = sessions.unread() + pointsOnly.unread(); !unread.isEmpty())
-        return fail(errorText, nothingDeleted(unread));
-    RecordDeletion::Outcome done;
-    for (const RecordDeletion::Listing *listing : {&sessions, &pointsOnly}) {
-        listing->remove(done);
-        listing->finish(done);
-    }
-    return failNaming(done, errorText);
+    return deleteDataFilesIn({f.sessions, f.pointsOnly}, errorText);
 }
 
 bool zipHelper::DelRecordByPath(const QString &folder, QString *errorText)
 {
-    const RecordDeletion::Listing listing = RecordDeletion::Listing::of(folder, isDataFileName);
-    if (!listing.unread().isEmpty())
-        return fail(errorText, nothingDeleted(listing.unread()));
-    RecordDeletion::Outcome done;
-    listing.remove(done);
-    listing.finish(done);
-    return failNaming(done, errorText);
+    return deleteDataFilesIn({folder}, errorText);
 }

@@ -595,7 +595,7 @@ QList<ImportPreviewState::Replacement> ImportPreviewState::replacements() const
             const bool givenByImport = deviceNo && (held || (taken.value.isEmpty() && (taken.source == Source::Refused ||
                                                                                        taken.source == Source::Default)));
             const std::optional<RosterEdits::GivenDeviceNo> given = givenByImport ? placement.given : std::nullopt;
-            const bool shared = taken.source == Source::Default && given && !given->free && placement.refusal.isEmpty();
+            const bool shared = taken.source == Source::Default && given && !given->free;
             if (taken.source != Source::Cut && taken.source != Source::Refused && !shared && !held)
                 continue;
             const QString typed = trimmedCell(m_previewData.cell(i, columnOfItem.at(n)));

@@ -10,6 +10,7 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
+#include "platform/DiskNames.h"
 #include "platform/FolderWork.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"
@@ -230,7 +231,7 @@ QString DataManagementCtrl::unlinkedText(const QList<zipHelper::Unlinked> &unlin
     QStringList named;
     for (const zipHelper::Unlinked &link : unlinked)
         named << tr("%1 (a link to %2)").arg(native(link.path), native(link.target));
-    const QString list = tr("%1 and %2").arg(named.mid(0, named.size() - 1).join(QStringLiteral(", ")), named.last());
+    const QString list = DiskNames::listed(named);
     return tr("%1, links to other folders until now, are plain folders of the data folder now, which hold the restored "
               "data. The folders they led to still hold the data the restore replaced. To keep the data on the other "
               "disk again, move the folders there and link them again while Pollix is not running.")

@@ -206,7 +206,8 @@ protected:
 
 private:
     // How long a start waits, past its splash, for a port still being asked before it asks the
-    // teacher for the system: the few late probes of a silent port fit in it.
+    // teacher for the system: a receiver whose answer came late is asked again within it, and a
+    // silent device that is no receiver holds the question up no longer than this.
     static constexpr int kLookingForReceiverMs = 4000;
     void chooseSystemUnlessFound(QDeadlineTimer bound);
     friend class TabInterface;

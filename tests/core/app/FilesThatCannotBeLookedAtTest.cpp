@@ -1,6 +1,5 @@
 // A file that Delete All Records or the start's tidying cannot look at (the disk answers with an
 // error) is neither passed over as gone nor taken for another's: it stays, named with the reason.
-#include "core/app/RecordDeletion.h"
 #include "core/app/zipHelper.h"
 #include "core/store/DataRecovery.h"
 #include "platform/RecordFile.h"
@@ -29,8 +28,12 @@ TEST_F(FilesThatCannotBeLookedAtTest, AFileWhoseLookFailsStaysNamedWithTheDisksR
         QString file;
         std::function<QString()> act; // what the step names as staying
     } rows[] = {
-        {"Delete All Records", root + "/Data/Quiz/Week.xml",
-         [&] { return RecordDeletion::removeBelow(root + "/Data/Quiz", [](const QString &) { return true; }).join('\n'); }},
+        {"a delete of a folder's sessions", root + "/Data/Quiz/Week.xml",
+         [&] {
+             QString why;
+             EXPECT_FALSE(zipHelper().DelRecordByPath(root + "/Data/Quiz", &why));
+             return why;
+         }},
         {"the start's tidying", root + "/Out/b.zip.part-0badf00d",
          [&] {
              QFile record(root + "/.unfinished-work");
