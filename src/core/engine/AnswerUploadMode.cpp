@@ -217,6 +217,11 @@ void AnswerUploadMode::RX_StudentSignal()
         startUploadThread();
 }
 
+void AnswerUploadMode::RX_StudentNormalAnswer()
+{
+    PollixLogf("a key from keypad %d while answers are uploaded: ignored.", m_frameToHandle.deviceID());
+}
+
 void AnswerUploadMode::RX_StudentStdExamAnswer()
 {
     const ReceivedFrame &f = m_frameToHandle;

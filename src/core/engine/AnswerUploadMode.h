@@ -63,6 +63,10 @@ protected:
 
     void RX_StudentSignal() override;
     void RX_StudentStdExamAnswer() override;
+    // A key pressed as in a live question (a keypad that missed the set, or pressed out of its
+    // homework) answers no question here: taken as an answer to question 1, it replaced what the
+    // keypad had uploaded and counted its student a second time, past the students logged in.
+    void RX_StudentNormalAnswer() override;
 
 private:
     struct Outgoing

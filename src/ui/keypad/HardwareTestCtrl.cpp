@@ -66,6 +66,9 @@ HardwareTestCtrl::HardwareTestCtrl(QWidget *parent)
         table->horizontalHeader()->setStretchLastSection(true);
         table->setSelectionMode(QAbstractItemView::NoSelection);
         table->setFocusPolicy(Qt::NoFocus);
+        // A registered name runs before the key pressed ("name: key"): a long name loses its
+        // middle, never the key.
+        table->setTextElideMode(Qt::ElideMiddle);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int height = table->horizontalHeader()->sizeHint().height() +
@@ -228,6 +231,7 @@ void HardwareTestCtrl::reloadTables()
             idItem->setFlags(Qt::ItemIsEnabled);
             table->setItem(r, 0, idItem);
             auto *keyItem = new QTableWidgetItem(m_keyValues.shownText(id));
+            keyItem->setToolTip(keyItem->text());
             keyItem->setFlags(Qt::ItemIsEnabled);
             // The id being written: red until its keypad confirms it, then green.
             if (m_deviceID > 0 && id == m_deviceID) {

@@ -31,7 +31,12 @@
 
 namespace {
 const QString kPollixArs = QStringLiteral("Pollix ARS");
-constexpr int kNumberColumnWidth = 50;
+// The row number column holds a row's number beside the mark of its error (14 points): five
+// digits, so that a class-full row past the thousandth is told by its number too.
+int numberColumnWidth(const QWidget *view)
+{
+    return std::max(50, view->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 14 + 14);
+}
 constexpr int kColumnWidth = 200;
 constexpr int kRowHeight = 22;
 constexpr int kMappingRowHeight = 26;
@@ -100,7 +105,7 @@ void ImportPreviewController::readAgain(CSVOperator::TextEncoding encoding, CSVO
     }
     m_state = fresh;
     headerArrayController->reload();
-    tvHeader->setColumnWidth(0, kNumberColumnWidth);
+    tvHeader->setColumnWidth(0, numberColumnWidth(tvHeader));
     rowsChanged();
     refillRowBoxes();
     m_edited = false;
@@ -140,7 +145,7 @@ void ImportPreviewController::buildWindow()
     tvHeader->verticalHeader()->setDefaultSectionSize(kMappingRowHeight);
     tvHeader->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
     tvHeader->horizontalHeader()->setHighlightSections(false);
-    tvHeader->setColumnWidth(0, kNumberColumnWidth);
+    tvHeader->setColumnWidth(0, numberColumnWidth(tvHeader));
     tvHeader->setFixedHeight(tvHeader->horizontalHeader()->sizeHint().height() + kMappingRowHeight + 2 * tvHeader->frameWidth());
     // A press on a half-visible mapping cell must not scroll the row away from the data below.
     tvHeader->setAutoScroll(false);
@@ -156,7 +161,7 @@ void ImportPreviewController::buildWindow()
     tvPreviewData->verticalHeader()->setDefaultSectionSize(kRowHeight);
     tvPreviewData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tvPreviewData->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    tvPreviewData->setColumnWidth(0, kNumberColumnWidth);
+    tvPreviewData->setColumnWidth(0, numberColumnWidth(tvPreviewData));
     tvPreviewData->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     tvPreviewData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tvPreviewData->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -84,6 +84,11 @@ TEST_F(AnswerUpload, TenAnswersInOneFrameCompleteTheKeypadWithOneReceipt)
     EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(1, 2), QStringLiteral("A"));
     EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(2, 2), QStringLiteral("AC"));
     EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(10, 2), QStringLiteral("J"));
+    // Keys pressed as in a live question neither replace what was uploaded nor count anyone again.
+    feed(mode, answerF7(2, "D"));
+    feed(mode, answerF7(3, "D"));
+    EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(1, 2), QStringLiteral("A"));
+    EXPECT_TRUE(QuizData::shareManager()->getStudentAnswer(1, 3).isEmpty());
     EXPECT_EQ(mode.nAnsweredNum(), 1);
     EXPECT_EQ(notes(QStringLiteral("STUDENTANSWERMESSAGE")).size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !mode.isUploadThreadRunning(); }));

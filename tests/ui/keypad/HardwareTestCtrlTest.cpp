@@ -250,6 +250,16 @@ TEST_F(HardwareTestCtrlTest, DravelKeysShowBesideTheirKeypadsNames)
     setup.registerName(3, QStringLiteral("Eve"));
     EXPECT_TRUE(waitFor([&] { return setup.registration(3).number == 4; }));
     EXPECT_EQ(cell(4), QStringLiteral("Eve: D"));
+
+    // The longest name a keypad registers leaves the key pressed in sight, as the cell draws it.
+    const QString longName = QStringLiteral("Bartholomew_Alexander_Maximili");
+    setup.registerName(5, longName);
+    ASSERT_TRUE(waitFor([&] { return setup.registration(5).number == 5; }));
+    sim->answer(5, QStringLiteral("C"));
+    ASSERT_TRUE(waitFor([&] { return cell(5) == longName + QStringLiteral(": C"); }));
+    const QTableWidget *table = w->tableAt(1);
+    const QString drawn = table->fontMetrics().elidedText(cell(5), table->textElideMode(), table->columnWidth(1) - 8);
+    EXPECT_TRUE(drawn.endsWith(QStringLiteral(": C"))) << drawn.toStdString();
 }
 
 // A receiver pulled out during the test shows as gone; plugged in again it gives its channel

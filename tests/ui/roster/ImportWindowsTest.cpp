@@ -909,10 +909,14 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
     DialogAnswers answers;
     QStringList marks, lost;
     QString status;
+    bool numbersFit = false;
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
         status = preview->lblErrorText->text();
         for (int r = 0; r < 3; ++r)
             marks << preview->tvPreviewData->model()->index(r, 0).data(Qt::ToolTipRole).toString();
+        // A file's rows past the thousandth are told by their numbers, beside their marks.
+        const QTableView *rows = preview->tvPreviewData;
+        numbersFit = rows->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 14 < rows->columnWidth(0);
         importFromPreview(preview, [&](ImportToDatabaseController *import) {
             for (int r = 0; r < import->tblLostDataInfo->rowCount(); ++r)
                 lost << import->tblLostDataInfo->item(r, 0)->text();
@@ -924,6 +928,7 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
                                   "students, so rows 3 to 4 (2 students) are not imported.\nWhere"))
         << status.toStdString() << "; no value of theirs is named as stored";
     EXPECT_EQ(marks, QStringList({"2", "The class is full.", "The class is full."}));
+    EXPECT_TRUE(numbersFit);
     EXPECT_EQ(lost, QStringList({"N2", "N3"}));
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 400);
     EXPECT_FALSE(TovStudentRoster::sharedUI()->existStudentWithID("N2"));
