@@ -455,8 +455,9 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
 }
 
 // What the folder open as fd is against the folder a disk was mounted right at (at path) as the
-// start took it: that very folder, or it mounted again (it holds this start's note); else the disk
-// is away, and the folder there is the one it was mounted on, or another one.
+// start took it: that very folder, or it mounted again (a disk's root that holds this start's
+// note); else the disk is away, and the folder there is the one it was mounted on, or another
+// one. The note alone is no disk: a copy of it may lie in the folder the disk was mounted on.
 Refusal mountJudged(const Link &mount, int fd, const QString &path)
 {
     struct stat there{};
@@ -464,7 +465,7 @@ Refusal mountJudged(const Link &mount, int fd, const QString &path)
         return {};
     if (same(there, mount.device, mount.inode))
         return {};
-    if (noteHolds(markIn(fd), mount.mark)) {
+    if (DiskNames::isMountRoot(fd) && noteHolds(markIn(fd), mount.mark)) {
         takenAgain(mount.device, mount.inode, mount.mark, there, path);
         return {};
     }

@@ -892,7 +892,9 @@ bool waitForFolderWork(QString *errorText)
 QString nothingDeleted(QStringList unread)
 {
     unread.removeDuplicates();
-    return QStringLiteral("Pollix cannot read every folder of the data, so nothing was deleted: %1.").arg(unread.join(QStringLiteral("; ")));
+    const QString listed = unread.join(QStringLiteral("; "));
+    return QStringLiteral("Pollix cannot read every folder of the data, so nothing was deleted: %1%2")
+        .arg(listed, listed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
 // What a delete that left something says: each thing that stays with its reason, and what went,

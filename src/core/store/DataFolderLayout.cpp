@@ -319,9 +319,11 @@ bool DataFolderLayout::holdsDataFile(const QString &folder)
 
 QString DataFolderLayout::unreadableFolders(const QStringList &errors)
 {
+    // A refusal of a folder Pollix goes through no more is whole sentences, its full stop its own.
+    const QString listed = errors.join(QStringLiteral("; "));
     return QStringLiteral("Pollix cannot read every folder of the data, so no backup was written, lest it hold only part "
-                          "of them: %1.")
-        .arg(errors.join(QStringLiteral("; ")));
+                          "of them: %1%2")
+        .arg(listed, listed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
 QString DataFolderLayout::nameProblem(const QString &relative)

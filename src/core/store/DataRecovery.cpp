@@ -373,17 +373,35 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
 }
 
 // What the data folder holds of a restore cut short before or after its swap: its notes, which
-// say nothing of the data in use.
-void removeRestoreNotes(const QString &data)
+// say nothing of the data in use. A file under a note's name that is none a restore wrote here
+// (it names another folder, or holds something else) is someone else's: it stays, named.
+void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
 {
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
-    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored})
-        if (folder.kindAt(FolderMark::noteName(kind)) != RecordFile::Kind::Missing)
+    const auto leave = [&](const QString &note, const QString &why) {
+        *leftAlone << LeftAlone(folder.pathOf(note), QStringLiteral("%1 is no note a restore left in the data folder (%2), so it is "
+                                                                    "left as it is")
+                                                         .arg(folder.pathOf(note), why));
+    };
+    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored}) {
+        if (folder.kindAt(FolderMark::noteName(kind)) == RecordFile::Kind::Missing)
+            continue;
+        if (FolderMark::holds(folder, kind))
             FolderMark::remove(folder, kind);
-    if (folder.kindAt(FolderSwap::keepNoteName()) != RecordFile::Kind::Missing && folder.removeFile(FolderSwap::keepNoteName()))
-        folder.sync();
+        else
+            leave(FolderMark::noteName(kind), QStringLiteral("it does not name this folder"));
+    }
+    // A restore names there the folder of Backups it keeps these data in: "Before restore ...".
+    QString why;
+    const std::optional<QString> kept = keepNoteOf(folder, &why);
+    if (kept && kept->startsWith(QLatin1String("Before restore "))) {
+        if (folder.removeFile(FolderSwap::keepNoteName()))
+            folder.sync();
+    } else if (!kept || !kept->isEmpty()) {
+        leave(FolderSwap::keepNoteName(), kept ? QStringLiteral("it names %1, no folder a restore keeps data in").arg(*kept) : why);
+    }
 }
 
 // What became of a line of the record.
@@ -722,7 +740,7 @@ bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *lef
     putBackMissingDataFolder(data, &problems);
     // A restore cut short before its swap (or taken back), or after it, left its notes in the
     // data in use.
-    removeRestoreNotes(data);
+    removeRestoreNotes(data, &findings.leftAlone);
 
     // Then the journals: the side files they name are the new and old bytes of their change.
     why.clear();

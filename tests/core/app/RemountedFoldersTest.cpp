@@ -226,11 +226,15 @@ TEST_F(HeldFoldersTest, AFolderOfTheDataOnADiskThatIsAwayIsRefusedAndGoneThrough
         ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
         if (*row.linked) {
             ASSERT_TRUE(QDir().mkpath(at + "/Quiz")); // a folder of the disk below, where the link leads now
+        } else {
+            // A copy of the disk's note where the disk was mounted makes that folder no disk.
+            ASSERT_TRUE(QFile::copy(held + "/.pollix-taken", at + "/.pollix-taken"));
         }
         const Files left = everythingBelow(at);
         QString why;
         EXPECT_FALSE(row.step.act(root, &why));
         EXPECT_TRUE(why.contains(QString("Mount that disk at %1 again").arg(at))) << why.toStdString();
+        EXPECT_FALSE(why.contains("..")) << why.toStdString();
         EXPECT_FALSE(TakenFolders::refusalOnTheWayTo(root + "/" + (*row.linked ? row.linked : row.mountedAt) + "/a.xml").isEmpty());
         EXPECT_EQ(everythingBelow(at), left) << "nothing written where the disk was mounted";
 

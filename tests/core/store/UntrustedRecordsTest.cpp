@@ -118,6 +118,10 @@ TEST_F(UntrustedRecordsTest, RecordsThatReachOutsideTheApplicationFolderTouchNot
     writeFile("Data.old-mNo345/Subjects.xml", "<Subjects/>");
     writeFile("Data.old-mNo345/.kept-as", "../../taken");
     symlink(watched + "/victim.xml", home() + "Data.old-jKl012/.kept-as");
+    // Files of someone else's under the names of a restore's notes in the data folder.
+    writeFile("Data/.pollix-kept", "bar");
+    writeFile("Data/.pollix-restored", "<x/>");
+    writeFile("Data/.kept-as", "foo");
     // Work noted as unfinished: a part file reached through a link, and a file of no part name.
     symlink(watched, home() + "Out");
     const QByteArray work = "999999999\t" + QFileInfo(home()).canonicalFilePath().toUtf8() + "/Out/b.zip.part-12345678\n999999999\t" + watched.toUtf8() +
@@ -154,6 +158,9 @@ TEST_F(UntrustedRecordsTest, RecordsThatReachOutsideTheApplicationFolderTouchNot
         {"Data.old-mNo345", "leads out of its folder"},
         {"Out/b.zip.part-12345678", "Out, which is a symbolic link"},
         {"victim.xml is no part file", ".unfinished-work"},
+        {"Data/.pollix-kept", "it does not name this folder"},
+        {"Data/.pollix-restored", "it does not name this folder"},
+        {"Data/.kept-as", "it names foo"},
     };
     for (const auto &[record, reason] : named) {
         const qsizetype at = why.indexOf(QLatin1String(record));
