@@ -159,7 +159,7 @@ bool TovUserListXmlDatabase::updateUser(const QString &currentName, const QStrin
         return u.name().compare(currentName, Qt::CaseInsensitive) == 0;
     });
     if (!known)
-        return false;
+        return GlobalFunctions::failWith(errorText, QStringLiteral("%1 holds no account named %2").arg(m_filePath, currentName));
 
     pugi::xml_document doc;
     if (!loadDocument(doc, errorText))
@@ -176,8 +176,11 @@ bool TovUserListXmlDatabase::updateUser(const QString &currentName, const QStrin
     }
     if (!target && created)
         target = doc.document_element().child(kTeacher);
+    // Changed by another program (another Pollix on the same data folder, say) since it was read.
     if (!target)
-        return false;
+        return GlobalFunctions::failWith(errorText, QStringLiteral("%1 no longer holds the account %2: another program changed "
+                                                                   "it. Open Login Setup again to sign in with an account it holds")
+                                                        .arg(m_filePath, currentName));
     GlobalFunctions::setValue(newName, QStringLiteral("UserName"), target);
     GlobalFunctions::setValue(newPassword, QStringLiteral("Password"), target);
     if (!GlobalFunctions::createQXmlFileAtPath(m_filePath, GlobalFunctions::xmlData(doc), errorText))

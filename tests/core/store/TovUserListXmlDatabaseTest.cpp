@@ -90,7 +90,14 @@ TEST_F(UserListTest, ChangeGoesToTheMatchingAccountOfSeveral)
     const QByteArray after = readFile(listPath());
     EXPECT_TRUE(after.contains("<UserName>tovani</UserName><Password>wopa</Password>"));
     EXPECT_TRUE(after.contains("<UserName>third</UserName><Password>yy</Password>"));
-    EXPECT_FALSE(db->updateUser("nobody", "x", "y"));
+    QString why;
+    EXPECT_FALSE(db->updateUser("nobody", "x", "y", &why));
+    EXPECT_TRUE(why.contains("no account named nobody")) << why.toStdString();
+    // Another program's change since the file was read: the account is known here, not there.
+    writeFile("Data/UserList.xml", testData("app/user-list-first-start/expected.xml"));
+    why.clear();
+    EXPECT_FALSE(db->updateUser("third", "fourth", "ww", &why));
+    EXPECT_TRUE(why.contains("no longer holds the account third")) << why.toStdString();
 }
 
 TEST_F(UserListTest, FileDeletedWhileRunning)
