@@ -339,7 +339,6 @@ QString zipHelper::folderBeforeRestorePath(const QString &data, QString *errorTe
     return freeStem(archive.chopped(4), {QString(), QStringLiteral(".zip")}); // the stem without ".zip"
 }
 
-
 QString zipHelper::restoreRefused(bool keepingReplaced)
 {
     const Folders f = folders();
@@ -356,12 +355,15 @@ QString zipHelper::restoreRefused(bool keepingReplaced)
     if (const QString backups = BackupsFolder::refusal();
         keepingReplaced && !backups.isEmpty() && (!said.isEmpty() || DataFolderLayout::holdsDataFile(f.data)))
         said << backups;
-    QString mounted = mountRootRefusal(f.dataRoot());
-    if (mounted.isEmpty())
-        mounted = mountedInsideRefusal(f.dataRoot(), {f.sessions, f.pointsOnly, f.classes});
+    // Refusals in sentences of their own, each with its way out.
+    QString whole = mountRootRefusal(f.dataRoot());
+    if (whole.isEmpty())
+        whole = mountedInsideRefusal(f.dataRoot(), {f.sessions, f.pointsOnly, f.classes});
+    if (const QString foreign = DataRecovery::restoreNotesRefusal(f.data); !foreign.isEmpty())
+        whole += (whole.isEmpty() ? QString() : QStringLiteral("\n")) + foreign;
     if (said.isEmpty())
-        return mounted;
-    return restoreStops(said.join(QLatin1Char('\n'))) + (mounted.isEmpty() ? QString() : QLatin1Char('\n') + mounted);
+        return whole;
+    return restoreStops(said.join(QLatin1Char('\n'))) + (whole.isEmpty() ? QString() : QLatin1Char('\n') + whole);
 }
 
 bool zipHelper::checkBackup(const QString &archivePath, QString *errorText)

@@ -115,6 +115,17 @@ QString SetupFrames::registrationName(const DataOfFrame &frame)
     const int end = int(bytes.indexOf('\0'));
     if (end >= 0)
         bytes.truncate(end);
+    // A keypad cuts a long name at its byte limit, perhaps inside a character (Thai takes three
+    // bytes a letter): what came of that character is dropped rather than shown as a replacement.
+    int lead = int(bytes.size()) - 1;
+    while (lead >= 0 && int(bytes.size()) - lead <= 3 && (uint8_t(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead >= 0) {
+        const uint8_t first = uint8_t(bytes[lead]);
+        const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (int(bytes.size()) - lead < length)
+            bytes.truncate(lead);
+    }
     return QString::fromUtf8(bytes);
 }
 

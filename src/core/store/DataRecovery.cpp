@@ -372,35 +372,49 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
                           .arg(QDir::toNativeSeparators(destination));
 }
 
+// The names of a restore's notes present in folder, each with why it is none a restore left
+// there: empty where it is one (a mark naming that very folder, a keep note naming a folder of
+// Backups a restore keeps data in, "Before restore ...").
+QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored})
+        if (folder.kindAt(FolderMark::noteName(kind)) != RecordFile::Kind::Missing)
+            out.append({FolderMark::noteName(kind),
+                        FolderMark::holds(folder, kind) ? QString() : QStringLiteral("it does not name this folder")});
+    if (folder.kindAt(FolderSwap::keepNoteName()) != RecordFile::Kind::Missing) {
+        QString why;
+        const std::optional<QString> kept = keepNoteOf(folder, &why);
+        if (kept && kept->startsWith(QLatin1String("Before restore ")))
+            why.clear();
+        else if (kept)
+            why = QStringLiteral("it names %1, no folder a restore keeps data in").arg(*kept);
+        out.append({FolderSwap::keepNoteName(), why});
+    }
+    return out;
+}
+
+QString foreignNote(const FolderHandle &folder, const QString &note, const QString &why)
+{
+    return QStringLiteral("%1 is no note a restore left in the data folder (%2)").arg(folder.pathOf(note), why);
+}
+
 // What the data folder holds of a restore cut short before or after its swap: its notes, which
-// say nothing of the data in use. A file under a note's name that is none a restore wrote here
-// (it names another folder, or holds something else) is someone else's: it stays, named.
+// say nothing of the data in use. A file under a note's name that is none a restore wrote here is
+// someone else's: it stays, named.
 void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
 {
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
-    const auto leave = [&](const QString &note, const QString &why) {
-        *leftAlone << LeftAlone(folder.pathOf(note), QStringLiteral("%1 is no note a restore left in the data folder (%2), so it is "
-                                                                    "left as it is")
-                                                         .arg(folder.pathOf(note), why));
-    };
-    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored}) {
-        if (folder.kindAt(FolderMark::noteName(kind)) == RecordFile::Kind::Missing)
-            continue;
-        if (FolderMark::holds(folder, kind))
-            FolderMark::remove(folder, kind);
-        else
-            leave(FolderMark::noteName(kind), QStringLiteral("it does not name this folder"));
-    }
-    // A restore names there the folder of Backups it keeps these data in: "Before restore ...".
-    QString why;
-    const std::optional<QString> kept = keepNoteOf(folder, &why);
-    if (kept && kept->startsWith(QLatin1String("Before restore "))) {
-        if (folder.removeFile(FolderSwap::keepNoteName()))
+    for (const auto &[note, why] : restoreNotesIn(folder)) {
+        if (!why.isEmpty())
+            *leftAlone << LeftAlone(folder.pathOf(note), foreignNote(folder, note, why) + QStringLiteral(", so it is left as it is"));
+        else if (note != FolderSwap::keepNoteName())
+            FolderMark::remove(folder, note == FolderMark::noteName(FolderMark::Kind::Kept) ? FolderMark::Kind::Kept
+                                                                                            : FolderMark::Kind::Restored);
+        else if (folder.removeFile(note))
             folder.sync();
-    } else if (!kept || !kept->isEmpty()) {
-        leave(FolderSwap::keepNoteName(), kept ? QStringLiteral("it names %1, no folder a restore keeps data in").arg(*kept) : why);
     }
 }
 
@@ -705,6 +719,20 @@ QString DataRecovery::keptPlace(const QString &folder, QString *why)
     if (why)
         *why = problem.isEmpty() ? QStringLiteral("it holds no note %1").arg(FolderSwap::keepNoteName()) : problem;
     return QString();
+}
+
+QString DataRecovery::restoreNotesRefusal(const QString &dataFolder)
+{
+    const FolderHandle folder = FolderHandle::open(dataFolder, false);
+    QStringList foreign;
+    for (const auto &[note, why] : restoreNotesIn(folder))
+        if (!why.isEmpty())
+            foreign << foreignNote(folder, note, why);
+    if (foreign.isEmpty())
+        return QString();
+    return QStringLiteral("%1. A restore writes notes of its own under these names in the data folder, so nothing was replaced. "
+                          "Move each such file out of the data folder and restore again.")
+        .arg(foreign.join(QStringLiteral("; ")));
 }
 
 bool DataRecovery::dataFolderUsable(const QString &dataFolder, QString *why)

@@ -73,4 +73,8 @@ public:
     // and folders beside it hold a restore's data (a folder made in its place would let them be
     // taken for leftovers). *why says which, when not.
     static bool dataFolderUsable(const QString &dataFolder, QString *why = nullptr);
+
+    // Why a restore may not write its notes into the data folder: files of someone else's lie
+    // there under their names (each named, with the way out); empty where none does.
+    static QString restoreNotesRefusal(const QString &dataFolder);
 };

@@ -179,7 +179,8 @@ bool TovUserListXmlDatabase::updateUser(const QString &currentName, const QStrin
     // Changed by another program (another Pollix on the same data folder, say) since it was read.
     if (!target)
         return GlobalFunctions::failWith(errorText, QStringLiteral("%1 no longer holds the account %2: another program changed "
-                                                                   "it. Open Login Setup again to sign in with an account it holds")
+                                                                   "it since Pollix read it. Type the user name and password of an "
+                                                                   "account it holds now")
                                                         .arg(m_filePath, currentName));
     GlobalFunctions::setValue(newName, QStringLiteral("UserName"), target);
     GlobalFunctions::setValue(newPassword, QStringLiteral("Password"), target);

@@ -92,7 +92,8 @@ void LoginSetCtrl::doOK()
     if (!store->updateUser(current.name(), textNewUserName->text(),
                            GlobalFunctions::encryptForPasswordString(textNewPassword->text()), &why)) {
         // The account file could not be written: the old name and password still hold.
-        PollixAlert::show(this, title, tr("The new user name and password could not be saved."), {tr("OK")}, why);
+        PollixAlert::show(this, title, tr("The new user name and password could not be saved."), {tr("OK")},
+                          PollixAlert::sentences(why));
         return;
     }
     done(1);

@@ -69,6 +69,8 @@ HardwareTestCtrl::HardwareTestCtrl(QWidget *parent)
         // A registered name runs before the key pressed ("name: key"): a long name loses its
         // middle, never the key.
         table->setTextElideMode(Qt::ElideMiddle);
+        // Wrapped, the key would go to a second line out of sight, the first one elided at its end.
+        table->setWordWrap(false);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int height = table->horizontalHeader()->sizeHint().height() +

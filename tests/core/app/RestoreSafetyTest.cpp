@@ -615,6 +615,23 @@ TEST_F(RestoreSafetyTest, ARestoreThatKeepsNoFolderDeletesNoFileABackupRefuses)
     EXPECT_EQ(besideData(home()), QStringList{"Data"});
 }
 
+// Someone else's files under the names of the notes a restore writes into the data folder are
+// not replaced by them: the restore is refused before anything changes, naming each.
+TEST_F(RestoreSafetyTest, ARestoreOverSomeoneElsesFilesUnderItsNotesNamesIsRefusedAndChangesNothing)
+{
+    for (const auto &[note, bytes] : {std::pair{".pollix-kept", "bar"}, {".pollix-restored", "<x/>"}, {".kept-as", "foo"}}) {
+        SCOPED_TRACE(note);
+        prepare(home());
+        writeFile(QStringLiteral("Data/") + note, bytes);
+        QString why;
+        EXPECT_FALSE(zipHelper().recoverFileFrom(home() + "new.zip", &why));
+        EXPECT_TRUE(why.contains(data() + note + " is no note a restore left")) << why.toStdString();
+        EXPECT_EQ(readFile(data() + note), QByteArray(bytes));
+        EXPECT_NE(restored(data()), kNew);
+        QFile::remove(data() + note);
+    }
+}
+
 // Delete All Records removes what interrupted work left; the archive of replaced data still being
 // written in the background is this process's own work, not a leftover: it is waited for.
 TEST_F(RestoreSafetyTest, DeletingAllRecordsWaitsForTheArchiveOfReplacedDataStillBeingWritten)

@@ -106,6 +106,10 @@ TEST(SetupFrames, RegistrationReplyFitsWithALongName)
     EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, QByteArray("Ann"))), QStringLiteral("Ann"));
     EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 0xEF01, QByteArray("x"))), QStringLiteral("Teacher"));
     EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, QByteArray("Ann\0\xff", 5))), QStringLiteral("Ann"));
+    // A name the keypad cut inside a letter keeps the letters that came whole.
+    const QByteArray thai = QStringLiteral("สมชาย").toUtf8();
+    for (int cut = 1; cut < 3; ++cut)
+        EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, thai + thai.left(cut))), QStringLiteral("สมชาย")) << cut;
 }
 
 // Page p, table t, row r shows id 100(p-1) + 25(t-1) + r + 1.

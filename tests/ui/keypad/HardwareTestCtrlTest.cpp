@@ -258,6 +258,8 @@ TEST_F(HardwareTestCtrlTest, DravelKeysShowBesideTheirKeypadsNames)
     sim->answer(5, QStringLiteral("C"));
     ASSERT_TRUE(waitFor([&] { return cell(5) == longName + QStringLiteral(": C"); }));
     const QTableWidget *table = w->tableAt(1);
+    // Drawn on one line: wrapped, the key went to a line out of sight and the first line ended in "…".
+    EXPECT_FALSE(table->wordWrap());
     const QString drawn = table->fontMetrics().elidedText(cell(5), table->textElideMode(), table->columnWidth(1) - 8);
     EXPECT_TRUE(drawn.endsWith(QStringLiteral(": C"))) << drawn.toStdString();
 }
