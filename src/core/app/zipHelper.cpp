@@ -812,7 +812,7 @@ QStringList zipHelper::keptFoldersToFinish()
         return folders;
     }
     for (const FolderHandle::Entry &e : *entries) {
-        if (e.kind != RecordFile::Kind::Folder || !e.name.startsWith(QLatin1String("Before restore")))
+        if (e.kind != RecordFile::Kind::Folder || !BackupsFolder::isBeforeRestoreName(e.name))
             continue;
         QString why;
         if (FolderMark::holds(handle.openFolder(e.name), FolderMark::Kind::Kept, &why)) {

@@ -44,12 +44,21 @@ QString refusal()
                                                                                       : QString();
 }
 
+namespace {
+const QLatin1String kBeforeRestore("Before restore ");
+} // namespace
+
 QString beforeRestoreStem(const QDateTime &when)
 {
     const QString folder = path();
     if (folder.isEmpty())
         return QString();
-    return folder + QStringLiteral("/Before restore ") + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    return folder + QLatin1Char('/') + kBeforeRestore + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+}
+
+bool isBeforeRestoreName(const QString &name)
+{
+    return name.startsWith(kBeforeRestore);
 }
 
 QString freeStem(const QString &stem, const QStringList &endings)

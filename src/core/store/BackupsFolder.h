@@ -26,6 +26,8 @@ QString refusal();
 // "<Backups>/Before restore 2024-05-01 14-07-09": dashes between the hours, minutes and seconds,
 // no colon, which SMB and FAT refuse.
 QString beforeRestoreStem(const QDateTime &when);
+// Whether name (of a folder in Backups) is one a restore keeps replaced data under.
+bool isBeforeRestoreName(const QString &name);
 
 // stem, or "stem (2)", "stem (3)" and up: the first under which nothing lies with any of the
 // endings (a dangling link counts as something).

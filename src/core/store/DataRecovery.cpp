@@ -385,7 +385,7 @@ QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder)
     if (folder.kindAt(FolderSwap::keepNoteName()) != RecordFile::Kind::Missing) {
         QString why;
         const std::optional<QString> kept = keepNoteOf(folder, &why);
-        if (kept && kept->startsWith(QLatin1String("Before restore ")))
+        if (kept && BackupsFolder::isBeforeRestoreName(*kept))
             why.clear();
         else if (kept)
             why = QStringLiteral("it names %1, no folder a restore keeps data in").arg(*kept);
