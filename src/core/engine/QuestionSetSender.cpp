@@ -291,25 +291,25 @@ bool QuestionSetSender::pause(std::unique_lock<std::mutex> &lock, int ms, const 
     return !m_stop;
 }
 
-bool QuestionSetSender::transmit(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
+bool QuestionSetSender::needsAnnouncement(const QByteArray &frame)
 {
+    return frame != ActivityFrames::wake() && !TransferFrames::isExamInfo(frame);
+}
+
+bool QuestionSetSender::send(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
+{
+    // An announcement that did not go out (the receiver was out) goes first, as soon as a frame
+    // can go, and nothing that needs it goes before it.
+    if (m_examInfoDue && needsAnnouncement(frame) && !sendExamInfo(lock)) {
+        m_passWhole = false;
+        return false;
+    }
     lock.unlock();
     const bool sent = m_send(frame);
     lock.lock();
     if (!sent)
         m_passWhole = false;
     return sent;
-}
-
-void QuestionSetSender::send(std::unique_lock<std::mutex> &lock, const QByteArray &frame)
-{
-    // A keypad takes the questions of a set it heard announced: an announcement that did not go
-    // out (the receiver was out) goes first, as soon as a frame can go, and nothing goes before it.
-    if (m_examInfoDue && !sendExamInfo(lock)) {
-        m_passWhole = false;
-        return;
-    }
-    transmit(lock, frame);
 }
 
 bool QuestionSetSender::sendExamInfo(std::unique_lock<std::mutex> &lock)
@@ -322,7 +322,7 @@ bool QuestionSetSender::sendExamInfo(std::unique_lock<std::mutex> &lock)
     // Announced only once every repeat went out: keypads that missed the copies that did (the
     // repeats are for them) hear the whole announcement when the receiver is back.
     for (int i = 0; i < m_timing.examInfoRepeats; ++i) {
-        if (!pause(lock, m_timing.examInfoGapMs) || !transmit(lock, frame))
+        if (!pause(lock, m_timing.examInfoGapMs) || !send(lock, frame))
             return false;
     }
     m_examInfoDue = false;
@@ -430,7 +430,7 @@ void QuestionSetSender::threadSendQuestion()
                     addPending(1, n);
                     ++m_nBigCount;
                     // For the receiver, not the keypads: its answer announces the set again.
-                    transmit(lock, ActivityFrames::wake());
+                    send(lock, ActivityFrames::wake());
                     break;
                 }
             }

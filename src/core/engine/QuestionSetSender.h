@@ -89,6 +89,11 @@ public:
     static QStringList questionTexts(const QString &title, int questionType, const QStringList &options);
     // Keypad numbers as a teacher reads them: "2, 5, 7–9".
     static QString keypadNumbers(QList<int> keypads);
+    // Whether a frame of the transfer waits behind the set's announcement while that is due. A
+    // keypad takes a set's questions, polls and ends only once it heard the set announced; the
+    // announcement itself and the wake, which is for the receiver (its answer announces the set
+    // again), go as they are.
+    static bool needsAnnouncement(const QByteArray &frame);
 
     // --- The owner's side.
     // The receiver is ready: the first time the sending starts; later (after the keypads were
@@ -114,10 +119,10 @@ private:
     void threadSendQuestion();
     // Caller holds lock: waits ms (or until done() holds); false once stopped.
     bool pause(std::unique_lock<std::mutex> &lock, int ms, const std::function<bool()> &done = {});
-    // Caller holds lock; the frame goes out without it. True when it reached the receiver.
-    bool transmit(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
-    // As transmit, behind the set's announcement when that is still due.
-    void send(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
+    // Every frame of the transfer goes out here (caller holds lock; the frame goes out without
+    // it), behind the set's announcement when the frame needs it and it is still due. True when
+    // the frame reached the receiver.
+    bool send(std::unique_lock<std::mutex> &lock, const QByteArray &frame);
     // Caller holds lock. False, the announcement still due, when a repeat did not go out.
     bool sendExamInfo(std::unique_lock<std::mutex> &lock);
     void sendQuestion(std::unique_lock<std::mutex> &lock, int q);

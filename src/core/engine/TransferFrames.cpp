@@ -61,6 +61,12 @@ QByteArray examInfo(int questionCount, int testID, const QString &title, int dev
     return toEveryone(data);
 }
 
+bool isExamInfo(const QByteArray &frame)
+{
+    const QByteArray head = toEveryone(QByteArray(1, char(0x05))).left(3);
+    return frame.size() > 4 && frame.startsWith(head) && uint8_t(frame[4]) == 0x05;
+}
+
 QByteArray questionTextBytes(const QString &text)
 {
     const QStringList lines = text.split(QuestionText::kLineEnd);

@@ -23,6 +23,8 @@ QString examTitle(const QString &title, int deviceType);
 // F8 00 C0 L, 05, question count (at most 99), test ID mod 100, div 100, title, EE. Empty when
 // the set has no question.
 QByteArray examInfo(int questionCount, int testID, const QString &title, int deviceType);
+// Whether frame is the set's exam information (F8 00 C0 L 05 ...), the set's announcement.
+bool isExamInfo(const QByteArray &frame);
 // Frame text n (1-based) of a question: F8 00 C0 2F, 01, text count, n, question number, the low
 // byte of the question ID, two lines of 21 bytes (printable ASCII kept, curly apostrophes made
 // straight, every other character, the blank too, as 00). Empty when n is outside the texts.

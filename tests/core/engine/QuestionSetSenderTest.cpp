@@ -283,3 +283,24 @@ TEST_F(QuestionSetSenderTest, AnAnnouncementThatDidNotGoOutGoesBeforeTheQuestion
     EXPECT_EQ(held.size(), 3);
     EXPECT_TRUE(messages.filter(QStringLiteral("did not confirm")).isEmpty()) << messages.join(QString()).toStdString();
 }
+
+// Frame by frame, what may go before the set is announced: the wake, which is for the receiver,
+// and the announcement itself; everything the keypads take of the set waits for it.
+TEST(QuestionSetSenderRule, OnlyTheWakeAndTheAnnouncementGoUnannounced)
+{
+    const struct
+    {
+        const char *hex;
+        bool needsAnnouncement;
+    } rows[] = {
+        {"F400C00135", false},                                   // wake
+        {"F800C0080505070041EE00", false},                        // exam information: 5 questions, test 7
+        {"F800C006030100050900", true},                           // poll of keypad 1
+        {"F800C02F0101010109" "41424300", true},                  // a question's first frame text
+        {"F800C001063F", true},                                   // end of the set
+        {"F800C001073E", true},                                   // end of a pass
+        {"F400C00234", true},                                     // not the wake
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(QuestionSetSender::needsAnnouncement(QByteArray::fromHex(row.hex)), row.needsAnnouncement) << row.hex;
+}
