@@ -48,7 +48,7 @@ void AnswerUploadMode::modeStart(int n)
     m_quizStateScreenTimer = m_nTimeCount;
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecordForPAndH(count);
+    qdObject->beginQuestionSet(count);
     // Every question of the set is asked at once.
     askedListWholeSet(count);
     std::lock_guard lock(m_mutex);

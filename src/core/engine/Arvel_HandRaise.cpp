@@ -7,7 +7,7 @@ void Arvel_HandRaise::modeStart(int n)
     // The answered count is left as it stands.
     QuizMode::modeStart(n);
     m_nQuestionNo = n;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     askedListMoveToEnd(n);
 }
 

@@ -20,7 +20,7 @@ void Arvel_Normal::modeStart(int n)
     QuizMode::modeStart(n);
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     askedListMoveToEnd(n);
 }
 

@@ -21,7 +21,7 @@ void Arvel_PaperQuiz::modeStart(int n)
         m_nTimeCount += qqObject->quizTime(q);
     m_quizStateScreenTimer = m_nTimeCount;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecordForPAndH(m_nQuestionSum);
+    qdObject->beginQuestionSet(m_nQuestionSum);
     mapStudentQuestionNo.clear();
     for (int d : qpdObject->loginDeviceNos())
         mapStudentQuestionNo.insert(d, 1);
@@ -67,7 +67,7 @@ void Arvel_PaperQuiz::handleStudentCommandArvel()
     bool answeredBefore = false;
     for (int q = 1; q <= n && !answeredBefore; ++q)
         answeredBefore = !qdObject->getStudentAnswer(q, k).isEmpty();
-    if (QuestionRepondData::deviceNoToBtnNo(k) < 1)
+    if (QuestionRepondData::deviceNoToBtnNo(k) < 1 || !answerInTime(k, c))
         return;
     if (!answeredBefore)
         ++m_nAnsweredNum;

@@ -16,6 +16,8 @@ void Arvel_QuickGroup::handleStudentCommandArvel()
         PollixLogf("group key from keypad %d with no student or no question: ignored.", k);
         return;
     }
+    if (!answerInTime(k, q))
+        return;
     if (qdObject->getStudentAnswer(q, k).isEmpty())
         ++m_nAnsweredNum;
     qdObject->setStudentAnswer(q, k, key);

@@ -8,7 +8,7 @@ void Arvel_Rush::modeStart(int n)
     // The count-down waits for the winner: the timer is left as the window set it.
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     askedListMoveToEnd(n);
     m_round.open();
 }
@@ -38,7 +38,7 @@ void Arvel_Rush::handleStudentCommandArvel()
         m_quizStateScreenTimer = qqObject->rushTime(m_nQuestionNo);
         return;
     }
-    if (m_nQuestionNo > qdObject->recordCount())
+    if (m_nQuestionNo > qdObject->recordCount() || !answerInTime(k, m_nQuestionNo))
         return;
     qdObject->setStudentAnswer(m_nQuestionNo, k, text);
     qdObject->setStudentAnswerTime(m_nQuestionNo, k, m_quizStateScreenTimer);

@@ -27,7 +27,7 @@ void Brevel_PaperQuiz::modeStart(int n)
     m_quizStateScreenTimer = m_nTimeCount;
     m_nAnsweredNum = 0;
     m_nQuestionNo = n;
-    qdObject->clearQuestionRecordForPAndH(m_nQuestionSum);
+    qdObject->beginQuestionSet(m_nQuestionSum);
     mapStudentQuestionNo.clear();
     for (int d : qpdObject->loginDeviceNos())
         mapStudentQuestionNo.insert(d, 1);
@@ -92,7 +92,7 @@ void Brevel_PaperQuiz::answer()
         PollixLog(QStringLiteral("answer is not valid UTF-8: ignored."));
         return;
     }
-    if (QuestionRepondData::deviceNoToBtnNo(d) < 1)
+    if (QuestionRepondData::deviceNoToBtnNo(d) < 1 || !answerInTime(d, cur))
         return;
     bool answeredBefore = false;
     for (int q = 1; q <= m_nQuestionSum && !answeredBefore; ++q)

@@ -9,7 +9,7 @@ void Brevel_RollCall::modeStart(int n)
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
     askedListAppend(n);
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
 }
 
 void Brevel_RollCall::RX_StudentSignal()

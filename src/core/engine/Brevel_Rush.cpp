@@ -7,7 +7,7 @@ void Brevel_Rush::modeStart(int n)
     // The count-down waits for the winner: the timer is left as the window set it.
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     askedListMoveToEnd(n);
     m_round.open();
 }

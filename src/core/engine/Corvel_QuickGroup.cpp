@@ -17,6 +17,8 @@ void Corvel_QuickGroup::handleStudentCommandArvel()
         PollixLogf("group key from keypad %d with no student or no question: ignored.", d);
         return;
     }
+    if (!answerInTime(d, q))
+        return;
     const QString key(QChar(f.key()));
     qdObject->setStudentAnswer(q, d, key);
     // Kept as the question's time less the run timer, not as the timer itself.

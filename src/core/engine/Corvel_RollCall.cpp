@@ -9,7 +9,7 @@ void Corvel_RollCall::modeStart(int n)
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
     askedListAppend(n);
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
 }
 
 void Corvel_RollCall::RX_StudentSignal()

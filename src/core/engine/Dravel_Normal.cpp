@@ -13,7 +13,7 @@ void Dravel_Normal::modeStart(int n)
     m_nQuestionNo = n;
     // The count is of the current question's answers, so it starts again with each question.
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     applyAskedRule(m_askedRule, n);
 }
 

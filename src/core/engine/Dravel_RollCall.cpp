@@ -9,7 +9,7 @@ void Dravel_RollCall::modeStart(int n)
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
     askedListAppend(n);
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
 }
 
 void Dravel_RollCall::RX_StudentSignal()

@@ -18,7 +18,7 @@ void LargeFamilyRush::modeStart(int n)
     QuizMode::modeStart(n);
     m_nQuestionNo = n;
     m_nAnsweredNum = 0;
-    qdObject->clearQuestionRecord(n);
+    qdObject->beginQuestion(n);
     askedListKeepPlace(n);
     RushRound::markNobody(n);
 }

@@ -25,7 +25,7 @@ void MultipleHandlers::start(int q, int deviceType, int participationMode, RushR
     m_modeObject->setParticipationMode(participationMode);
     if (rushQuestion()) {
         auto *qd = QuizData::shareManager();
-        qd->clearQuestionRecord(q);
+        qd->beginQuestion(q);
         QList<int> asked = qd->arrayAlreadyTestQuestionNo();
         if (!asked.contains(q))
             qd->setArrayAlreadyTestQuestionNo(asked << q);

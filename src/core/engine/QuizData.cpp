@@ -46,9 +46,42 @@ void QuizData::clearQuestionRecordForPAndH(int n)
         m_arrayRepondQuestions.append(freshRecord());
 }
 
+void QuizData::beginQuestion(int q)
+{
+    std::lock_guard lock(m_mutex);
+    clearQuestionRecord(q);
+    m_answersOpenFor = q < 1 ? kNoQuestion : q;
+}
+
+void QuizData::beginQuestionSet(int n)
+{
+    std::lock_guard lock(m_mutex);
+    clearQuestionRecordForPAndH(n);
+    m_answersOpenFor = kWholeSet;
+}
+
+void QuizData::stopAnswers()
+{
+    std::lock_guard lock(m_mutex);
+    m_answersOpenFor = kNoQuestion;
+}
+
+bool QuizData::takesAnswers(int q) const
+{
+    std::lock_guard lock(m_mutex);
+    return q >= 1 && (m_answersOpenFor == q || (m_answersOpenFor == kWholeSet && q <= m_arrayRepondQuestions.size()));
+}
+
+bool QuizData::takingAnswers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_answersOpenFor != kNoQuestion;
+}
+
 void QuizData::removeActivityRecord()
 {
     std::lock_guard lock(m_mutex);
+    m_answersOpenFor = kNoQuestion;
     m_arrayRepondQuestions.clear();
     m_arrayAlreadyTestQuestionNo.clear();
     m_arrayEliminationStudentsDeviceNo.clear();
@@ -65,6 +98,11 @@ void QuizData::removeQuestion(int q)
     if (q <= m_arrayEliminationStudentsSum.size())
         m_arrayEliminationStudentsSum.removeAt(q - 1);
     FreeStyleQuestions::removeQuestionNumber(m_arrayAlreadyTestQuestionNo, q);
+    // The question that takes answers keeps them under its new number; one that left takes none.
+    if (m_answersOpenFor == q)
+        m_answersOpenFor = kNoQuestion;
+    else if (m_answersOpenFor > q)
+        --m_answersOpenFor;
 }
 
 int QuizData::recordCount() const

@@ -17,6 +17,20 @@ public:
 
     void clearQuestionRecord(int q);
     void clearQuestionRecordForPAndH(int n);
+
+    // Answers are taken only while their question runs: from its start until the keypads are told
+    // it stopped. A keypad's frame may still be on its way then, or be pressed while the next
+    // question is shown and not yet started; such an answer is late: it changes nothing.
+    // Question q starts: a fresh record, which takes answers until stopAnswers().
+    void beginQuestion(int q);
+    // A set answered whole (paper quiz, homework) starts: fresh records for its n questions, each
+    // taking answers until stopAnswers().
+    void beginQuestionSet(int n);
+    void stopAnswers();
+    // Whether an answer to question q arriving now is in time.
+    bool takesAnswers(int q) const;
+    // Whether any question takes answers now.
+    bool takingAnswers() const;
     void removeActivityRecord();
     // Question q leaves the run: its record and elimination count go, the records after it move
     // up one number, and the asked-question list drops q and renumbers the later questions, so
@@ -67,4 +81,7 @@ private:
     QList<int> m_arrayAlreadyTestQuestionNo;
     QList<int> m_arrayEliminationStudentsDeviceNo;
     QList<int> m_arrayEliminationStudentsSum;
+    static constexpr int kNoQuestion = 0;
+    static constexpr int kWholeSet = -1;
+    int m_answersOpenFor = kNoQuestion;
 };

@@ -159,6 +159,14 @@ QString QuizMode::normaliseAnswer(const QString &text, bool upperCase) const
     return KeypadCommands::answerForType(text, qqObject->questionType(m_nQuestionNo), upperCase);
 }
 
+bool QuizMode::answerInTime(int d, int q) const
+{
+    if (qdObject->takesAnswers(q))
+        return true;
+    PollixLogf("late answer from keypad %d: question %d is not running, the answer is not taken.", d, q);
+    return false;
+}
+
 bool QuizMode::storeAnswer(int d, const QString &answer)
 {
     const int q = m_nQuestionNo;
@@ -171,6 +179,8 @@ bool QuizMode::storeAnswer(int d, const QString &answer)
         PollixLogf("answer from keypad %d before question %d started: ignored.", d, q);
         return false;
     }
+    if (!answerInTime(d, q))
+        return false;
     if (qdObject->getStudentAnswer(q, d).isEmpty())
         ++m_nAnsweredNum;
     qdObject->setStudentAnswer(q, d, answer);
@@ -186,6 +196,8 @@ void QuizMode::markPresent(int d)
         PollixLogf("roll-call key from keypad %d with no student or before the roll call: ignored.", d);
         return;
     }
+    if (!answerInTime(d, q))
+        return;
     if (qdObject->getStudentAnswer(q, d).isEmpty())
         ++m_nAnsweredNum;
     qdObject->setStudentAnswer(q, d, QStringLiteral("1"));
@@ -239,7 +251,9 @@ void QuizMode::RX_CommandOfF5()
 
 void QuizMode::RX_GetCurrentState()
 {
-    sendPCState(m_isQuizStart ? 3 : 2);
+    // A question announced by its state alone (no text broadcast) runs as much as a broadcast one:
+    // told "stopped", the keypad that asked would stop answering it.
+    sendPCState(m_isQuizStart || qdObject->takingAnswers() ? 3 : 2);
 }
 
 void QuizMode::RX_AskForQuestion()
@@ -628,6 +642,8 @@ void QuizMode::sendPCState(int s)
     if (s == 2) {
         m_bStartFlag = false;
         m_isQuizStart = false;
+        // The keypads are told the question stopped; what they send from now on is late.
+        qdObject->stopAnswers();
     } else if (s == 3) {
         const int q = m_nQuestionNo;
         question.questionNo = q;
@@ -698,6 +714,7 @@ void QuizMode::openReceiveArvel()
 
 void QuizMode::closeReceiveArvel()
 {
+    qdObject->stopAnswers();
     sendFrame(ActivityFrames::closeReceiveArvel());
 }
 

@@ -160,8 +160,11 @@ protected:
     // --- Notifications.
     void PostStudentAnswerState(int deviceNo);
 
+    // Whether what keypad d sends now may answer question q: a question answers only while it runs
+    // (QuizData::takesAnswers); a late key is logged and changes nothing.
+    bool answerInTime(int d, int q) const;
     // Stores an answer of device d for question nQuestionNo with the current time; counts it once.
-    // A device that no logged-in student carries is logged and ignored.
+    // A device that no logged-in student carries, and a late answer, are logged and ignored.
     bool storeAnswer(int d, const QString &answer);
     // A roll call heard keypad d: its answer to question nQuestionNo becomes "1" (no time) and it
     // counts once as present. A device that no logged-in student carries is ignored.

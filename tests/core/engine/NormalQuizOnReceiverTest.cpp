@@ -2,6 +2,7 @@
 
 #include "core/engine/QuizModeFactory.h"
 #include "core/keypad/DeviceController.h"
+#include "support/LogLines.h"
 #include "support/ReceiverTest.h"
 #include "support/RecordingListener.h"
 
@@ -139,6 +140,52 @@ protected:
         }
     }
 
+    // Keys that reach the run after Stop, on a model whose keypads are told the question stopped
+    // (PC state 2) but whose frames may still be on their way: they change nothing, neither the
+    // answers given in time nor, while the next question is shown and not started, the question
+    // before it, and each is logged. A keypad that asks for the state mid-question is told the
+    // question runs, and is heard.
+    void lateKeysChangeNothing(int deviceType)
+    {
+        ASSERT_NO_FATAL_FAILURE(logInEveryone());
+        ASSERT_NO_FATAL_FAILURE(startQuestion(deviceType));
+        LogLines log;
+        const auto late = [&] { return log.containing(QStringLiteral("late answer")).size(); };
+        const auto dev = [](int id) { return QuizParticipantData::shareManager()->isStudentLogin(studentOf(id)); };
+        const auto answerOf = [&](int q, int id) { return QuizData::shareManager()->getStudentAnswer(q, dev(id)); };
+        const qsizetype framesBefore = sim->framesFromProgram().size();
+        sim->askCurrentState(2);
+        ASSERT_TRUE(waitFor([&] { return sim->framesFromProgram().size() > framesBefore && !mode->hasPendingSends(); }));
+        EXPECT_EQ(keypads->runState(), 3);
+        sim->answer(1, QStringLiteral("a"));
+        sim->answer(2, QStringLiteral("b"));
+        ASSERT_TRUE(waitFor([&] { return answersPosted == 2; }));
+
+        mode->modeStop();
+        mode->sendPCState(2);
+        ASSERT_TRUE(waitFor([&] { return keypads->runState() == 2; }));
+        sim->answer(1, QStringLiteral("c")); // replaced the A given in time
+        sim->answer(5, QStringLiteral("d")); // counted as a sixth answer
+        ASSERT_TRUE(waitFor([&] { return late() == 2; })) << late();
+        // The teacher shows question 2 and has not started it yet.
+        sim->answer(5, QStringLiteral("a"));
+        ASSERT_TRUE(waitFor([&] { return late() == 3; })) << late();
+        EXPECT_EQ(answerOf(1, 1), QStringLiteral("A"));
+        EXPECT_EQ(answerOf(1, 2), QStringLiteral("B"));
+        EXPECT_EQ(answerOf(1, 5), QString());
+        EXPECT_EQ(mode->nAnsweredNum(), 2);
+        EXPECT_EQ(answersPosted, 2);
+
+        mode->modeStart(2);
+        mode->sendPCState(3);
+        ASSERT_TRUE(waitFor([&] { return keypads->runState() == 3 && keypads->runQuestionNo() == 2; }));
+        sim->answer(5, QStringLiteral("ca"));
+        ASSERT_TRUE(waitFor([&] { return answersPosted == 3; }));
+        EXPECT_EQ(answerOf(2, 5), QStringLiteral("AC"));
+        EXPECT_EQ(answerOf(1, 5), QString());
+        EXPECT_EQ(late(), 3);
+    }
+
     static QString studentOf(int id) { return QStringLiteral("S%1").arg(id, 3, 10, QLatin1Char('0')); }
     static QString expected(int id, bool lowerCase)
     {
@@ -214,6 +261,18 @@ TEST_F(NormalQuizOnReceiver, Arvel)
     EXPECT_EQ(QuizParticipantData::shareManager()->getSumOfLoginStudents(), kKeypads);
     ASSERT_NO_FATAL_FAILURE(startQuestion(1));
     ASSERT_NO_FATAL_FAILURE(everyoneAnswers(1));
+}
+
+TEST_F(NormalQuizOnReceiver, LateKeysOnDravelChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Dravel, 3));
+    ASSERT_NO_FATAL_FAILURE(lateKeysChangeNothing(3));
+}
+
+TEST_F(NormalQuizOnReceiver, LateKeysOnCorvelChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Corvel, 2));
+    ASSERT_NO_FATAL_FAILURE(lateKeysChangeNothing(2));
 }
 
 // Two runs in a row with the class that plays along by itself: the end of the first run logs
