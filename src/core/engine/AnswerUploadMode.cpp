@@ -291,16 +291,19 @@ void AnswerUploadMode::RX_StudentStdExamAnswer()
 
     for (const Stored &s : stored)
         qdObject->setStudentAnswer(s.q, d, s.answer);
-    if (!stored.isEmpty() && !m_arrAnswerStu.contains(d)) {
+    // The keypad counts, on the grid as in the count, from its first answer kept: an upload that
+    // ends short of the whole set (the keypad gave up, or the run was stopped) is saved with the
+    // answers that came, and the grid and the count say so.
+    const bool counted = !stored.isEmpty() && !m_arrAnswerStu.contains(d);
+    if (counted) {
         m_arrAnswerStu.append(d);
         ++m_nAnsweredNum;
     }
     sendAll(out);
-    if (completed) {
+    if (counted || completed)
         PostStudentAnswerState(d);
-        if (m_quizMode == Activity::PaperQuiz)
-            qdObject->setStudentAnswerTime(1, d, m_quizStateScreenTimer);
-    }
+    if (completed && m_quizMode == Activity::PaperQuiz)
+        qdObject->setStudentAnswerTime(1, d, m_quizStateScreenTimer);
 }
 
 // ---------------------------------------------------------------- upload thread

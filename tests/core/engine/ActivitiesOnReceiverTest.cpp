@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "core/engine/AnswerUploadMode.h"
 #include "core/engine/QuizModeFactory.h"
 #include "core/keypad/DeviceController.h"
 #include "platform/NotificationNames.h"
@@ -172,6 +173,7 @@ protected:
 class RushOnReceiver : public ActivityOnReceiver {};
 class EliminationOnReceiver : public ActivityOnReceiver {};
 class SelfPlayingClass : public ActivityOnReceiver {};
+class UploadOnReceiver : public ActivityOnReceiver {};
 
 } // namespace
 
@@ -251,6 +253,34 @@ TEST_P(EliminationOnReceiver, WrongAndMissingAnswersDropOut)
 INSTANTIATE_TEST_SUITE_P(EveryModel, EliminationOnReceiver,
                          ::testing::Values(Pair{Model::Arvel, 1, 4}, Pair{Model::Corvel, 2, 4}, Pair{Model::Dravel, 3, 4},
                                            Pair{Model::Brevel, 4, 4}),
+                         pairName);
+
+// A keypad that holds answers to only part of the set uploads them; the receipt lacks the rest,
+// the keypad has nothing more to send, and it is given up on. What came is kept, and the grid and
+// the count show the keypad as answered, as the saved session does.
+TEST_P(UploadOnReceiver, AnUploadShortOfTheSetCountsAsItIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(QList<QuizQuestionsElement>(4, question(0, 4, QStringLiteral("A")))));
+    ASSERT_NO_FATAL_FAILURE(logInEveryone());
+    ASSERT_NO_FATAL_FAILURE(begin(1));
+    auto *upload = dynamic_cast<AnswerUploadMode *>(mode.get());
+    ASSERT_TRUE(upload);
+    sim->setUploadAnswers(3, {{1, QStringLiteral("B")}, {2, QStringLiteral("C")}});
+    sim->requestUpload(3);
+    ASSERT_TRUE(waitFor([&] { return !posted(Notify::StudentAnswer).isEmpty() && !upload->isUploadThreadRunning(); }));
+    const int d = deviceOf(3);
+    EXPECT_EQ(answerOf(1, d), QStringLiteral("B"));
+    EXPECT_EQ(answerOf(2, d), QStringLiteral("C"));
+    EXPECT_EQ(answerOf(3, d), QString());
+    const Notification note = posted(Notify::StudentAnswer).last();
+    EXPECT_EQ(note.userInfo.value(Notify::Key::DeviceNo).toInt(), d);
+    EXPECT_EQ(note.userInfo.value(Notify::Key::AnsNum).toInt(), 1);
+    EXPECT_EQ(mode->nAnsweredNum(), 1);
+    end();
+}
+
+INSTANTIATE_TEST_SUITE_P(CorvelAndDravel, UploadOnReceiver,
+                         ::testing::Values(Pair{Model::Corvel, 2, 2}, Pair{Model::Dravel, 3, 2}, Pair{Model::Dravel, 3, 1}),
                          pairName);
 
 // The class plays one question of the activity by itself; what reached the run must be what the
