@@ -188,10 +188,23 @@ FolderListing FolderListing::list(const QString &folder, const std::function<boo
             out.error = why.isEmpty() ? QStringLiteral("%1 cannot be read: %2").arg(folder, lookWhy) : why;
         return out;
     }
+    return listHeld(top, wanted, deep, passOver);
+}
+
+FolderListing FolderListing::below(const FolderHandle &folder, const std::function<bool(const QString &name)> &wanted,
+                                   const QStringList &passOver)
+{
+    return listHeld(folder, wanted, true, passOver);
+}
+
+FolderListing FolderListing::listHeld(const FolderHandle &folder, const std::function<bool(const QString &name)> &wanted,
+                                      bool deep, const QStringList &passOver)
+{
+    FolderListing out;
     QStringList passed;
     for (const QString &path : passOver)
         passed << QDir::cleanPath(path);
-    Walk{wanted, out, deep, passed}.list(top, QString());
+    Walk{wanted, out, deep, passed}.list(folder, QString());
     return out;
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class FolderHandle;
+
 // What a folder holds at any depth: the one listing of the data folder and its folders. Each
 // folder below is entered without following a link but one the start took (TakenFolders), and
 // each folder's listing is read to its end. A folder that answers with an error (no permission,
@@ -45,6 +47,11 @@ public:
     // sentence of its own, and lists the rest.
     static FolderListing below(const QString &folder, const std::function<bool(const QString &name)> &wanted = {},
                                const QStringList &passOver = {});
+    // The same below a folder held open: what is listed is the very folder held, whatever its
+    // path leads to by now, so that what is done by the names listed is done where they were
+    // found. passOver as the folder's path() gives it.
+    static FolderListing below(const FolderHandle &folder, const std::function<bool(const QString &name)> &wanted = {},
+                               const QStringList &passOver = {});
     // The entries of folder itself that are no folder, its folders not entered.
     static FolderListing in(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
     // The same for the names ending in "." + extension, in any letter case.
@@ -57,4 +64,6 @@ public:
 private:
     static FolderListing list(const QString &folder, const std::function<bool(const QString &name)> &wanted, bool deep,
                               const QStringList &passOver);
+    static FolderListing listHeld(const FolderHandle &folder, const std::function<bool(const QString &name)> &wanted,
+                                  bool deep, const QStringList &passOver);
 };

@@ -5,6 +5,9 @@
 #include "platform/FolderListing.h"
 #include "platform/Log.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 #include <mutex>
 
 #include <fcntl.h>
@@ -33,7 +36,8 @@ Listing Listing::of(const QString &folder, const std::function<bool(const QStrin
             out.m_unread << why;
         return out;
     }
-    const FolderListing listing = FolderListing::below(folder, wanted, passOver);
+    // The folder held is the one listed: one put in its place meanwhile lends it no names.
+    const FolderListing listing = FolderListing::below(out.m_top, wanted, passOver);
     if (listing.failed()) {
         out.m_unread << listing.error;
         return out;
@@ -125,6 +129,23 @@ void Listing::finish(Outcome &outcome) const
         // is not told.
         PollixLog(QStringLiteral("Deleted what %1 held, but could not look at it again: %2")
                       .arg(m_folder, !lookWhy.isEmpty() ? lookWhy : !why.isEmpty() ? why : QStringLiteral("its look failed")));
+}
+
+QString wentText(const QStringList &removed)
+{
+    QStringList folders, went;
+    QHash<QString, int> counts;
+    for (const QString &path : removed) {
+        const QString folder = QFileInfo(path).path();
+        if (!counts.contains(folder))
+            folders << folder;
+        ++counts[folder];
+    }
+    for (const QString &folder : std::as_const(folders))
+        went << QStringLiteral("%1 %2 in %3")
+                    .arg(counts.value(folder))
+                    .arg(counts.value(folder) == 1 ? QStringLiteral("file") : QStringLiteral("files"), folder);
+    return went.isEmpty() ? QStringLiteral("Nothing was deleted.") : QStringLiteral("Deleted: %1.").arg(went.join(QStringLiteral(", ")));
 }
 
 void setListedHook(std::function<void(const QString &folder)> hook)

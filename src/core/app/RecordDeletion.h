@@ -63,6 +63,10 @@ private:
     const FolderHandle &folderOf(const Entry &e) const;
 };
 
+// What went, counted by folder in the order first met ("Deleted: 2 files in <folder>, 1 file in
+// <folder>."), or "Nothing was deleted.": a delete that left something says how far it got.
+QString wentText(const QStringList &removed);
+
 // Called by Listing::of with its folder once what is to go is listed and looked at, before the
 // first file goes. None is set in the program; a test swaps a folder there.
 void setListedHook(std::function<void(const QString &folder)> hook);

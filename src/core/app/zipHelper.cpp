@@ -905,22 +905,8 @@ QString stayedText(const RecordDeletion::Outcome &done)
 {
     QStringList stayed = done.stayed;
     stayed.removeDuplicates();
-    QStringList folders, went;
-    QHash<QString, int> counts;
-    for (const QString &path : done.removed) {
-        const QString folder = QFileInfo(path).path();
-        if (!counts.contains(folder))
-            folders << folder;
-        ++counts[folder];
-    }
-    for (const QString &folder : std::as_const(folders))
-        went << QStringLiteral("%1 %2 in %3")
-                    .arg(counts.value(folder))
-                    .arg(counts.value(folder) == 1 ? QStringLiteral("file") : QStringLiteral("files"), folder);
     return QStringLiteral("These files could not be deleted: %1. %2")
-        .arg(stayed.join(QStringLiteral("; ")),
-             went.isEmpty() ? QStringLiteral("Nothing was deleted.")
-                            : QStringLiteral("Deleted: %1.").arg(went.join(QStringLiteral(", "))));
+        .arg(stayed.join(QStringLiteral("; ")), RecordDeletion::wentText(done.removed));
 }
 
 // Every folder listed whole before a file of any goes: where one cannot be read, nothing is.

@@ -64,15 +64,16 @@ void ClassResponseReportView::paint(ReportPainter &painter) const
             const bool isCorrect = row.num() > 9999999;
             const QFont &font = isCorrect ? correct : regular;
             const QColor colour = isCorrect ? ReportStyle::red() : QColor(Qt::black);
+            const double room = W - (isCorrect ? 2 + m_layout.correctExtraMargin : 2) - textWidthF(sample, font);
+            const QString shown = getStringWithSuspensionPoint(row.str(), room, font);
             if ((row.num() - 1) % 100 == 0) {
                 const QChar letter(u'A' + (row.num() % 1000) / 100);
                 const int p = (row.num() % 10000000) / 1000 - 1;
-                painter.drawText(QString(letter) + QLatin1Char('.'), m_layout.textX, y, font, colour);
+                painter.drawText(QString(letter) + QLatin1Char('.'), m_layout.textX, y, font, colour, shown);
                 painter.drawTextRightAligned(PrintfNumber::fixed(p / 10.0, 1) + QLatin1Char('%'),
-                                             W - m_layout.rightMargin, y, font, colour);
+                                             W - m_layout.rightMargin, y, font, colour, shown);
             }
-            const double room = W - (isCorrect ? 2 + m_layout.correctExtraMargin : 2) - textWidthF(sample, font);
-            painter.drawText(getStringWithSuspensionPoint(row.str(), room, font), m_layout.optionTextX, y, font, colour);
+            painter.drawText(shown, m_layout.optionTextX, y, font, colour);
             painter.addToolTip(m_layout.optionTextX, y, W - 2, 25, row.str());
         }
         r = e;

@@ -24,6 +24,35 @@ char32_t codePointBefore(const QString &text, qsizetype i)
     return text.at(i - 1).unicode();
 }
 
+bool isFollowingVowel(char32_t c)
+{
+    return c == 0x0E30 || c == 0x0E32 || c == 0x0E33 || c == 0x0E45 || c == 0x0EB0 || c == 0x0EB2 || c == 0x0EB3;
+}
+
+bool isThaiOrLaoConsonant(char32_t c)
+{
+    return (c >= 0x0E01 && c <= 0x0E2E) || (c >= 0x0E81 && c <= 0x0EAE) || (c >= 0x0EDC && c <= 0x0EDF);
+}
+
+// Whether the letter before p, its marks passed over, is a Thai or Lao consonant: the one a
+// following vowel at p belongs to. The vowel of "เกาะ", two following vowels written after one
+// consonant, counts as one.
+bool followsConsonant(const QString &text, qsizetype p)
+{
+    bool passedVowel = false;
+    for (qsizetype k = p; k > 0; --k) {
+        const char32_t c = text.at(k - 1).unicode();
+        if (QChar::category(c) == QChar::Mark_NonSpacing)
+            continue;
+        if (!passedVowel && (c == 0x0E32 || c == 0x0EB2) && (text.at(p).unicode() == 0x0E30 || text.at(p).unicode() == 0x0EB0)) {
+            passedVowel = true;
+            continue;
+        }
+        return isThaiOrLaoConsonant(c);
+    }
+    return false;
+}
+
 // Whether p (0 < p < size) falls inside what a reader sees as one character: a letter with its
 // vowel and tone marks, a stacked consonant, a surrogate pair. Qt's clusters alone let a Myanmar
 // line begin with a mark, and a Thai or Lao vowel written before its consonant go at a line's end.
@@ -41,9 +70,10 @@ bool insideLetterGroup(const QString &text, qsizetype p, QTextBoundaryFinder &cl
     default:
         break;
     }
-    // Thai and Lao vowels written after their consonant, and those written before it.
-    const bool followingVowel = at == 0x0E30 || at == 0x0E32 || at == 0x0E33 || at == 0x0E45 || at == 0x0EB0
-                                || at == 0x0EB2 || at == 0x0EB3;
+    // Thai and Lao vowels written after their consonant (through its marks), and those written
+    // before it. A following vowel after anything else is a letter group of its own: tied to
+    // whatever came before, a run of them ("ยาาาา") would be one piece no line can hold.
+    const bool followingVowel = isFollowingVowel(at) && followsConsonant(text, p);
     const bool leadingVowel = (before >= 0x0E40 && before <= 0x0E44) || (before >= 0x0EC0 && before <= 0x0EC4)
                               || (before >= 0x19B5 && before <= 0x19B7) || before == 0x19BA;
     const bool stacker = before == 0x200D || before == 0x1039 || before == 0x17D2;

@@ -97,24 +97,26 @@ void ReportPainter::cell(double x, double y, double w, double h, const QColor &f
     drawRectWithFillColor(*this, x, y, w, h, fill);
 }
 
-void ReportPainter::drawText(const QString &text, double x, double y, const QFont &font, const QColor &colour)
+void ReportPainter::drawText(const QString &text, double x, double y, const QFont &font, const QColor &colour,
+                             const QString &beside)
 {
     if (text.isEmpty())
         return;
     // The text's box stands on y. Its depth is that of the fonts the text is drawn in: with font's
     // own alone, a line of Chinese (drawn in a deeper fallback font) sinks into the frame under it.
     const QRectF origin = pageRect(x, y, 0, 0);
+    const double depth = beside.isEmpty() ? textDescentF(text, font) : textDescentF(text + beside, font);
     m_painter.save();
     m_painter.setFont(font);
     m_painter.setPen(colour);
-    m_painter.drawText(QPointF(origin.x(), origin.y() - textDescentF(text, font)), text);
+    m_painter.drawText(QPointF(origin.x(), origin.y() - depth), text);
     m_painter.restore();
 }
 
 void ReportPainter::drawTextRightAligned(const QString &text, double right, double y, const QFont &font,
-                                         const QColor &colour)
+                                         const QColor &colour, const QString &beside)
 {
-    drawText(text, right - textWidth(text, font), y, font, colour);
+    drawText(text, right - textWidth(text, font), y, font, colour, beside);
 }
 
 void ReportPainter::drawTextCentred(const QString &text, double x0, int width, double y, const QFont &font,

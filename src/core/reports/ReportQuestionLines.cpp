@@ -72,10 +72,11 @@ QString csvOptionText(const SingleColumnString &row, int previousMessageType)
 void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, double y, double letterX, double textX,
                     double tipX, const QFont &font)
 {
-    if (letterX >= 0 && startsOption(row))
-        painter.drawText(letterLabel(row), letterX, y, font);
     const double room = painter.width() - 2 - textWidthF(QStringLiteral("A."), font);
-    drawSetLine(painter, row, getStringWithSuspensionPoint(row.str(), room, font), textX, painter.width() - 2, y, font);
+    const QString shown = getStringWithSuspensionPoint(row.str(), room, font);
+    if (letterX >= 0 && startsOption(row))
+        painter.drawText(letterLabel(row), letterX, y, font, Qt::black, shown);
+    drawSetLine(painter, row, shown, textX, painter.width() - 2, y, font);
     painter.addToolTip(tipX, y, painter.width() - 2, 25, row.str());
 }
 

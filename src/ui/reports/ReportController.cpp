@@ -3,6 +3,7 @@
 #include "CreateReportController.h"
 #include "ReportTable1Model.h"
 
+#include "core/app/RecordDeletion.h"
 #include "core/reports/SessionImport.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/DataManager.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/ColumnFit.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/controls/KeysBack.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ScreenFit.h"
@@ -604,8 +606,15 @@ void ReportController::doImport1()
         PollixAlert::show(this, tr("Pollix"), tr("Sessions of this kind cannot be imported in this version."));
         return;
     }
+    KeysBack keys(this);
     importer(this, path);
     refreshAfterChange();
+    // The import's window went holding the keys, and the window manager does not always hand
+    // them on to this one: left with no window, they went nowhere until a click.
+    if (isVisible()) {
+        activateWindow();
+        keys.giveBack();
+    }
 }
 
 void ReportController::doDelete1()
@@ -617,10 +626,13 @@ void ReportController::doDelete1()
                           {}, PollixAlert::Default::LeavesAsIs)
         != PollixAlert::AlertFirstButtonReturn)
         return;
-    QStringList kept;
-    for (const ReportTable1Element &row : rows)
+    QStringList kept, removed;
+    for (const ReportTable1Element &row : rows) {
         if (QString why; !TovQuizXmlDatabase().deleteQuizWithName(row.filePath(), &why))
             kept << QStringLiteral("%1: %2").arg(row.session(), why);
+        else
+            removed << row.filePath();
+    }
     m_bResettingMyself = true;
     refresh1();
     getEarliestDate();
@@ -633,7 +645,8 @@ void ReportController::doDelete1()
         setToDate1(dayText(today()));
     }
     if (!kept.isEmpty())
-        PollixAlert::show(this, tr("Pollix"), tr("These sessions could not be deleted:"), {tr("OK")}, PollixAlert::listed(kept));
+        PollixAlert::show(this, tr("Pollix"), tr("These sessions could not be deleted:"), {tr("OK")},
+                          PollixAlert::listed(kept) + QStringLiteral("\n\n") + RecordDeletion::wentText(removed));
 }
 
 bool ReportController::refuseUnreadable(const ReportTable1Element &row)

@@ -2,6 +2,7 @@
 // elsewhere at the moment it matters leads no change there; an archive is reported saved only
 // when its name leads to the very file written; and a delete names what it left.
 #include "HeldFolders.h"
+#include "support/TracedRun.h"
 
 using namespace HeldFolders;
 
@@ -784,4 +785,39 @@ TEST_F(HeldFoldersTest, ALinkFromTheStartLeadingToAnotherFolderNowSaysWhichAndIt
         EXPECT_TRUE(readFile(at + "/Tuesday.xml").contains("<ID>t</ID>"));
         EXPECT_TRUE(readFile(at + "/Monday.xml").contains("<ID>m</ID>"));
     }
+}
+
+// A delete removes from the folder it opened only what that folder held: a folder put in its
+// place between the open and the listing (the child stopped by a signal right as its folder is
+// opened, as a system under load would hold it) lends it no names. The folder opened is emptied
+// whole, the one put in its place keeps its files, and the delete says the name leads elsewhere.
+TEST_F(HeldFoldersTest, ADeleteListsTheFolderItOpenedNotOnePutInItsPlace)
+{
+    if (const QString root = TracedRun::childFolder(); !root.isEmpty()) {
+        QFile(root + "/stopping").open(QIODevice::WriteOnly);
+        const RecordDeletion::Listing listing = RecordDeletion::Listing::of(root + "/Quiz", {});
+        RecordDeletion::Outcome done;
+        listing.remove(done);
+        listing.finish(done);
+        TracedRun::tell(root, (listing.unread() + done.stayed).join('|').toUtf8());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    put(root + "/Quiz/Monday.xml", session("m"));
+    put(root + "/Quiz/Friday.xml", session("f"));
+    // The listing's open of the folder is the first call naming it.
+    TracedRun::Child child(root, {"--seccomp-bpf", "-e", "trace=openat", "-P", root + "/Quiz", "-e",
+                                  "inject=openat:signal=SIGSTOP:when=1"});
+    const qint64 pid = child.waitUntilStopped();
+    ASSERT_GT(pid, 0) << "the child never stopped at its folder's open";
+    ASSERT_TRUE(QDir(root).rename("Quiz", "Quiz.moved"));
+    put(root + "/Quiz/Monday.xml", session("another's"));
+    put(root + "/Quiz/Notes.xml", session("another's notes"));
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    const TracedRun::Outcome run = child.finish();
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    EXPECT_EQ(everythingBelow(root + "/Quiz.moved"), Files{});
+    EXPECT_EQ(everythingBelow(root + "/Quiz"), (Files{{"Monday.xml", session("another's")}, {"Notes.xml", session("another's notes")}}));
+    EXPECT_EQ(TracedRun::told(root).toStdString(), (root + "/Quiz is no longer the folder that was emptied").toStdString());
 }

@@ -46,6 +46,11 @@ TEST(ReportLineBreakingTest, ALineEndsOnlyWhereItsLanguageLetsIt)
         {"เกี่ยวกับ", "เ", {"เกี่", "ย", "ว", "กั", "บ"}},
         {"ສະບາຍດີເລີຍ", "ສະບາຍດີເ", {"ສະບາຍດີ", "ເລີຍ"}},
         {"ສະບາຍດີ", "ສ", {"ສະ", "ບາ", "ຍ", "ດີ"}},
+        // A following vowel belongs to the consonant before it (the two of "เกาะ" too), not to
+        // another vowel: a run of them breaks between letter groups.
+        {"เกาะเกาะ", "เกา", {"เกาะ", "เกาะ"}},
+        {"ยาาาาาา", "ยาาา", {"ยาาา", "าาา"}},
+        {"ບາາາາ", "ບາາ", {"ບາາ", "າາ"}},
         {"မြန်မာနိုင်ငံ", "မြန", {"မြန်", "မာ", "နိုင်", "ငံ"}},
         {"ខ្ញុំស្រឡាញ់", "ខ្ញុំស", {"ខ្ញុំ", "ស្រ", "ឡាញ់"}},
     };
@@ -165,6 +170,33 @@ TEST(ReportLineBreakingTest, EveryWrappedLineStandsOnItsRowInTheFontsItIsDrawnIn
                 EXPECT_NEAR(asDrawn.second, laidOut.second, 1) << line.toStdString() << " at " << width;
             }
         }
+    }
+}
+
+// An option's letter stands on the baseline of its text, whatever fonts the text takes: drawn in
+// Arial's depth alone, "A." sat lower than a Thai, Khmer, Chinese or Korean option beside it.
+TEST(ReportLineBreakingTest, AnOptionsLetterStandsOnTheBaselineOfItsText)
+{
+    constexpr int scale = 4;
+    const auto letterInk = [&](const std::function<void(ReportPainter &)> &draw) {
+        QImage image(400 * scale, 60 * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        ReportPainter page(painter, QRectF(0, 0, 400, 60), 60);
+        draw(page);
+        painter.end();
+        // The letter's own columns, left of the option's text at 23.
+        return inkRows(image.copy(0, 0, 22 * scale, image.height()));
+    };
+    for (const QString &option : {QStringLiteral("ประเทศไทย"), QStringLiteral("ខ្ញុំស្រឡាញ់"), QStringLiteral("金星很亮"),
+                                  QStringLiteral("대한민국"), QStringLiteral("Venus")}) {
+        const SingleColumnString row = ReportQuestionLines::optionLines({option}, 360, arial20).first();
+        const auto drawn = letterInk([&](ReportPainter &page) { ReportQuestionLines::drawOptionLine(page, row, 20, 5, 23, 5, arial20); });
+        // As one line laid out: the letter and the text on the same baseline.
+        const auto oneLine = letterInk([&](ReportPainter &page) { page.drawText("A." + option, 5, 20, arial20); });
+        EXPECT_NEAR(drawn.second, oneLine.second, 1) << option.toStdString();
+        EXPECT_NEAR(drawn.first, oneLine.first, 1) << option.toStdString();
     }
 }
 

@@ -30,16 +30,22 @@ const QString &eitherWay()
 }
 
 // Words after which a bare name is called, not declared ("return fsync(fd)" against
-// "int fsync(int fd)").
+// "int fsync(int fd)"): the statements' and the operators spelt as words ("not fsync(fd)",
+// "fd >= 0 and fsync(fd)").
 bool callsAfter(const QString &word)
 {
-    static const QSet<QString> words{QStringLiteral("return"), QStringLiteral("case"), QStringLiteral("else"),
-                                     QStringLiteral("do"), QStringLiteral("co_return")};
+    static const QSet<QString> words{QStringLiteral("return"), QStringLiteral("case"),   QStringLiteral("else"),
+                                     QStringLiteral("do"),     QStringLiteral("co_return"), QStringLiteral("co_await"),
+                                     QStringLiteral("throw"),  QStringLiteral("not"),    QStringLiteral("and"),
+                                     QStringLiteral("or"),     QStringLiteral("xor"),    QStringLiteral("bitand"),
+                                     QStringLiteral("bitor"),  QStringLiteral("compl"),  QStringLiteral("not_eq")};
     return word.isEmpty() || words.contains(word);
 }
 
 // The word just before position at (skipping spaces and the marks of pointers and references);
-// empty after an operator of logic ("fd >= 0 && tcflush(...)"), which only a call follows.
+// empty after an operator, which only a call follows: one of logic ("fd >= 0 && tcflush(...)"),
+// or a "&" or "*" with blanks on both sides, which the sources write so only between two values
+// ("ok & fsync(fd)", "k * pread(...)"), never between a type and the name it declares.
 QString wordBefore(const QString &code, qsizetype at)
 {
     qsizetype k = at;
@@ -47,7 +53,10 @@ QString wordBefore(const QString &code, qsizetype at)
         --k;
     if (k > 1 && (QStringView(code).mid(k - 2, 2) == u"&&" || QStringView(code).mid(k - 2, 2) == u"||"))
         return QString();
-    while (k > 0 && (code.at(k - 1).isSpace() || code.at(k - 1) == QLatin1Char('*') || code.at(k - 1) == QLatin1Char('&')))
+    const auto pointerMark = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('&'); };
+    if (k > 1 && k < at && pointerMark(code.at(k - 1)) && code.at(k - 2).isSpace())
+        return QString();
+    while (k > 0 && (code.at(k - 1).isSpace() || pointerMark(code.at(k - 1))))
         --k;
     const qsizetype end = k;
     while (k > 0 && (code.at(k - 1).isLetterOrNumber() || code.at(k - 1) == QLatin1Char('_')))

@@ -40,6 +40,9 @@ TEST(BareSystemCalls, EveryCallOutsideTheWrapperIsFoundAndNothingElse)
         // After an operator of logic, and the disk's room asked by its path.
         {"return fd >= 0 && tcflush(fd, TCIOFLUSH) == 0;\nok || fsync(fd);\nif (::statvfs(p, &disk) == 0) {}",
          {"1 tcflush", "2 fsync", "3 ::statvfs"}},
+        // After an operator between two values, or one spelt as a word: never a declaration.
+        {"ok = ok & fsync(fd) == 0;\nconst auto n = k * pread(fd, b, 4, 0);\nif (not fsync(fd)) {}\nreturn fd >= 0 and fsync(fd);",
+         {"1 fsync", "2 pread", "3 fsync", "4 fsync"}},
         // Inside the wrapper, however it is laid out or nested, none.
         {"Uninterrupted::call([&] { return ::openat(d, n, O_RDONLY); });\n"
          "const ssize_t n = Uninterrupted::call(\n    [&] { return ::pread(fd, b, size_t(n), off_t(at)); });\n"
@@ -51,7 +54,8 @@ TEST(BareSystemCalls, EveryCallOutsideTheWrapperIsFoundAndNothingElse)
         // Functions of the sources of those names, qualified, members, declarations; comments
         // and literals.
         {"RecordFile::read(p, n, &why);\nFolderHandle::open(p, true);\nport.write(b, n);\nm_file->open(mode);\n"
-         "QByteArray poll(int keypad);\nbool SerialPort::read(QByteArray &into);\nTransferFrames::poll(k, n, id);",
+         "QByteArray poll(int keypad);\nbool SerialPort::read(QByteArray &into);\nTransferFrames::poll(k, n, id);\n"
+         "const Frame &poll(int keypad) const;\nstatic Reply *poll(int keypad);",
          {}},
         {"read(fd, b, n);\nopen(p, O_RDONLY);\nwrite(b, n);", {}},
         {"// ::fsync(fd) is made again\n/* ::openat(d, n, 0); */\nlog(\"::rename(a, b)\");", {}},

@@ -1,4 +1,5 @@
 #include "GradebookUiFixture.h"
+#include "support/ModalSteps.h"
 #include "support/RealAlerts.h"
 
 #include "core/gradebook/GradebookNameRecords.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 // A points-only session of 7A on 2012-10-10 and a quiz on 2012-10-01, listed in the Report window.
@@ -67,6 +70,19 @@ protected:
             q.allStudents() << s;
         }
         return q;
+    }
+    // Another points-only session's file, "Essay.xml" in folder, as another installation exported
+    // it; empty when it could not be made.
+    static QString essayIn(const QString &folder)
+    {
+        QuizEntity other = lab("50");
+        other.setName("Essay");
+        QString written;
+        const QString source = folder + "/Essay.xml";
+        if (!TovCourseGradeXmlDatabase().addQuizWithName("Essay", other, &written) || !QFile::rename(written, source))
+            return QString();
+        TovFastQuizXmlDatabase::sharedFastQuiz()->reloadQuiz();
+        return source;
     }
     ReportTable1Element row() const
     {
@@ -201,14 +217,9 @@ TEST_F(PointsOnlySessionTest, AnImportedFileNeverReplacesAnotherSessionsFile)
 TEST_F(PointsOnlySessionTest, ACopyThatFailsRegistersNothing)
 {
     report = std::make_unique<ReportController>();
-    QuizEntity other = lab("50");
-    other.setName("Essay");
     QTemporaryDir elsewhere;
-    QString written;
-    ASSERT_TRUE(TovCourseGradeXmlDatabase().addQuizWithName("Essay", other, &written));
-    const QString source = elsewhere.path() + "/Essay.xml";
-    ASSERT_TRUE(QFile::rename(written, source));
-    TovFastQuizXmlDatabase::sharedFastQuiz()->reloadQuiz();
+    const QString source = essayIn(elsewhere.path());
+    ASSERT_FALSE(source.isEmpty());
     const qsizetype listed = TovFastQuizXmlDatabase::sharedFastQuiz()->allSessionXmlParsedResults().size();
     const QString folder = home() + "Data/CourseGrade/";
     AtomicFile::setFailureHook([folder](const QString &p) { return p.startsWith(folder); });
@@ -323,4 +334,30 @@ TEST_F(PointsOnlySessionTest, PointsOrATitleStillBeingTypedAreAskedAboutByTheClo
         EXPECT_EQ(editor.textSession->text(), "Lab report 2");
     }
     EXPECT_EQ(readFile(m_path), before);
+}
+
+// A points-only session imported from the Report window: once the import's window goes, the keys
+// are the Report window's again, not nowhere until a click.
+TEST_F(PointsOnlySessionTest, AfterAnImportTheReportWindowHasTheKeys)
+{
+    QTemporaryDir elsewhere;
+    const QString source = essayIn(elsewhere.path());
+    ASSERT_FALSE(source.isEmpty());
+    report = std::make_unique<ReportController>();
+    report->show();
+    report->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report.get()));
+    ModalSteps steps;
+    steps.onEach({[](QWidget *w) {
+        auto *importer = qobject_cast<ImportCourseGradeController *>(w);
+        ASSERT_TRUE(importer);
+        QTest::mouseClick(importer->btnImport, Qt::LeftButton);
+    }});
+    answers.answerFile(source);
+    QTest::mouseClick(report->btnImport, Qt::LeftButton);
+    ASSERT_TRUE(steps.allTaken());
+    EXPECT_EQ(answers.alertTexts().last(), "Import was successful.");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(report.get()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), report.get());
 }

@@ -234,9 +234,25 @@ TEST_F(ReportControllerTest, ASessionThatCannotBeDeletedIsNamedWithTheDisksReaso
     window->btnDelete->click();
     ::chmod(QFile::encodeName(quiz).constData(), 0700);
     EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be deleted:");
-    EXPECT_EQ(answers.alerts().last().informativeText, "Monday: " + monday + " cannot be removed: Permission denied");
+    EXPECT_EQ(answers.alerts().last().informativeText,
+              "Monday: " + monday + " cannot be removed: Permission denied\n\nNothing was deleted.");
     EXPECT_TRUE(QFileInfo::exists(monday));
     EXPECT_EQ(listed(), QStringList{"Monday"});
+
+    // Of two, the one the disk removed is counted, in its folder: a folder put in the other's
+    // place since it was listed is no file to remove.
+    const QString friday = addSession("Friday", "2012-03-23T09:00:00");
+    open();
+    window->table1->selectAll();
+    ASSERT_TRUE(QFile::remove(friday) && QDir().mkpath(friday + "/inside"));
+    answers.answerAlert(0);
+    window->btnDelete->click();
+    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be deleted:");
+    EXPECT_EQ(answers.alerts().last().informativeText,
+              "Friday: " + friday + " cannot be removed: Is a directory\n\nDeleted: 1 file in " + quiz + ".");
+    EXPECT_FALSE(QFileInfo::exists(monday));
+    ASSERT_TRUE(QDir(friday).removeRecursively());
+    addSession("Monday", "2012-03-19T09:00:00");
 
     // However many are kept, the alert names a screenful and counts the rest: its OK stays in reach.
     for (int i = 1; i <= 40; ++i)
@@ -249,9 +265,11 @@ TEST_F(ReportControllerTest, ASessionThatCannotBeDeletedIsNamedWithTheDisksReaso
     ::chmod(QFile::encodeName(quiz).constData(), 0700);
     ASSERT_EQ(answers.alertTexts().last(), "These sessions could not be deleted:");
     const QStringList lines = answers.alerts().last().informativeText.split('\n');
-    EXPECT_EQ(lines.size(), PollixAlert::kMostListed + 1);
+    ASSERT_EQ(lines.size(), PollixAlert::kMostListed + 3);
     EXPECT_TRUE(lines.first().endsWith(".xml cannot be removed: Permission denied")) << lines.first().toStdString();
-    EXPECT_EQ(lines.last().toStdString(), QStringLiteral("and %1 more.").arg(41 - PollixAlert::kMostListed).toStdString());
+    EXPECT_EQ(lines.at(PollixAlert::kMostListed).toStdString(),
+              QStringLiteral("and %1 more.").arg(41 - PollixAlert::kMostListed).toStdString());
+    EXPECT_EQ(lines.last(), "Nothing was deleted.");
     PollixAlert shown("Pollix", answers.alertTexts().last(), {"OK"}, answers.alerts().last().informativeText);
     // Within a 1024 x 768 screen, its panel and the alert's title bar.
     EXPECT_LE(shown.sizeHint().height(), 600);
