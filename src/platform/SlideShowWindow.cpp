@@ -118,6 +118,8 @@ void SlideShowWindow::paintEvent(QPaintEvent *)
 
 void SlideShowWindow::step(int s)
 {
+    if (s != Exit && m_movesHeld && m_movesHeld())
+        return;
     if (m_stepHandler)
         m_stepHandler(s);
 }

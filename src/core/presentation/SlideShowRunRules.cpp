@@ -79,3 +79,8 @@ int SlideShowRunRules::nextStripState(int state, const std::function<bool(int)> 
         return state;
     }
 }
+
+bool SlideShowRunRules::presenterMovesShow(RunControls::Phase phase)
+{
+    return phase == RunControls::Phase::Opened || phase == RunControls::Phase::Stopped;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/QuizQuestionsElement.h"
+#include "core/engine/RunControls.h"
 
 #include <QList>
 
@@ -32,6 +33,12 @@ public:
     // gives the keypads time to show the question; none for paper quiz, homework, rush and roll
     // call, and on Arvel and Corvel receivers.
     static int leadIn(int activity, int deviceType, int loggedIn);
+
+    // Whether the presenter's own ways of moving the show (its keys, a click on it) may change
+    // the slide: not while a question runs or is paused, as the bar's Next and Previous may not,
+    // since the slide on show is the question whose answers the keypads send. Between questions
+    // the run takes the slide they move to as its question.
+    static bool presenterMovesShow(RunControls::Phase phase);
 
     // The strip: 0 normal, 1 small, 2 large.
     enum StripState { Normal = 0, Small = 1, Large = 2 };

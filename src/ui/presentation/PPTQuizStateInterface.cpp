@@ -161,7 +161,10 @@ void PPTQuizStateInterface::build(PPTQuizStateWindowController *w)
             buttons->addSpacing(16);
         buttons->addWidget(b);
         // A click and a teacher key take the same path: the action checks its button first.
-        QObject::connect(b, &QPushButton::clicked, w, [w, action = row.action] { (w->*action)(); });
+        QObject::connect(b, &QPushButton::clicked, w, [w, b, control = row.control, action = row.action] {
+            if (!control || w->m_run->takesPress(control, b))
+                (w->*action)();
+        });
     }
     w->btnStart->setCheckable(true);
     RunSession::setStartShowsPause(w->btnStart, false);

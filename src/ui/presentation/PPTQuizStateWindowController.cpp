@@ -154,6 +154,8 @@ PPTQuizStateWindowController::~PPTQuizStateWindowController()
 {
     NotificationCenter::defaultCenter()->removeObserver(this);
     disconnect(pptUI, nullptr, this, nullptr);
+    if (SlideShowWindow *show = pptUI->showWindow())
+        show->setMovesHeld({});
     if (appDelegate && appDelegate->objectToReceiveCommData() == this)
         appDelegate->setObjectToReceiveCommData(m_run->father);
     if (playMusicControl)
@@ -292,6 +294,12 @@ void PPTQuizStateWindowController::windowDidLoad()
     if (overShow()) {
         m_stage->bringShowBack();
         m_stage->followShow();
+        // The presenter's keys and clicks on the show would move the slide away from the question
+        // the keypads are answering, their answers going to the question on the bar.
+        if (SlideShowWindow *show = pptUI->showWindow())
+            show->setMovesHeld([run = QPointer<PPTQuizStateWindowController>(this)] {
+                return run && !SlideShowRunRules::presenterMovesShow(run->m_run->phase);
+            });
     }
 }
 

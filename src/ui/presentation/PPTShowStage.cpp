@@ -72,7 +72,10 @@ void PPTShowStage::keepAboveShow()
     // The students-not-in-the-class window stands with them: the teacher logs those keypads in
     // from it while the run goes on.
     QWidget *notInClass = win->m_run ? win->m_run->forceLoginCtrl.data() : nullptr;
-    WindowOwner::standRun({win, win->pptStudentLoginView, notInClass}, win->pptUI->showWindow(), win->pptBaffle);
+    // The button that brings a hidden bar back is the teacher's one way to the bar's Stop and
+    // Exit: it stands with them, never under the backdrop or the show.
+    WindowOwner::standRun({win, win->pptStudentLoginView, notInClass, win->showHideWindow}, win->pptUI->showWindow(),
+                          win->pptBaffle);
     fitShowToFreeArea();
 }
 
@@ -185,14 +188,13 @@ void PPTShowStage::setWindowToSmall()
     const QRect screen = PPTQuizStateInterface::screenRect();
     win->setGeometry(0, screen.height() - 1, screen.width(), 1);
     win->showHideWindow->show();
-    win->showHideWindow->raise();
+    keepAboveShow();
 }
 
 void PPTShowStage::OnHideDown()
 {
     setWindowToSmall();
     showToFront();
-    win->showHideWindow->raise();
 }
 
 void PPTShowStage::setWindowToNormal()

@@ -1,6 +1,7 @@
 #include "QuizStateInterface.h"
 
 #include "QuizStateWindowController.h"
+#include "RunSession.h"
 #include "StudentLoginView.h"
 
 #include "ui/authoring/Questions.h"
@@ -211,7 +212,10 @@ QBoxLayout *QuizStateInterface::buildButtonBand(QuizStateWindowController *w, QW
         bar->addWidget(b);
         // A mouse click and a teacher key take the same path: the action checks its button first.
         if (row.action)
-            QObject::connect(b, &QPushButton::clicked, w, [w, action = row.action] { (w->*action)(); });
+            QObject::connect(b, &QPushButton::clicked, w, [w, b, control = row.control, action = row.action] {
+                if (w->m_run->takesPress(control, b))
+                    (w->*action)();
+            });
     }
     w->btnStart->setCheckable(true);
     w->btnStart->setProperty("imageName", QStringLiteral("start_normal.png"));

@@ -185,6 +185,7 @@ protected:
 
 private:
     friend class FreeStyleRun;
+    friend class QuizStateInterface; // its buttons' clicks go through the run's presses
     void windowDidLoad();
     // The page view takes the thumbnail strip's place while a question runs.
     void startQuestionsFrame();

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 
@@ -44,6 +45,9 @@ const QString kOkF1 = QStringLiteral("  \"F1\" OK  ");
 const QString kCancelF2 = QStringLiteral("\"F2\" Cancel");
 // How soon a close held back by a question of the window's own looks again.
 constexpr int kCloseRetryMs = 20;
+// A click and a teacher key for the same step this close together are one press: the key's
+// frame may come a moment after the click it went with, or before it.
+constexpr qint64 kSamePressMs = 300;
 } // namespace
 
 RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::move(window))
@@ -71,7 +75,12 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
         [this] { return modeObject.get(); },
         [this] { return alert.data(); },
         [this] { return childDepth > 0; },
-        m_window.press,
+        [this](TeacherKeyMap::Action action) {
+            // The button the key presses learns that the keypad pressed it (takesPress).
+            m_keyInHand = true;
+            m_window.press(action);
+            m_keyInHand = false;
+        },
         m_window.keyAction,
         [this] { return alert && alert == closeRefusal; }});
     students = new RunStudentGrid(m_window.grid, m_window.gridArea, m_window.txtLoginAndAnswered, w);
@@ -167,6 +176,29 @@ void RunSession::updateView_ModeDescription(QLabel *txtMultipleModeString)
 {
     txtMultipleModeString->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgbF(0.376f, 0.49f, 0.996f).name()));
     txtMultipleModeString->setText(ActivityRules::name(nMode));
+}
+
+// ---- presses ----
+
+bool RunSession::takesPress(RunControls::Control control, QAbstractButton *button)
+{
+    // Only the key's own click: a window it opens meanwhile takes clicks of the pointer.
+    const bool byKeypad = std::exchange(m_keyInHand, false);
+    // The steps: Stop twice stops once, and Exit, Result and Report open a window that takes the
+    // keys and the pointer until it is answered.
+    if (!(control & (RunControls::Start | RunControls::Next | RunControls::Previous)))
+        return true;
+    const qint64 now = RunTimer::now();
+    const auto last = m_lastPress.constFind(unsigned(control));
+    if (last != m_lastPress.cend() && last->byKeypad != byKeypad && now - last->at < kSamePressMs) {
+        if (button->isCheckable()) {
+            const QSignalBlocker quiet(button);
+            button->setChecked(!button->isChecked());
+        }
+        return false;
+    }
+    m_lastPress.insert(unsigned(control), {byKeypad, now});
+    return true;
 }
 
 // ---- start, pause, stop ----

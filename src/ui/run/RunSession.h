@@ -6,6 +6,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/run/SaveToDataController.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,7 @@
 class DataOfFrame;
 class ForceLoginController;
 class Orvenda_AppDelegate;
+class QAbstractButton;
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
@@ -151,6 +153,13 @@ public:
     void updateMultipleModeLabel(QLabel *txtMultipleModeString, int actionMode);
     void updateView_ModeDescription(QLabel *txtMultipleModeString);
 
+    // ---- presses ----
+    // A click on Start, Next or Previous and the teacher keypad's key for it at the same moment
+    // are one press: the half that comes second is dropped (a checkable button set back as it
+    // was), so that one press never starts and pauses a question or steps two. True when the
+    // click on the button (by the pointer, or by the key as it presses its button) is taken.
+    bool takesPress(RunControls::Control control, QAbstractButton *button);
+
     // ---- start, pause, stop ----
     // Start pressed (after the window's checks): a first press starts the question (startQuestion),
     // a later one resumes the count-down; unpressed, the count-down pauses.
@@ -260,6 +269,14 @@ private:
     void endRun();
 
     Window m_window;
+    // The last press taken of each control, and whether a teacher key is pressing its button.
+    struct Press
+    {
+        bool byKeypad = false;
+        qint64 at = 0;
+    };
+    QHash<unsigned, Press> m_lastPress;
+    bool m_keyInHand = false;
     bool m_farewellSent = false;
     bool m_logoutCalled = false;
     bool m_ended = false;

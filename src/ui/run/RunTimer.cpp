@@ -1,5 +1,6 @@
 #include "RunTimer.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -7,6 +8,7 @@ namespace {
 
 bool g_manual = false;
 quint64 g_serial = 0;
+qint64 g_advancedMs = 0;
 
 QList<RunTimer *> &allTimers()
 {
@@ -73,6 +75,16 @@ void RunTimer::setManualClock(bool on)
     }
 }
 
+qint64 RunTimer::now()
+{
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return steady.elapsed() + g_advancedMs;
+}
+
 bool RunTimer::manualClock()
 {
     return g_manual;
@@ -81,6 +93,7 @@ bool RunTimer::manualClock()
 void RunTimer::advance(int seconds)
 {
     for (int s = 0; s < seconds; ++s) {
+        g_advancedMs += 1000;
         struct Due
         {
             QPointer<RunTimer> timer;

@@ -1,5 +1,7 @@
 #include "SlideShowRunFixture.h"
 
+#include "core/keypad/DeviceController.h"
+
 // The run over a slide show on a simulated Dravel receiver: the slide on show is the question,
 // the teacher keypad steps the show and the run, and the run ends in the save with the deck's
 // file name. Seconds run on the manual clock.
@@ -42,14 +44,24 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     sim->answer(0x0101, "B");
     sim->answer(0x0102, "A");
     ASSERT_TRUE(waitFor([&] { return field("txtLoginAndAnswered") == "2 / 3"; }));
-    // The teacher steps the show by its own keys meanwhile: the question that runs stays the one stopped.
-    ppt->setPPT(3);
+    // The show's own keys and a click on it leave the slide on the question that runs, as the
+    // keypad's Next does: what the class answers meanwhile is that question's.
+    SlideShowWindow *show = ppt->showWindow();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Space, Qt::Key_End})
+        QTest::keyClick(show, key);
+    QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, show->geometry().center() - show->geometry().topLeft());
     sim->pressTeacherKey(0x86); // Next is off while a question runs
+    EXPECT_EQ(show->slideIndex(), 0);
+    sim->answer(0x0103, "C");
+    ASSERT_TRUE(waitFor([&] { return field("txtLoginAndAnswered") == "3 / 3"; }));
     sim->pressTeacherKey(0x8B);
     ASSERT_TRUE(waitFor([&] { return !run->bStartFlag(); }));
-    EXPECT_EQ(ppt->showWindow()->slideIndex(), 1) << "the show stays where the teacher put it";
+    EXPECT_EQ(show->slideIndex(), 0) << "the show left the question that ran";
+    EXPECT_EQ(field("txtPageAndTotalPage"), "1/3");
     EXPECT_EQ(QuizData::shareManager()->arrayAlreadyTestQuestionNo(), QList<int>{1});
-    EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(1, QuizParticipantData::shareManager()->isStudentLogin(sid(1))), "B");
+    for (const int student : {1, 3})
+        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(1, QuizParticipantData::shareManager()->isStudentLogin(sid(student))),
+                  student == 1 ? "B" : "C");
     EXPECT_EQ(field("txtDone"), "Done");
 
     // Result from the keypad: the question that ran, in a window of its own.
@@ -57,7 +69,11 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     ASSERT_TRUE(waitFor([&] { return childWindows.size() == 1; }));
     EXPECT_EQ(app()->objectToReceiveCommData(), run.data());
 
-    // Next from the keypad moves the show on from where it is, and the run with it.
+    // Between questions the show's own key moves the run with the slide, and the keypad's Next
+    // goes on from there.
+    QTest::keyClick(show, Qt::Key_Right);
+    EXPECT_EQ(run->nCurrentQuestionNo(), 1);
+    EXPECT_EQ(field("txtPageAndTotalPage"), "2/3");
     sim->pressTeacherKey(0x86);
     ASSERT_TRUE(waitFor([&] { return run->nCurrentQuestionNo() == 2; }));
     EXPECT_EQ(ppt->showWindow()->slideIndex(), 2);
@@ -81,6 +97,7 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     ASSERT_TRUE(waitFor([&] { return run->nLoginViewState() == 0; }));
 
     // The last question, then Exit: F2 stays, F1 leaves, closes the deck and saves the run.
+    seconds(1); // a press of its own, not the other half of the keypad's Next
     bar("btnNext")->click();
     bar("btnStart")->click();
     ASSERT_TRUE(run->bStartFlag());
@@ -553,6 +570,46 @@ TEST_F(SlideShowRun, OnX11TheBarStaysInFrontOfTheBackdropOnceTheShowHasEnded)
     ASSERT_TRUE(clickUntil(input(), bar("btnExit"), [&] { return run.isNull(); }, 1000)) << "the bar is lost behind the backdrop";
 }
 
+// Hidden, the bar leaves a button that brings it back: it stands in front of the grey backdrop
+// the show's Escape leaves, and of the show a question from the teacher keypad brings back, and
+// takes a real click there; the bar it brings back stops the question.
+TEST_F(SlideShowRun, UnderAWindowManagerTheHiddenBarComesBackWhateverTheShowDid)
+{
+    EXPECT_EQ(XvfbRun::run(QStringLiteral("SlideShowRun.OnX11TheButtonOfAHiddenBar*"), {QSize(1024, 768), true}), 0);
+}
+
+// Run on a private Xvfb by UnderAWindowManagerTheHiddenBarComesBackWhateverTheShowDid.
+TEST_F(SlideShowRun, OnX11TheButtonOfAHiddenBarStandsInFrontOfBackdropAndShow)
+{
+    SimReceiver *sim = onX11(2);
+    ASSERT_TRUE(sim);
+    SlideShowWindow *show = openTwoQuestionRun("Lesson.pptx");
+    ASSERT_TRUE(show && QTest::qWaitForWindowExposed(run.data(), kEventWaitMs));
+    logIn(sim, 2);
+    QWidget *back = run->findChild<QWidget *>(QStringLiteral("Show"));
+    ASSERT_TRUE(back);
+    const auto hideBar = [&] { return clickUntil(input(), bar("btnDownHide"), [&] { return back->isVisible() && run->height() <= 1; }); };
+    const auto bringBarBack = [&] {
+        return clickUntil(input(), back->findChild<QPushButton *>(QStringLiteral("btnShow")),
+                          [&] { return !back->isVisible() && run->height() > 1; });
+    };
+    ASSERT_TRUE(hideBar());
+    ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(show); })) << "the show has not the keys";
+    input().key(InputEventSink::Key::Escape);
+    ASSERT_TRUE(waitFor([&] { return !ppt->isShowRunning(); }));
+    EXPECT_TRUE(waitFor([&] { return WindowOnScreen::stackedAbove(back, run->backdrop()); }))
+        << WindowOnScreen::describeStacking({run->backdrop(), back, run.data()});
+    ASSERT_TRUE(bringBarBack()) << "the button is lost behind the backdrop";
+
+    ASSERT_TRUE(hideBar());
+    sim->pressTeacherKey(0x8A);
+    ASSERT_TRUE(waitFor([&] { return run->bStartFlag() && ppt->isShowRunning(); }));
+    ASSERT_TRUE(bringBarBack()) << "the button is lost behind the show";
+    ASSERT_TRUE(clickUntil(input(), bar("btnStop"), [&] { return !run->bStartFlag(); }));
+    answers.answerAlert(0);
+    ASSERT_TRUE(clickUntil(input(), bar("btnExit"), [&] { return run.isNull(); }));
+}
+
 // Every activity that runs over a deck, opened as the main window's Start opens it (the main
 // window, which had the keys, hidden as the run comes): the bar and the strip stand in front of
 // the grey backdrop, and the keys are the show's while it is on, else the bar's; whatever window
@@ -673,4 +730,51 @@ TEST_F(SlideShowRun, AQuestionAskedAgainSaysNothingDoneWhileItRuns)
     EXPECT_EQ(field("txtDone"), "");
     click("btnStop");
     EXPECT_EQ(field("txtDone"), "All Done");
+}
+
+// A click on the bar and the teacher keypad's key for the same step at the same moment are one
+// press, whichever comes first; a moment later each is a press of its own.
+TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
+{
+    SimReceiver *sim = dravel(2);
+    ASSERT_TRUE(sim);
+    const QString deck = home() + "Together.pptx";
+    ASSERT_TRUE(SlideDecks::writeDeck({questionSlide("First", "Single Answer", "B", 30), questionSlide("Second", "Single Answer", "C", 30),
+                                       questionSlide("Third", "Single Answer", "D", 30)},
+                                      deck));
+    ASSERT_TRUE(ppt->openPPT(deck) && ppt->setPPT(1));
+    openRun(0, deck);
+    ASSERT_TRUE(run);
+    logIn(sim, 2);
+    // The key's frame handed to the run, whatever it did there.
+    DeviceController *link = DeviceController::ShareDeviceController();
+    const auto key = [&](int code) {
+        const quint64 before = link->framesDelivered();
+        sim->pressTeacherKey(code);
+        ASSERT_TRUE(waitFor([&] { return link->framesDelivered() > before && link->queuedFrameCount() == 0; }));
+        QCoreApplication::processEvents();
+    };
+    const auto click = [&](const char *name) { QTest::mouseClick(bar(name), Qt::LeftButton); };
+
+    click("btnStart");
+    key(0x8A);
+    EXPECT_TRUE(run->bStartFlag() && bar("btnStart")->isChecked()) << "paused as it started";
+    seconds(1);
+    key(0x8A);
+    EXPECT_FALSE(bar("btnStart")->isChecked()) << "a later key is a pause of its own";
+    seconds(1);
+    key(0x8A);
+    click("btnStart");
+    EXPECT_TRUE(bar("btnStart")->isChecked()) << "resumed and paused again";
+    EXPECT_EQ(bar("btnStart")->text(), "Pause");
+    click("btnStop");
+    ASSERT_FALSE(run->bStartFlag());
+
+    click("btnNext");
+    key(0x86);
+    EXPECT_EQ(run->nCurrentQuestionNo(), 1);
+    EXPECT_EQ(ppt->showWindow()->slideIndex(), 1);
+    seconds(1);
+    key(0x86);
+    EXPECT_EQ(run->nCurrentQuestionNo(), 2);
 }
