@@ -53,13 +53,21 @@ bool ReceiverTest::probe(keypadsim::SimReceiver *sim)
     return true;
 }
 
-bool ReceiverTest::restartLinkNaming(const QStringList &ports)
+void ReceiverTest::startLinkNaming(const QStringList &ports)
 {
     qputenv("POLLIX_SERIAL_PORTS", ports.join(QLatin1Char(':')).toUtf8());
     SingletonRegistry::resetAll();
     DeviceController::ShareDeviceController(); // discovers at creation
     qunsetenv("POLLIX_SERIAL_PORTS");
-    return waitIdle();
+}
+
+bool ReceiverTest::restartLinkNaming(const QStringList &ports)
+{
+    startLinkNaming(ports);
+    DeviceController *link = DeviceController::ShareDeviceController();
+    // As a start waits before it asks for the system: a receiver whose answer came late is asked
+    // again shortly, and listened to long.
+    return waitIdle() && waitFor([&] { return link->getBHaveDevice() || !link->stillLooking(); }) && waitIdle();
 }
 
 bool ReceiverTest::waitIdle(int timeoutMs)

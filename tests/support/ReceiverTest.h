@@ -26,9 +26,11 @@ protected:
     // What plugIn does once the receiver is made: false where the port could not be opened at all.
     bool probe(keypadsim::SimReceiver *sim);
     // Starts the link afresh with these ports in POLLIX_SERIAL_PORTS, as Pollix starts with the
-    // variable set, and waits until they are probed (and a receiver among them opened). Every
-    // process-wide object starts afresh with it.
+    // variable set, and waits as a start does until they are probed (and a receiver among them
+    // opened, or the link stopped looking). Every process-wide object starts afresh with it.
     bool restartLinkNaming(const QStringList &ports);
+    // The same without the wait: the probes go on as the test goes on.
+    void startLinkNaming(const QStringList &ports);
     // Waits until discovery and opening are over.
     bool waitIdle(int timeoutMs = kEventWaitMs);
     // The bytes of every command the program sent the receiver since its last clearLogs.

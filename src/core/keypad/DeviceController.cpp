@@ -348,17 +348,19 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     ProbeResult result;
     std::shared_ptr<TovDevice> device;
     TovSerial::Hearing heard = TovSerial::Hearing::Silence;
-    for (int asked = 0; asked < 2 && !device; ++asked) {
+    QList<int> families{familyFirst, 1 - familyFirst};
+    int late = -1; // the family whose answer came after its wait
+    for (qsizetype asked = 0; asked < families.size() && !device; ++asked) {
         if (m_probesGiveUp->load())
             return {};
-        const bool small = (asked == 0) == (familyFirst == 0);
+        const int family = families.at(asked);
         std::shared_ptr<TovSerial> candidate;
-        if (small)
+        if (family == 0)
             candidate = std::make_shared<TovArvel>();
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
-        candidate->setPatient(patient);
+        candidate->setPatient(patient || family == late);
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -366,14 +368,23 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         // A port that does not open refuses every model's probe alike; one that opened but refused
         // this family's set-up may still take the other's speed.
         const auto refusal = openRefusal(candidate.get(), path);
-        if (refusal && (asked == 1 || refusal->error != SerialPort::OpenError::Setup)) {
+        if (refusal && (asked + 1 == families.size() || refusal->error != SerialPort::OpenError::Setup)) {
             result.refusal = refusal;
             return result;
         }
         heard = std::max(heard, candidate->probeHearing());
+        // Its answer is due again as late: its question is asked once more (at once, when it was
+        // asked before this one), and listened to long.
+        if (const int lateFamily = candidate->lateAnswerFamily(); lateFamily >= 0 && late < 0) {
+            late = lateFamily;
+            PollixLogf("%s answered the %s family's question late", qPrintable(path), late == 0 ? "small" : "large");
+            if (families.indexOf(late, asked + 1) < 0)
+                families << late;
+        }
     }
     if (!device) {
-        result.unanswered = heard == TovSerial::Hearing::NoAnswerAmongBytes;
+        result.late = late >= 0 && !m_probesGiveUp->load();
+        result.unanswered = !result.late && heard == TovSerial::Hearing::NoAnswerAmongBytes;
         result.silent = heard == TovSerial::Hearing::Silence && !m_probesGiveUp->load();
         return result;
     }
@@ -405,8 +416,8 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
     }
     // Silence is no answer that nobody is there: a receiver held up on its side answers after the
     // wait, and its answer is flushed with the port.
-    if (result.unanswered || result.silent)
-        probeAgainLater(path, result.silent);
+    if (result.unanswered || result.silent || result.late)
+        probeAgainLater(path, result.unanswered ? Miss::NoAnswerAmongBytes : result.late ? Miss::Late : Miss::Silence);
     else
         m_probeAgain.remove(path);
     if (result.device) {
@@ -431,13 +442,17 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
         scanPorts({path}, probing.pluggedInNow);
 }
 
-void DeviceController::probeAgainLater(const QString &path, bool silent)
+void DeviceController::probeAgainLater(const QString &path, Miss miss)
 {
     // Each time a little later, and a few times only: a device that is no receiver but talks, or
-    // one that never answers, is not asked on and on.
+    // one that never answers, is not asked on and on. One that answered late, or stayed silent,
+    // is asked again soon and listened to long.
     constexpr int kMostProbesAgain = 5;
-    const QString heard =
-        (silent ? QStringLiteral("no answer from %1") : QStringLiteral("no answer among what %1 sends")).arg(path);
+    const bool silent = miss != Miss::NoAnswerAmongBytes;
+    const QString heard = (miss == Miss::Late              ? QStringLiteral("no answer in time from %1")
+                           : miss == Miss::Silence          ? QStringLiteral("no answer from %1")
+                                                            : QStringLiteral("no answer among what %1 sends"))
+                              .arg(path);
     ProbeAgain &again = m_probeAgain[path];
     if (again.probes >= kMostProbesAgain) {
         again.ticket = 0;

@@ -172,6 +172,7 @@ private:
         std::optional<OpenRefusal> refusal;
         bool unanswered = false; // bytes came, but no answer among them
         bool silent = false;     // it opened, and nothing came back to either family's question
+        bool late = false;       // a family's answer came, but after its wait, each time it was asked
     };
     struct ProbeBatch;
     LinkWorker &probeWorker(const QString &path);
@@ -188,8 +189,11 @@ private:
     void fallBack();
     bool holdsPort(const QString &path) const;
     void lookAgainAtNamedPorts();
-    // A probe that found no receiver: asked again later (silent: it heard nothing at all).
-    void probeAgainLater(const QString &path, bool silent);
+    // Why a probe found no receiver.
+    enum class Miss { NoAnswerAmongBytes, Silence, Late };
+    // A probe that found no receiver: asked again later (soon, and listened to long, unless bytes
+    // came that held no answer).
+    void probeAgainLater(const QString &path, Miss miss);
     void scheduleOffer();
     void offerNext();
     void finishOffer();

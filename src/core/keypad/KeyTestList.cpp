@@ -40,13 +40,14 @@ void KeyTestList::clearEntries()
         v.clear();
 }
 
-int KeyTestList::registerName(const QString &name, int keypad)
+int KeyTestList::registerName(const QByteArray &sent, int keypad)
 {
-    int number = int(m_keyValues.indexOf(name)) + 1;
+    int number = int(m_sentNames.indexOf(sent)) + 1;
     if (number <= 0) {
         if (entryCount() >= kMaxRegistrations)
             return -1;
-        m_keyValues.append(name);
+        m_keyValues.append(QString::fromUtf8(sent));
+        m_sentNames.append(sent);
         number = entryCount();
     }
     if (keypad >= 0) {
@@ -80,9 +81,10 @@ void KeyTestList::reset()
     m_numberOfKeypad.clear();
     m_keyOfKeypad.clear();
     m_keyOfNumber.clear();
-    if (isRegistration())
+    if (isRegistration()) {
         m_keyValues.clear();
-    else
+        m_sentNames.clear();
+    } else
         clearEntries();
 }
 

@@ -37,9 +37,10 @@ public:
     bool setEntry(int id, const QString &text);
     void clearEntries();
 
-    // The registration number of a name: its position + 1; a new name is appended (-1 once the
-    // numbers are used up). The keypad that sent it shows its keys beside that name from now on.
-    int registerName(const QString &name, int keypad = -1);
+    // The registration number of a name, by its bytes as the keypad sent them (bytes that are no
+    // UTF-8 show alike, and are other names): its position + 1; a new name is appended (-1 once
+    // the numbers are used up). The keypad that sent it shows its keys beside that name from now on.
+    int registerName(const QByteArray &sent, int keypad = -1);
     // Registration: a keypad's key is kept apart from the names, so that a press changes no
     // registration. Returns the number it shows beside (its keypad's latest registration), 0 while
     // that keypad has registered nothing (the key then shows once it does).
@@ -57,6 +58,7 @@ public:
 private:
     int m_deviceType;
     QStringList m_keyValues;
+    QList<QByteArray> m_sentNames; // registration: each name's bytes, as m_keyValues shows them
     QHash<int, int> m_numberOfKeypad; // keypad -> the registration number it got last
     QHash<int, QString> m_keyOfKeypad;
     QHash<int, QString> m_keyOfNumber;

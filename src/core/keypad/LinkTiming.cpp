@@ -33,6 +33,7 @@ LinkTiming LinkTiming::fast()
     t.answerDueMs = 2000;
     t.probeWaitMs = 250;
     t.largeFamilyProbeWaitMs = 2000;
+    t.lateAnswerMs = 2000;
     t.scanDelayMs = 0;
     t.sameChannelWaitMs = 60;
     t.silenceTimeoutMs = 100;

@@ -13,20 +13,23 @@ struct LinkTiming
     int answerDueMs = 50;
     // The longest wait for the small family's answer, on a busy computer.
     int probeWaitMs = 500;
-    // The same, for the large family's answer. That family is asked last: a port silent to it too
-    // is taken for no receiver until it is plugged in again, so a late answer is missed for good
-    // here, where a late small-family answer still reaches the large family's wait and has the port
-    // probed again.
+    // The same, for the large family's answer.
     int largeFamilyProbeWaitMs = 500;
+    // A receiver held up on its own side answers up to a second late. Once its answer was heard
+    // after its wait (among the bytes of the other family's question, or handed over at the next
+    // open of the port), and at each question to a port that stayed silent, the question is
+    // listened to this long: the answer ends the wait, so only a port that holds no receiver pays it.
+    int lateAnswerMs = 2000;
     int scanDelayMs = 50;        // before probing each newly found port
     int sameChannelWaitMs = 1000; // for an answer to the same-channel query
     int silenceTimeoutMs = 100;  // a partial frame is dropped after this much silence
     int ackGraceMs = 1000;       // a listener that returned without acknowledging its frame
     int setupAnswerMs = 1000;    // for the receiver's answer to a set-up command (channel, band)
     int lookAgainMs = 3000;      // between looks at the named ports that hold no receiver
-    // Before a port that opened and stayed silent to both families is asked again, doubled each
-    // time: a receiver whose answer came too late for the wait (held up on its side, or in the
-    // tty's hand-over, where AnswerWait does not see it) is asked again soon, and listened to longer.
+    // Before a port that opened and stayed silent to both families, or whose answer came after
+    // its wait, is asked again, doubled each time: a receiver whose answer came too late for the
+    // wait (held up on its side, or in the tty's hand-over, where AnswerWait does not see it) is
+    // asked again soon, and listened to longer (lateAnswerMs).
     int silentAgainMs = 250;
 
     static LinkTiming current();

@@ -67,9 +67,8 @@ QByteArray SetupFrames::pcState(quint8 state)
     return FrameBuilder::longFrame(0xF5, 0x00, 0x00, QByteArray(1, char(state)));
 }
 
-QByteArray SetupFrames::registrationNameBytes(const QString &name)
+QByteArray SetupFrames::registrationNameBytes(QByteArray bytes)
 {
-    QByteArray bytes = name.toUtf8();
     if (bytes.size() <= kMaxRegistrationNameBytes)
         return bytes;
     int cut = kMaxRegistrationNameBytes;
@@ -80,7 +79,7 @@ QByteArray SetupFrames::registrationNameBytes(const QString &name)
     return bytes;
 }
 
-QByteArray SetupFrames::registrationReply(int keypad, int number, const QString &name)
+QByteArray SetupFrames::registrationReply(int keypad, int number, const QByteArray &name)
 {
     if (keypad < 0 || keypad > 0xFFFF || number < 0 || number > 0xFFFF)
         return {};
@@ -105,12 +104,12 @@ bool SetupFrames::isBrevelIdConfirmation(const DataOfFrame &frame, int id)
     return id > 0 && isLarge(frame, 0xFC) && frame.deviceID() == id;
 }
 
-QString SetupFrames::registrationName(const DataOfFrame &frame)
+QByteArray SetupFrames::registeredName(const DataOfFrame &frame)
 {
     if (!isLarge(frame, 0xFD))
         return {};
     if (frame.isTeacherCommand())
-        return QStringLiteral("Teacher");
+        return QByteArrayLiteral("Teacher");
     QByteArray bytes(reinterpret_cast<const char *>(frame.data()), frame.dataLen());
     const int end = int(bytes.indexOf('\0'));
     if (end >= 0)
@@ -126,7 +125,7 @@ QString SetupFrames::registrationName(const DataOfFrame &frame)
         if (int(bytes.size()) - lead < length)
             bytes.truncate(lead);
     }
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
 QByteArray SetupFrames::arvelStudentId(int id)

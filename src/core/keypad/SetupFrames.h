@@ -26,16 +26,18 @@ public:
     // FE 01 00 07, 00 F5 iLo iHi rLo rHi E0, check: the keypad waiting for an id takes id.
     static QByteArray brevelStudentId(int id, quint16 random);
     static QByteArray pcState(quint8 state);         // F5 00 00 01 s check
-    // F6 kLo kHi len, nLo nHi name, check: keypad k is number n. The name goes as UTF-8, cut at a
-    // character boundary so that the frame can be built.
-    static QByteArray registrationReply(int keypad, int number, const QString &name);
-    static QByteArray registrationNameBytes(const QString &name);
+    // F6 kLo kHi len, nLo nHi name, check: keypad k is number n. The name goes back as the keypad
+    // sent it (registeredName), cut at a character boundary so that the frame can be built.
+    static QByteArray registrationReply(int keypad, int number, const QByteArray &name);
+    static QByteArray registrationNameBytes(QByteArray name);
 
     static int channelAnswer(const DataOfFrame &frame);    // F3: the channel, else -1
     static int channelSetAnswer(const DataOfFrame &frame); // F2: the channel set, else -1
     static bool isBrevelIdConfirmation(const DataOfFrame &frame, int id); // FC from address id
-    // FD: the name a Corvel or Dravel keypad registers with ("Teacher" for the teacher keypad).
-    static QString registrationName(const DataOfFrame &frame);
+    // FD: the name a Corvel or Dravel keypad registers with ("Teacher" for the teacher keypad), as
+    // its bytes came (up to its end mark, without a letter cut short): what is no UTF-8 is kept,
+    // to be sent back as it came.
+    static QByteArray registeredName(const DataOfFrame &frame);
 
     // ---- small family --------------------------------------------------------------------------
     static QByteArray arvelStudentId(int id);        // (60|i&0F) (80|(i>>4)&1F) xor, ids 1..415

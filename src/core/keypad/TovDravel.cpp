@@ -8,8 +8,7 @@ bool TovDravel::openDevice()
 int TovDravel::probeLargeFamily()
 {
     static const QByteArray version = QByteArray::fromHex("F0000000F0");
-    // F0 ?? ?? model ??: no keypad frame begins with F0.
-    const auto answer = exchange(version, 1, [](const DataOfFrame &f) { return f.cmd() == 0xF0; });
+    const auto answer = exchange(version, 1, isVersionAnswer);
     if (!answer)
         return -1;
     switch (answer->dataAt(0)) {

@@ -95,9 +95,20 @@ bool TovSerial::clearBuf()
     return m_port.flush();
 }
 
+bool TovSerial::isIdentifyAnswer(const DataOfFrame &frame)
+{
+    return frame.type() == 0 && frame.data()[0] == 0x7B && (frame.data()[2] == 0xFB || frame.data()[2] == 0xF8);
+}
+
+bool TovSerial::isVersionAnswer(const DataOfFrame &frame)
+{
+    return frame.type() == 1 && frame.cmd() == 0xF0;
+}
+
 bool TovSerial::openForProbe(const QString &path, int baudRate)
 {
     m_hearing = Hearing::Silence;
+    m_lateAnswerFamily = -1;
     m_probeAnswered = false;
     {
         std::lock_guard lock(m_probeKeysMutex);
@@ -138,6 +149,9 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
     constexpr int kMostAsks = 3;
     constexpr qsizetype kMostBytes = 64 * 1024; // far more than a class sends in a probe's time
     AnswerAmongFrames heard(family, isAnswer);
+    // The same bytes as the other family's frames: a receiver of that family, held up, answers the
+    // question it was asked before this one. The bytes came whole as they waited in the bridge.
+    AnswerAmongFrames otherFamily(1 - family, family == 0 ? isVersionAnswer : isIdentifyAnswer);
     // An earlier question's bytes behind its answer come first: the frames go on from there.
     {
         std::unique_lock lock(m_probeKeysMutex);
@@ -148,13 +162,17 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
     qsizetype taken = 0;
     char buffer[256];
     bool failed = false;
-    for (int ask = 0; ask < kMostAsks && !failed && !heard.answer(); ++ask) {
-        if (ask > 0)
+    const auto lateAnswer = [&] { return otherFamily.answer().has_value(); };
+    for (int ask = 0; ask < kMostAsks && !failed && !heard.answer() && !lateAnswer(); ++ask) {
+        if (ask > 0) {
             heard.askedAgain();
+            otherFamily.askedAgain();
+        }
         if (!sendData(request))
             break;
         const LinkTiming timing = LinkTiming::current();
-        const int mostMs = family == 1 ? timing.largeFamilyProbeWaitMs : timing.probeWaitMs;
+        const int familyMostMs = family == 1 ? timing.largeFamilyProbeWaitMs : timing.probeWaitMs;
+        const int mostMs = m_patient ? std::max(familyMostMs, timing.lateAnswerMs) : familyMostMs;
         AnswerWait wait(m_patient ? mostMs : timing.answerDueMs, mostMs, m_probeBaudRate);
         for (;;) {
             // A port that answers with an error (unplugged meanwhile) has nothing more to tell.
@@ -168,7 +186,8 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
             if (n > 0) {
                 taken += n;
                 wait.heard(n);
-                if (heard.hear(QByteArray(buffer, n)))
+                const QByteArray bytes(buffer, n);
+                if (heard.hear(bytes) || (!otherFamily.answer() && otherFamily.hear(bytes)))
                     break;
                 // More waits behind a full read: every byte that waits is heard before the wait
                 // may end, so that an answer among them is not flushed with the port.
@@ -187,6 +206,8 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
         if (heard.answer() || !heard.heardAnything() || taken >= kMostBytes)
             break;
     }
+    if (!heard.answer() && lateAnswer())
+        m_lateAnswerFamily = 1 - family;
     {
         std::lock_guard lock(m_probeKeysMutex);
         (m_probeAnswered ? m_probeKeys.afterAnswer : m_probeKeys.beforeAnswer) += heard.keypadFrames();

@@ -44,6 +44,15 @@ public:
     // In rising order: of several questions, the one that heard most tells.
     enum class Hearing { Silence, NoAnswerAmongBytes, Answer };
     Hearing probeHearing() const { return m_hearing; }
+    // The family (0 small, 1 large) whose answer to its own question stood among the bytes that
+    // came in answer to this object's questions, -1 for none: a receiver of that family, held up
+    // on its side, answered after its wait (the port was asked the other family's question
+    // meanwhile, or was opened again; the bridge kept the answer in between).
+    int lateAnswerFamily() const { return m_lateAnswerFamily; }
+    // The answers to each family's identifying question: 7B ?? FB or 7B ?? F8 (small), F0 ?? ??
+    // model ?? (large; no keypad frame begins with F0).
+    static bool isIdentifyAnswer(const DataOfFrame &frame);
+    static bool isVersionAnswer(const DataOfFrame &frame);
 
     // What the keypads sent while the probe that found the receiver listened, at the receiver's
     // speed, from the open of its port on: the port stays open, and is read on from there.
@@ -63,8 +72,8 @@ public:
     // While the flag is set, a probe or open under way stops waiting and asking: it gives up as
     // soon as it looks (the program is ending and lets go of its ports).
     void setGiveUp(std::shared_ptr<const std::atomic_bool> flag) { m_giveUp = std::move(flag); }
-    // A port asked again after it stayed silent: each question is listened to for the family's
-    // longest wait, not only for the answer's due time.
+    // A port asked again after it stayed silent, or one whose receiver answered late: each question
+    // is listened to for LinkTiming::lateAnswerMs, not only for the answer's due time.
     void setPatient(bool patient) { m_patient = patient; }
     bool givingUp() const { return m_giveUp && m_giveUp->load(); }
     // Whether the port found open leads to a device that has gone (pulled out since it was opened,
@@ -79,7 +88,9 @@ protected:
     // Sends a probe and listens for its answer among the frames the receiver sends meanwhile, for
     // the probe time (AnswerWait); while bytes come but no answer is among them (a frame cut short
     // as the port opened can hide it), the question is asked again, a few times at most. The
-    // answer, or none. The keypads' frames heard meanwhile are kept (takeProbeKeys()).
+    // answer, or none. The keypads' frames heard meanwhile are kept (takeProbeKeys()). The other
+    // family's answer heard in step ends the listening: it is taken for that family's late answer
+    // (lateAnswerFamily()), and asking this family again would only hear it again.
     std::optional<DataOfFrame> exchange(const QByteArray &request, int family,
                                         const AnswerAmongFrames::IsAnswer &isAnswer);
 
@@ -88,6 +99,7 @@ private:
 
     SerialPort m_port;
     Hearing m_hearing = Hearing::Silence;
+    int m_lateAnswerFamily = -1;
     mutable std::mutex m_probeKeysMutex; // guards m_probeKeys
     ProbeKeys m_probeKeys;
     std::shared_ptr<const std::atomic_bool> m_giveUp;

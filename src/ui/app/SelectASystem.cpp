@@ -23,7 +23,7 @@ SelectASystem::SelectASystem(QWidget *parent) : QDialog(parent)
     cboDeviceType->addItems({tr("Audience Response System TovArvel"), tr("Audience Response System TovBrevel"),
                              tr("Audience Response System TovCorvel"), tr("Audience Response System TovDravel")});
     cboDeviceType->setCurrentIndex(cboDeviceType->count() - 1);
-    m_typeShown = deviceTypeForIndex(cboDeviceType->currentIndex());
+    m_typeShown = firstShownType();
     btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -49,6 +49,11 @@ int SelectASystem::deviceTypeForIndex(int index)
 {
     static const int types[] = {1, 4, 2, 3};
     return (index >= 0 && index < 4) ? types[index] : -1;
+}
+
+int SelectASystem::firstShownType()
+{
+    return deviceTypeForIndex(3);
 }
 
 void SelectASystem::selectSystem()

@@ -39,6 +39,8 @@ public:
 
     // Device type for each entry of cboDeviceType, in order.
     static int deviceTypeForIndex(int index);
+    // The model of the entry chosen as the window opens (Dravel, the last).
+    static int firstShownType();
 
     // Escape and the close box.
     void reject() override;

@@ -110,6 +110,9 @@ void TabController::awakeFromNib()
         } else {
             // Asked over the main window once it shows, so that the teacher sees where the
             // choice leads; the choice's "DeviceChanged" then sets the window up for the model.
+            // Until then (a receiver that answers late is waited for) the window offers the
+            // system the choice shows chosen, as closing it without a choice keeps.
+            m_curDeviceType = SelectASystem::firstShownType();
             QTimer::singleShot(0, this, [this] { chooseSystemUnlessFound(QDeadlineTimer(kLookingForReceiverMs)); });
         }
     }
@@ -337,7 +340,9 @@ void TabController::refreshTitle(int type, int, const QString &className)
         btnChannelSet->setText(tr("Channel"));
 
     QString word = tr("Connected");
-    if (appDelegate && appDelegate->currentDeviceType() == m_curDeviceType) {
+    // No model in use yet (a start still waiting for its receiver): nothing is connected either.
+    const int inUse = appDelegate ? appDelegate->currentDeviceType() : -1;
+    if (appDelegate && (inUse == m_curDeviceType || inUse == -1)) {
         const int usb = appDelegate->usbDeviceType();
         if (usb == -1 || usb != m_curDeviceType)
             word = tr("No Host");

@@ -215,7 +215,7 @@ void HardwareTestCtrl::sendSetDeviceID(int id)
         sendFrame(SetupFrames::brevelStudentId(id, quint16(QRandomGenerator::global()->bounded(0x10000))));
 }
 
-void HardwareTestCtrl::sendHardwareTestSuccess(int keypad, int registerID, const QString &studentName)
+void HardwareTestCtrl::sendHardwareTestSuccess(int keypad, int registerID, const QByteArray &studentName)
 {
     sendFrame(SetupFrames::registrationReply(keypad, registerID, studentName));
 }
@@ -389,7 +389,7 @@ void HardwareTestCtrl::handleDataReceiveCorvel_Dravel(const DataOfFrame &frame)
 
 void HardwareTestCtrl::RX_HardwareTest(const DataOfFrame &frame)
 {
-    const QString name = SetupFrames::registrationName(frame);
+    const QByteArray name = SetupFrames::registeredName(frame);
     const int before = m_keyValues.entryCount();
     const int number = m_keyValues.registerName(name, frame.deviceID());
     if (number < 0) {
@@ -407,7 +407,7 @@ void HardwareTestCtrl::RX_HardwareTestBrevel(const DataOfFrame &frame)
 {
     if (frame.isTeacherCommand()) {
         m_keyValues.setEntry(1, QStringLiteral("Teacher"));
-        sendHardwareTestSuccess(frame.deviceID(), 1, QStringLiteral("Teacher"));
+        sendHardwareTestSuccess(frame.deviceID(), 1, QByteArrayLiteral("Teacher"));
         reloadTables();
         return;
     }

@@ -66,7 +66,7 @@ public:
     void sendGetChannelNo();
     void openReceiveArvel();
     void closeReceiveArvel();
-    void sendHardwareTestSuccess(int keypad, int registerID, const QString &studentName);
+    void sendHardwareTestSuccess(int keypad, int registerID, const QByteArray &studentName);
     void RX_HardwareTest(const DataOfFrame &frame);
     void RX_HardwareTestBrevel(const DataOfFrame &frame);
     void showKeyOfRegisteredKeypad(const DataOfFrame &frame);

@@ -1,6 +1,9 @@
 #include "core/keypad/FrameParser.h"
+#include "support/LogLines.h"
 
 #include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,7 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
         QByteArray line;
         QList<QByteArray> taken;
         bool versionAnswersKept = false;
+        int errorMarks = 0; // the receiver's error marks (FF), each logged once
     };
     const Case cases[] = {
         {"a teacher key", key + answer(6), {answer(6)}},
@@ -131,13 +135,19 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
         {"damage of every kind between whole frames",
          answer(1).left(5) + kStopKey + "\xFF" + longer + answer(3) + answer(4) + key + answer(6) +
              QByteArray::fromHex("0012") + holder + answer(7),
-         {kStopKey, answer(3), answer(4), answer(6), holder, answer(7)}},
+         {kStopKey, answer(3), answer(4), answer(6), holder, answer(7)}, false, 1},
+        {"the error mark behind bytes that can begin no frame", QByteArray::fromHex("0012FF") + kStopKey, {kStopKey},
+         false, 1},
     };
+    const auto errorMarksLogged = [](const LogLines &log) { return log.containing(QStringLiteral("error data.")).size(); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<LogLines> log(std::in_place);
         FrameParser whole(1, 100);
         whole.keepVersionAnswers(c.versionAnswersKept);
         EXPECT_EQ(described(whole.feed(c.line, 0)).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
+        EXPECT_EQ(errorMarksLogged(*log), c.errorMarks) << "read whole";
+        log.emplace();
         FrameParser slow(1, 100);
         slow.keepVersionAnswers(c.versionAnswersKept);
         QList<DataOfFrame> got;
@@ -145,8 +155,10 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
             got += slow.feed(c.line.mid(i, 1), i);
         EXPECT_EQ(described(got).join(' ').toStdString(), expected(c.taken).join(' ').toStdString());
         EXPECT_FALSE(slow.hasPartialFrame());
+        EXPECT_EQ(errorMarksLogged(*log), c.errorMarks) << "read a byte at a time";
         for (qsizetype i = 1; i < c.line.size(); ++i) {
             for (qsizetype j = i; j < c.line.size(); ++j) {
+                log.emplace();
                 FrameParser cut(1, 100);
                 cut.keepVersionAnswers(c.versionAnswersKept);
                 QList<DataOfFrame> inThree = cut.feed(c.line.left(i), 0);
@@ -154,6 +166,7 @@ TEST(DamagedFrames, AFrameWhoseCheckByteIsWrongReachesNoRun)
                 inThree += cut.feed(c.line.mid(j), 2);
                 ASSERT_EQ(described(inThree).join(' ').toStdString(), expected(c.taken).join(' ').toStdString())
                     << "cut at " << i << " and " << j;
+                ASSERT_EQ(errorMarksLogged(*log), c.errorMarks) << "cut at " << i << " and " << j;
             }
         }
     }

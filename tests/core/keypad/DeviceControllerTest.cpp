@@ -134,7 +134,10 @@ TEST_F(LinkTest, ArvelAnsweringF8ThenSilenceIsAccepted)
 // wait, an answer later than it still does: the large family's within its own wait, the small
 // family's, heard among the large family's wait, once the port is probed again, before the
 // receiver counts as plugged in. A receiver held up on its own side answers every question after
-// the program's answer time: the port stays silent to it, and is asked again, listened to longer.
+// the program's answer time: the port stays silent to it, or its answer comes among the other
+// family's question or at the next open, and it is asked again, listened to longer. With the
+// link's own timings, settle pause or none, one that answers up to a second late is taken up
+// before the link stops looking, as a start waits for it.
 TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
 {
     LinkTiming programs = LinkTiming::fast();
@@ -143,15 +146,22 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
     LinkTiming answerTime = programs;
     answerTime.answerDueMs = LinkTiming().answerDueMs;
     const LinkTiming tests = LinkTiming::fast();
+    LinkTiming links;
+    links.settleMs = 0;
     const struct
     {
         const char *name;
         LinkTiming timing;
         int lateMs;
         bool always = false; // every answer late, else only the first
+        bool silenceTold = true; // whether the log's "no answer from" is checked
     } timings[] = {{"the program's waits", programs, 150},
                    {"the tests' waits", tests, tests.probeWaitMs + 150},
-                   {"the program's answer time, every answer late", answerTime, 150, true}};
+                   {"the program's answer time, every answer late", answerTime, 150, true},
+                   {"the link's timings, every answer 70 ms late", links, 70, true, false},
+                   {"the link's timings, every answer 600 ms late", links, 600, true, false},
+                   {"the link's timings, every answer a second late", links, 1000, true, false},
+                   {"the link's timings and settle pause, every answer 900 ms late", LinkTiming(), 900, true, false}};
     const struct
     {
         Model model;
@@ -190,7 +200,9 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
             EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath()) << qPrintable(log.lines().join('\n'));
             EXPECT_EQ(app()->currentDeviceType(), c.type);
             const QString silent = QStringLiteral("no answer from %1: it is probed again in").arg(sim->portPath());
-            EXPECT_EQ(log.containing(silent).isEmpty(), !t.always);
+            if (t.silenceTold) {
+                EXPECT_EQ(log.containing(silent).isEmpty(), !t.always);
+            }
         }
     }
     EXPECT_EQ(ctrl()->deviceCount(), 2 * int(std::size(timings)));

@@ -88,10 +88,10 @@ TEST(SetupFrames, BrevelIdWriteAndConfirmation)
 TEST(SetupFrames, RegistrationReplyFitsWithALongName)
 {
     EXPECT_EQ(SetupFrames::pcState(4), hex("F5000001" "04" "F0"));
-    EXPECT_EQ(SetupFrames::registrationReply(5, 2, QStringLiteral("Bob")), hex("F6050005" "0200" "426F62" "BB"));
+    EXPECT_EQ(SetupFrames::registrationReply(5, 2, "Bob"), hex("F6050005" "0200" "426F62" "BB"));
     // 64 bytes of name: cut so that the frame can carry a check byte; a two-byte character that
     // would straddle the cut goes whole.
-    const QString ascii(64, QLatin1Char('n'));
+    const QByteArray ascii(64, 'n');
     const QByteArray reply = SetupFrames::registrationReply(0x0102, 300, ascii);
     ASSERT_FALSE(reply.isEmpty());
     EXPECT_EQ(quint8(reply[3]), 2 + SetupFrames::kMaxRegistrationNameBytes);
@@ -99,17 +99,21 @@ TEST(SetupFrames, RegistrationReplyFitsWithALongName)
     EXPECT_EQ(reply.mid(1, 2), hex("0201"));
     EXPECT_EQ(reply.mid(4, 2), hex("2C01"));
     const QString accented = QString(57, QLatin1Char('a')) + QString(QChar(0x00E9)) + QStringLiteral("zz");
-    EXPECT_EQ(SetupFrames::registrationNameBytes(accented), QByteArray(57, 'a'));
+    EXPECT_EQ(SetupFrames::registrationNameBytes(accented.toUtf8()), QByteArray(57, 'a'));
     const QString fits = QString(56, QLatin1Char('a')) + QString(QChar(0x00E9));
-    EXPECT_EQ(SetupFrames::registrationNameBytes(fits), fits.toUtf8());
+    EXPECT_EQ(SetupFrames::registrationNameBytes(fits.toUtf8()), fits.toUtf8());
 
-    EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, QByteArray("Ann"))), QStringLiteral("Ann"));
-    EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 0xEF01, QByteArray("x"))), QStringLiteral("Teacher"));
-    EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, QByteArray("Ann\0\xff", 5))), QStringLiteral("Ann"));
+    EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, QByteArray("Ann"))), "Ann");
+    EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 0xEF01, QByteArray("x"))), "Teacher");
+    EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, QByteArray("Ann\0\xff", 5))), "Ann");
     // A name the keypad cut inside a letter keeps the letters that came whole.
     const QByteArray thai = QStringLiteral("สมชาย").toUtf8();
     for (int cut = 1; cut < 3; ++cut)
-        EXPECT_EQ(SetupFrames::registrationName(longFrame(0xFD, 7, thai + thai.left(cut))), QStringLiteral("สมชาย")) << cut;
+        EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, thai + thai.left(cut))), thai) << cut;
+    // Bytes that are no UTF-8 go back as they came, no longer.
+    const QByteArray latin1("Jos\xe9 \x8a", 6);
+    EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, latin1)), latin1);
+    EXPECT_EQ(SetupFrames::registrationReply(7, 1, latin1).mid(6, 6), latin1);
 }
 
 // Page p, table t, row r shows id 100(p-1) + 25(t-1) + r + 1.
@@ -158,16 +162,20 @@ TEST(KeyTestList, RegistrationNumbersByName)
     EXPECT_TRUE(dravel.isRegistration());
     EXPECT_EQ(dravel.entryCount(), 0);
     EXPECT_EQ(dravel.pageCount(), 1);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("Ann")), 1);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("Bob")), 2);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("Ann")), 1);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("ann")), 3); // names are compared exactly
-    for (int i = 4; i <= 100; ++i)
-        dravel.registerName(QStringLiteral("K%1").arg(i));
+    EXPECT_EQ(dravel.registerName("Ann"), 1);
+    EXPECT_EQ(dravel.registerName("Bob"), 2);
+    EXPECT_EQ(dravel.registerName("Ann"), 1);
+    EXPECT_EQ(dravel.registerName("ann"), 3); // names are compared exactly
+    // Bytes that are no UTF-8 show as one replacement character each, and are names of their own.
+    EXPECT_EQ(dravel.registerName("\x8a"), 4);
+    EXPECT_EQ(dravel.registerName("\x8b"), 5);
+    EXPECT_EQ(dravel.entryText(5), QString(QChar::ReplacementCharacter));
+    for (int i = 6; i <= 100; ++i)
+        dravel.registerName(QByteArray("K") + QByteArray::number(i));
     EXPECT_EQ(dravel.pageCount(), 1);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("the 101st")), 101);
+    EXPECT_EQ(dravel.registerName("the 101st"), 101);
     EXPECT_EQ(dravel.pageCount(), 2);
     dravel.reset();
     EXPECT_EQ(dravel.entryCount(), 0);
-    EXPECT_EQ(dravel.registerName(QStringLiteral("Bob")), 1);
+    EXPECT_EQ(dravel.registerName("Bob"), 1);
 }

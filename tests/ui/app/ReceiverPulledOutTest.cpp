@@ -8,6 +8,7 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizParticipantData.h"
 #include "core/keypad/DeviceController.h"
+#include "core/keypad/LinkTiming.h"
 #include "core/store/TovConfigXmlDatabase.h"
 #include "support/DialogAnswers.h"
 #include "support/MainWindowForRuns.h"
@@ -611,6 +612,45 @@ TEST_F(ReceiverWindows, AReceiverPluggedInDuringTheSystemChoiceNamesTheSystem)
     EXPECT_TRUE(tab()->windowTitle().contains(QStringLiteral("TovDravel Connected"))) << tab()->windowTitle().toStdString();
     EXPECT_FALSE(main->menuSelectSystem->isEnabled());
     EXPECT_TRUE(main->menuDravel->isChecked());
+}
+
+// A start with a receiver that answers its probe up to a second late, of either family, at the
+// link's own timings: the system choice waits for it and never comes, and meanwhile the main
+// window offers the system the choice shows chosen, not a title without a model over an empty
+// Activity list. The receiver found names the system.
+TEST_F(ReceiverWindows, AStartWaitsForAReceiverThatAnswersLate)
+{
+    LinkTiming links;
+    links.settleMs = 0;
+    const struct
+    {
+        Model model;
+        int type;
+        const char *title;
+    } cases[] = {{Model::Arvel, 1, "Pollix (TovArvel Connected)"}, {Model::Dravel, 3, "Pollix (TovDravel Connected)"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        main.reset();
+        LinkTiming::setCurrent(links);
+        SimReceiver::Options o;
+        o.replyDelayMs = 900;
+        o.linkPath = home() + QStringLiteral("ttyLate%1").arg(c.type);
+        sim = makeReceiver(c.model, o);
+        ASSERT_TRUE(sim);
+        ModalDriver modals; // a choice that comes is closed, and counted
+        TabController::hooks().runSystemChoice = {};
+        startLinkNaming({sim->portPath()});
+        main = std::make_unique<MainwndController>();
+        main->initWindow();
+        main->showWindow();
+        EXPECT_EQ(tab()->windowTitle(), QStringLiteral("Pollix (TovDravel No Host)"));
+        EXPECT_GE(tab()->cboActivityMode->findText(QStringLiteral("Homework")), 0);
+        ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice() || !modals.opened().isEmpty(); }));
+        EXPECT_EQ(modals.opened(), QStringList());
+        EXPECT_EQ(app()->currentDeviceType(), c.type);
+        EXPECT_TRUE(waitFor([&] { return tab()->windowTitle() == QLatin1String(c.title); }))
+            << tab()->windowTitle().toStdString();
+    }
 }
 
 // In a Homework a keypad asks for the set and the teacher sends it; the receiver is out while the

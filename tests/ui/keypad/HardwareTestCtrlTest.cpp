@@ -203,9 +203,15 @@ TEST_F(HardwareTestCtrlTest, DravelKeypadsRegisterByName)
     setup.registerName(9, longName);
     ASSERT_TRUE(waitFor([&] { return setup.registration(9).number == 4; }));
     EXPECT_EQ(setup.registration(9).name, longName.left(58));
+    // A name that is no UTF-8 goes back as it came, and shows as such.
+    sim->addKeypad(10);
+    setup.registerName(10, QByteArray("\x8a"));
+    ASSERT_TRUE(waitFor([&] { return setup.registration(10).number == 5; }));
+    EXPECT_EQ(setup.registration(10).name, QByteArray("\x8a"));
+    EXPECT_EQ(cell(5), QString(QChar::ReplacementCharacter));
 
     // The 101st name turns to page 2.
-    for (int i = 5; i <= 100; ++i) {
+    for (int i = 6; i <= 100; ++i) {
         sim->addKeypad(100 + i);
         setup.registerName(100 + i, QStringLiteral("K%1").arg(i));
     }
