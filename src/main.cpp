@@ -1,4 +1,5 @@
 #include "core/app/Orvenda_AppDelegate.h"
+#include "core/store/TovFastQuizXmlDatabase.h"
 #include "platform/FolderWork.h"
 #include "platform/InstanceLock.h"
 #include "ui/app/MainwndController.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -37,6 +39,9 @@ int main(int argc, char *argv[])
     PollixProgram::warnWhenTakenOver(lock, [&lock] {
         PollixProgram::endNow(lock, QStringLiteral("the teacher quit, as another Pollix opened the folder"));
     });
+    // Once the first window runs (the welcome splash's own loop), the sessions' heads are read
+    // while the teacher is at it rather than at the first list of them.
+    QTimer::singleShot(0, &app, [] { TovFastQuizXmlDatabase::sharedFastQuiz()->readAhead(); });
     controller.initWindow();
     controller.showWindow();
     const int rc = app.exec();

@@ -147,8 +147,10 @@ bool sameFileAndBytes(const struct stat &a, const struct stat &b, bool timeVouch
     return stampOf(a).sameFileAndBytes(stampOf(b), timeVouches);
 }
 
-bool settledBefore(const Stamp &stamp, qint64 startedNs)
+bool settledBefore(const Stamp &stamp, qint64 startedNs, bool stampsExact)
 {
+    if (!stampsExact)
+        return stamp.changedNs <= startedNs - 2 * kNsPerSecond;
     // A disk's clock steps in a second at most (those that step in two, as FAT, are no disk
     // stampsExactOn vouches for).
     if (stamp.changedNs % kNsPerSecond == 0)

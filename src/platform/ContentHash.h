@@ -65,8 +65,10 @@ bool sameFileAndBytes(const struct stat &a, const struct stat &b, bool timeVouch
 // system dates changes by) read startedNs gives it another stamp: only when its change time lies
 // before that moment by more than a step of the disk's clock. A write within the same step as the
 // file's last change keeps its change time; a change time in whole seconds is taken for one of a
-// disk that dates in seconds.
-bool settledBefore(const Stamp &stamp, qint64 startedNs);
+// disk that dates in seconds. Where the disk's stamps do not vouch (stampsExact false: FAT dates
+// in steps of two seconds, exFAT of ten milliseconds, a share by its server's clock), the change
+// time must lie a step of the coarsest of them, FAT's two seconds, before that moment.
+bool settledBefore(const Stamp &stamp, qint64 startedNs, bool stampsExact = true);
 // Whether stat tells at once, by the clock of this computer and to a fraction of a second, what
 // the disk of the open folder (or file) fd holds: a local disk that keeps its stamps finer than a
 // second. A share's client tells what it last heard from its server, whose clock dates its

@@ -1,6 +1,7 @@
 #include "DataManager.h"
 
 #include "GlobalFunctions.h"
+#include "TovFastQuizXmlDatabase.h"
 #include "TovQuizXmlDatabase.h"
 #include "TovSessionXmlParsedResult.h"
 #include "core/base/AppDelegateBase.h"
@@ -452,33 +453,25 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
 {
     const QDate from = dayOf(dateFrom);
     const QDate to = dayOf(dateTo);
-    std::optional<QList<SessionSelect>> rows;
     if (error)
         error->clear();
-    for (const SessionFolder &folder : sessionFolders()) {
-        QString why;
-        const std::optional<QStringList> names = GF::fileListAtPath(folder.path, QStringLiteral("xml"), &why);
-        // Part of the sessions would weigh as all of them in a course grade.
-        if (!why.isEmpty()) {
-            if (error)
-                *error = why;
-            return std::nullopt;
-        }
-        if (!names)
-            continue;
-        // The points-only folder's presence alone makes an (empty) answer.
-        if (folder.flag == 2 && !rows)
-            rows.emplace();
-        for (const QString &name : *names) {
-            const QString path = pathOf(folder, name);
-            TovSessionXmlParsedResult header;
-            if (!header.parseXMLFile(path))
-                continue;
-            if (header.ClassName() != className || header.Subject() != subjectName ||
-                header.TeacherName() != teacherName)
+    TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
+    index->listAgain();
+    // Part of the sessions would weigh as all of them in a course grade.
+    if (!index->listingError().isEmpty()) {
+        if (error)
+            *error = index->listingError();
+        return std::nullopt;
+    }
+    QList<SessionSelect> rows;
+    // Full sessions first, whatever order the writers appended them in.
+    for (const int flag : {1, 2}) {
+        for (const TovSessionXmlParsedResult &header : index->allSessionXmlParsedResults()) {
+            if (header.flag() != flag || !header.damage().isEmpty() || header.ClassName() != className ||
+                header.Subject() != subjectName || header.TeacherName() != teacherName)
                 continue;
             QDate day;
-            if (folder.flag == 1) {
+            if (flag == 1) {
                 // Hand raise, survey, attendance and vote give no points.
                 const int mode = GF::intValue(header.Mode());
                 if (mode == 9 || mode == 10 || mode == 13 || mode == 15)
@@ -492,30 +485,29 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
             // A session without a day belongs to no period; an unreadable bound admits nothing.
             if (!day.isValid() || !from.isValid() || !to.isValid() || day < from || day > to)
                 continue;
-            if (!rows)
-                rows.emplace();
+            const QString &path = header.filePath();
             QByteArray bytes;
             pugi::xml_document doc;
             if (!loadSessionToCount(path, bytes, doc))
                 continue;
             const pugi::xml_node root = doc.document_element();
-            SessionSelect row = rowFromHeader(header, path, folder.flag);
+            SessionSelect row = rowFromHeader(header, path, flag);
             int students = 0;
             float sum = 0.0f;
             for (pugi::xml_node list : root.children("Students")) {
                 for (pugi::xml_node student : list.children("Student")) {
                     ++students;
-                    if (folder.flag == 2)
+                    if (flag == 2)
                         sum += float(GF::intValueOfUtf8(student.child_value("TotalMark")));
                 }
             }
-            if (folder.flag == 1)
+            if (flag == 1)
                 for (pugi::xml_node list : root.children("StuentAnswers"))
                     for (pugi::xml_node answer : list.children("SAnswer"))
                         sum += GF::floatValueOfUtf8(answer.child_value("Point"));
             row.setTotalStudents(students);
             row.setAvg(averageOf(sum, students));
-            rows->append(row);
+            rows.append(row);
         }
     }
     return rows;

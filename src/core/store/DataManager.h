@@ -17,8 +17,9 @@
 template <typename T> class Singleton;
 
 // The read side over the stored sessions that reports and the gradebook use. It keeps nothing:
-// every call lists the session folder (full sessions) and the points-only folder again and reads
-// the files it needs, so a file written a moment ago is seen by the next call. Main thread only.
+// every call lists the session folder (full sessions) and the points-only folder again (the
+// gradebook's picker through the sessions' index, which does so) and reads the files it needs, so
+// a file written a moment ago is seen by the next call. Main thread only.
 //
 // Sessions imported from elsewhere may share an ID. A caller holding a listed row (an index
 // entry, a picker row) opens it by its path with getQuizAtPath(); getQuizWhereActNoIs() is for
@@ -100,9 +101,10 @@ public:
     // dateTo ("YYYY-MM-DD", both included): full sessions first (their day is StartTime's, else
     // DateCreated's; hand raise, survey, attendance and vote are left out), then points-only ones
     // (DateCreated's day). A session without any readable day is never listed. avg is the class
-    // average to one decimal, 0 without students. None when nothing of the session folder is
-    // listed and the points-only folder is missing; none too, with the folder and the disk's
-    // reason in *error, when either folder cannot be listed.
+    // average to one decimal, 0 without students. Listed through the sessions' index, taken in
+    // step with the disk first (TovFastQuizXmlDatabase::listAgain): none, with the folder and the
+    // reason in *error, when the index cannot list a folder of sessions (one that cannot be read,
+    // or one listed before and gone since); a folder not made yet holds no session.
     static std::optional<QList<SessionSelect>> getAllQuizsWhereClassName(const QString &className,
                                                                           const QString &subjectName,
                                                                           const QString &teacherName,

@@ -9,7 +9,11 @@
 
 #include <QPair>
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace {
 // The header fields an add and an update both take from the record (not Mode, ID, DateCreated).
@@ -30,6 +34,58 @@ void fillFromRecord(QuizSummary &entry, const QuizEntity &quiz)
     entry.setTotalMark(quiz.totalMark());
 }
 
+// A file whose head the list reads, at its place in the list; settled: the stamp it had before,
+// when a later write cannot keep it.
+struct HeadToRead
+{
+    qsizetype at = 0;
+    std::optional<ContentHash::Stamp> settled;
+};
+
+// The heads of entries at toRead's places, each read into its own entry: on several threads when
+// there are many (the first list after a start reads every session's), since a head's read waits
+// on the disk and its scan on one core. told: how many are read so far, on this thread only.
+void readHeads(QList<TovSessionXmlParsedResult> &entries, const std::vector<HeadToRead> &toRead,
+               const std::function<void(int)> &told)
+{
+    constexpr size_t kHeadsPerThread = 64;
+    TovSessionXmlParsedResult *const at = entries.data();
+    std::atomic<size_t> next{0};
+    std::atomic<int> finished{0};
+    const auto worker = [&](bool tells) {
+        for (size_t i = next++; i < toRead.size(); i = next++) {
+            TovSessionXmlParsedResult &entry = at[toRead[i].at];
+            entry.parseXMLFile(entry.filePath());
+            const int now = ++finished;
+            if (tells)
+                told(now);
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads && t * kHeadsPerThread < toRead.size(); ++t)
+        pool.emplace_back(worker, false);
+    worker(true);
+    for (std::thread &t : pool)
+        t.join();
+    if (!pool.empty())
+        told(finished);
+}
+
+// Both folders of sessions, each with the flag of its entries.
+QList<QPair<QString, int>> sessionFolders(const AppDelegateBase &app)
+{
+    return {{app.strQuizXmlDataFilePath(), 1}, {app.strCourseGradeFilePath(), 2}};
+}
+
+// The clock the file system dates changes by.
+qint64 coarseNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 QString recordDateText(const QuizEntity &quiz)
 {
     if (quiz.date().userType() == QMetaType::QDateTime)
@@ -43,8 +99,71 @@ TovFastQuizXmlDatabase *TovFastQuizXmlDatabase::sharedFastQuiz()
     return Singleton<TovFastQuizXmlDatabase>::instance();
 }
 
+TovFastQuizXmlDatabase::ReadAhead::~ReadAhead()
+{
+    if (thread.joinable())
+        thread.join();
+}
+
+void TovFastQuizXmlDatabase::readAhead()
+{
+    const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
+    if (!app || m_listed || m_ahead)
+        return;
+    m_ahead = std::make_shared<ReadAhead>();
+    m_ahead->thread = std::thread([folders = sessionFolders(*app), ahead = m_ahead.get()] {
+        const qint64 startedNs = coarseNow();
+        std::vector<HeadToRead> toRead;
+        for (const auto &[folder, flag] : folders) {
+            // A folder that cannot be listed now is told by the list that needs it.
+            const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
+            const bool exact = ContentHash::stampsExactAt(folder);
+            for (const FolderListing::Item &item : listing.items) {
+                if (item.kind != RecordFile::Kind::File)
+                    continue;
+                const QString path = folder + QLatin1Char('/') + item.relative;
+                // One the list would not keep is left to it.
+                const std::optional<ContentHash::Stamp> stamp = ContentHash::stampOf(path);
+                if (!stamp || !ContentHash::settledBefore(*stamp, startedNs, exact))
+                    continue;
+                TovSessionXmlParsedResult entry;
+                entry.setFilePath(path);
+                entry.setFlag(flag);
+                ahead->entries.append(std::move(entry));
+                toRead.push_back({ahead->entries.size() - 1, stamp});
+            }
+        }
+        readHeads(ahead->entries, toRead, [](int) {});
+        for (const HeadToRead &head : toRead)
+            ahead->stamps.insert(ahead->entries.at(head.at).filePath(), *head.settled);
+    });
+}
+
+void TovFastQuizXmlDatabase::takeReadAhead()
+{
+    if (!m_ahead)
+        return;
+    if (m_ahead->thread.joinable())
+        m_ahead->thread.join();
+    QSet<QString> known;
+    for (const TovSessionXmlParsedResult &entry : m_results)
+        known.insert(entry.filePath());
+    // A writer's entry (a session saved meanwhile) is newer than the head read ahead.
+    for (TovSessionXmlParsedResult &entry : m_ahead->entries) {
+        const auto stamp = m_ahead->stamps.constFind(entry.filePath());
+        if (stamp == m_ahead->stamps.constEnd() || known.contains(entry.filePath()))
+            continue;
+        m_stamps.insert(entry.filePath(), *stamp);
+        m_results.append(std::move(entry));
+    }
+    m_ahead->entries.clear();
+    m_ahead->stamps.clear();
+    m_ahead.reset();
+}
+
 void TovFastQuizXmlDatabase::reloadQuiz(const Progress &progress)
 {
+    takeReadAhead();
     m_stamps.clear();
     m_foundFolders.clear();
     listAgain(progress);
@@ -55,7 +174,9 @@ void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
     const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
     if (!app)
         return;
-    const QList<QPair<QString, int>> folders{{app->strQuizXmlDataFilePath(), 1}, {app->strCourseGradeFilePath(), 2}};
+    takeReadAhead();
+    m_listed = true;
+    const QList<QPair<QString, int>> folders = sessionFolders(*app);
     QList<FolderListing> listings;
     qsizetype total = 0;
     for (const auto &[folder, flag] : folders) {
@@ -86,16 +207,18 @@ void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
         if (m_stamps.contains(before.at(i).filePath()) && !read.contains(before.at(i).filePath()))
             read.insert(before.at(i).filePath(), i);
     // A write from here on gives its file a change time that the file's stamp tells apart.
-    timespec started{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &started);
-    const qint64 startedNs = qint64(started.tv_sec) * 1000000000 + started.tv_nsec;
+    const qint64 startedNs = coarseNow();
 
     QList<TovSessionXmlParsedResult> entries;
     QHash<QString, ContentHash::Stamp> stamps;
+    std::vector<HeadToRead> toRead;
     entries.reserve(total);
     stamps.reserve(total);
     int done = 0;
     for (qsizetype f = 0; f < folders.size(); ++f) {
+        // A disk whose stamps step coarser than this computer's clock (whole seconds, FAT's two,
+        // exFAT's hundredths, a share's server) keeps one stamp for writes a step apart.
+        const bool exact = ContentHash::stampsExactAt(folders.at(f).first);
         for (const FolderListing::Item &item : listings.at(f).items) {
             if (item.kind != RecordFile::Kind::File)
                 continue;
@@ -105,21 +228,28 @@ void TovFastQuizXmlDatabase::listAgain(const Progress &progress)
             if (kept >= 0 && m_stamps.value(path) == *stamp) {
                 entries.append(std::move(before[kept]));
                 stamps.insert(path, *stamp);
-            } else {
-                TovSessionXmlParsedResult entry;
-                entry.setFilePath(path);
-                entry.setFlag(folders.at(f).second);
-                entry.parseXMLFile(path);
-                entries.append(std::move(entry));
-                // Read in the step of the disk's clock its file last changed in, a head may be older
-                // than a write in that step that keeps the stamp: such a file is read again next time.
-                if (stamp && ContentHash::settledBefore(*stamp, startedNs))
-                    stamps.insert(path, *stamp);
+                if (progress)
+                    progress(++done, int(total));
+                continue;
             }
-            if (progress)
-                progress(++done, int(total));
+            TovSessionXmlParsedResult entry;
+            entry.setFilePath(path);
+            entry.setFlag(folders.at(f).second);
+            entries.append(std::move(entry));
+            // Read in the step of the disk's clock its file last changed in, a head may be older
+            // than a write in that step that keeps the stamp: such a file is read again next time.
+            toRead.push_back({entries.size() - 1, stamp && ContentHash::settledBefore(*stamp, startedNs, exact)
+                                                      ? stamp
+                                                      : std::nullopt});
         }
     }
+    readHeads(entries, toRead, [&](int readSoFar) {
+        if (progress)
+            progress(done + readSoFar, int(total));
+    });
+    for (const HeadToRead &head : toRead)
+        if (head.settled)
+            stamps.insert(entries.at(head.at).filePath(), *head.settled);
     m_results = std::move(entries);
     m_stamps = std::move(stamps);
     m_unlisted.clear();

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 class QuizEntity;
 template <typename T> class Singleton;
@@ -40,6 +42,13 @@ public:
     // taken only where the file had settled by then (ContentHash::settledBefore); any other file
     // is read. progress is told of every file, kept or read.
     void listAgain(const Progress &progress = {});
+    // Reads the head of every file of both folders on threads of its own, for the first list to
+    // take: the start asks for it once its first window is up, so that the first list (the Report
+    // window's first opening, the gradebook's picker) need not read 10,000 heads while the teacher
+    // waits. What it read is taken as a list reads it: kept only while its file keeps the settled
+    // stamp it had before the read. The first list waits for it to end. Nothing happens once the
+    // index has listed; a reload forgets what it read.
+    void readAhead();
     // Why the last list holds no session: a folder of sessions could not be read ("" when both
     // could). The list is then empty, which says nothing of the sessions on disk.
     const QString &listingError() const { return m_listingError; }
@@ -65,6 +74,21 @@ private:
     TovFastQuizXmlDatabase() = default;
 
     qsizetype indexOfPath(const QString &path) const;
+    // Waits for the read ahead, and takes what it read for the files the index has no entry of.
+    void takeReadAhead();
+
+    // Shared by the copies a change that fails puts back (StoreTransaction::runAsOne); the last
+    // one to go waits for the thread.
+    struct ReadAhead
+    {
+        std::thread thread;
+        // Written by thread alone until it is joined.
+        QList<TovSessionXmlParsedResult> entries;
+        QHash<QString, ContentHash::Stamp> stamps;
+        ~ReadAhead();
+    };
+    std::shared_ptr<ReadAhead> m_ahead;
+    bool m_listed = false;
 
     QList<TovSessionXmlParsedResult> m_results;
     QString m_listingError;

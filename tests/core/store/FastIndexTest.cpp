@@ -3,8 +3,14 @@
 #include "core/store/MyXmlParser.h"
 #include "core/store/QuizEntity.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
+#include "platform/ContentHash.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <ctime>
 
 namespace {
 using FastIndexTest = StoreTestBase;
@@ -15,6 +21,13 @@ const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Session x
 TovFastQuizXmlDatabase *index()
 {
     return TovFastQuizXmlDatabase::sharedFastQuiz();
+}
+
+// The title the index lists for path; "" when it lists no such file.
+QString listedTitle(const QString &path)
+{
+    const TovSessionXmlParsedResult *entry = index()->session_resultByPath(path);
+    return entry ? entry->Title() : QString();
 }
 
 TovSessionXmlParsedResult parsed(const QString &path)
@@ -185,4 +198,80 @@ TEST_F(FastIndexTest, AHeaderThatCannotBeReadSaysWhy)
     writeFile("cut.xml", whole);
     again.parseXMLFile(home() + "cut.xml");
     EXPECT_EQ(again.damage(), "");
+}
+
+// Another program rewrites a session in place, to the same size, within one step of its disk's
+// clock after the list read it: the stamp is the one the list noted, so the next list must have
+// read it again all the same. The steps begin where each try begins, so that the writes fall in one.
+TEST_F(FastIndexTest, ASessionRewrittenWithinOneStepOfItsDisksClockIsListedAsItIsNow)
+{
+    const struct
+    {
+        const char *disk;
+        qint64 stepNs;
+    } rows[] = {{"FAT", 2'000'000'000}, {"exFAT", 10'000'000}};
+    const auto restore = qScopeGuard([] { ContentHash::setLooseDisksForTesting({}); });
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    const QByteArray whole = golden("session-full");
+    for (const auto &row : rows) {
+        qint64 origin = 0;
+        ContentHash::setLooseDisksForTesting([&origin, step = row.stepNs](ContentHash::Stamp &stamp) {
+            for (qint64 *t : {&stamp.modifiedNs, &stamp.changedNs})
+                *t = *t < origin ? *t : origin + (*t - origin) / step * step;
+        });
+        bool inOneStep = false;
+        for (int attempt = 0; attempt < 100 && !inOneStep; ++attempt) {
+            const QString path = home() + QStringLiteral("Data/Quiz/%1-%2.xml").arg(row.disk).arg(attempt);
+            origin = now();
+            writeFile(path.mid(home().size()), QByteArray(whole).replace("Week 3", "Week 4"));
+            const std::optional<ContentHash::Stamp> read = ContentHash::stampOf(path);
+            index()->listAgain();
+            ASSERT_EQ(listedTitle(path), "Week 4") << row.disk;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(whole.indexOf("Week 3") + 5) && file.write("5") == 1);
+            file.close();
+            inOneStep = now() < origin + row.stepNs && read == ContentHash::stampOf(path);
+            if (inOneStep) {
+                index()->listAgain();
+                EXPECT_EQ(listedTitle(path), "Week 5") << row.disk;
+            }
+        }
+        EXPECT_TRUE(inOneStep) << row.disk << ": no try wrote twice within one step";
+    }
+}
+
+// The heads the start read ahead are taken as a list would take them: whatever came, went or
+// changed while (or after) they were read, the first list is the folder as it is then, and a
+// session Pollix saved meanwhile is listed as it was saved.
+TEST_F(FastIndexTest, TheFirstListAfterAReadAheadIsTheFolderAsItIsThen)
+{
+    const QByteArray whole = golden("session-full");
+    for (const char *name : {"Kept", "Changed", "Removed", "Saved"})
+        writeFile(QStringLiteral("Data/Quiz/%1.xml").arg(name), whole);
+    const QString folder = home() + "Data/Quiz";
+    const std::optional<ContentHash::Stamp> last = ContentHash::stampOf(folder + "/Saved.xml");
+    ASSERT_TRUE(last && QTest::qWaitFor([&] {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return ContentHash::settledBefore(*last, qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec,
+                                          ContentHash::stampsExactAt(folder));
+    }, 10'000));
+    index()->readAhead();
+    writeFile("Data/Quiz/Changed.xml", QByteArray(whole).replace("Week 3", "Week 33"));
+    ASSERT_TRUE(QFile::remove(folder + "/Removed.xml"));
+    writeFile("Data/Quiz/Came.xml", QByteArray(whole).replace("Week 3", "Week 4"));
+    writeFile("Data/Quiz/Saved.xml", QByteArray(whole).replace("Week 3", "Week 5"));
+    QuizEntity saved;
+    saved.setTitle("Week 5");
+    index()->addQuizWithPath(folder + "/Saved.xml", "id", 1, saved);
+    index()->listAgain();
+    QStringList titles;
+    for (const TovSessionXmlParsedResult &entry : index()->allSessionXmlParsedResults())
+        titles << entry.filePath().mid(folder.size() + 1) + ": " + entry.Title();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Came.xml: Week 4", "Changed.xml: Week 33", "Kept.xml: Week 3", "Saved.xml: Week 5"}));
 }

@@ -342,7 +342,8 @@ TEST_F(CourseGradeTest, AlertsAsTheTeacherSeesThem)
 }
 
 // A folder of sessions that cannot be read lists no session rather than some: the points-only
-// sessions left out would have Preview ask for a type that is there. The window says which folder
+// sessions left out would have Preview ask for a type that is there. So does one listed before and
+// gone since (moved away under Pollix), as the Report window says it. The window says which folder
 // and why, offers no Preview, and lists the sessions once the folder answers and the teacher comes
 // back to it.
 TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOffered)
@@ -350,24 +351,34 @@ TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOff
     const struct
     {
         const char *folder;
-        int code;
-        const char *reason;
-    } rows[] = {{"CourseGrade", EACCES, "Permission denied"}, {"Quiz", EIO, "Input/output error"}};
+        int code; // 0: moved away once a list found it
+        const char *said;
+    } rows[] = {{"CourseGrade", EACCES, " cannot be read: Permission denied"},
+                {"Quiz", EIO, " cannot be read: Input/output error"},
+                {"Quiz", 0, " is not there: it was moved"}};
     const auto reset = qScopeGuard([] { FolderListing::setReadHookForTesting({}); });
     for (const auto &row : rows) {
         const QString failed = QDir::cleanPath(home() + "Data/" + row.folder);
-        FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? row.code : 0; });
+        if (row.code) {
+            FolderListing::setReadHookForTesting([=](const QString &p) { return QDir::cleanPath(p) == failed ? row.code : 0; });
+        } else {
+            ASSERT_EQ(selection()->tableSession->rowCount(), 3);
+            ASSERT_TRUE(QDir().rename(failed, failed + ".gone"));
+        }
         SessionSelectController *w = selection();
         w->show();
         EXPECT_EQ(w->tableSession->rowCount(), 0) << row.folder;
         EXPECT_FALSE(w->lblSessionFolder->isHidden()) << row.folder;
-        EXPECT_TRUE(w->lblSessionFolder->text().contains(failed + " cannot be read: " + row.reason))
-            << w->lblSessionFolder->text().toStdString();
+        EXPECT_TRUE(w->lblSessionFolder->text().contains(failed + row.said)) << w->lblSessionFolder->text().toStdString();
         EXPECT_FALSE(w->btnPreview->isEnabled()) << row.folder;
         w->doPreview();
         EXPECT_EQ(answers.alertTexts().value(answers.alertTexts().size() - 1), w->lblSessionFolder->text()) << row.folder;
 
-        ASSERT_TRUE(comeBackTo(w, [] { FolderListing::setReadHookForTesting({}); }));
+        ASSERT_TRUE(comeBackTo(w, [&] {
+            FolderListing::setReadHookForTesting({});
+            if (!row.code)
+                QDir().rename(failed + ".gone", failed);
+        }));
         EXPECT_EQ(w->tableSession->rowCount(), 3) << row.folder;
         EXPECT_TRUE(w->lblSessionFolder->isHidden()) << row.folder;
         EXPECT_TRUE(w->btnPreview->isEnabled()) << row.folder;
