@@ -426,7 +426,11 @@ bool AtomicFileSet::commit(QString *errorText)
         if (replacing.at(i)) {
             FileVersions::replaceBegins(step.target);
             struct stat now{};
-            if (folder.kindAt(name, &now) != RecordFile::Kind::File || !ContentHash::stampOf(now).sameFileAndBytes(*replacing.at(i)))
+            QString lookWhy;
+            const RecordFile::Kind kind = folder.kindAt(name, &now, &lookWhy);
+            if (kind == RecordFile::Kind::Failed)
+                return fail(step.target, FileVersions::unlookedText(step.target, lookWhy), true);
+            if (kind != RecordFile::Kind::File || !ContentHash::stampOf(now).sameFileAndBytes(*replacing.at(i)))
                 return fail(step.target, FileVersions::changedText(step.target), true);
         }
         bool done = false;
@@ -441,8 +445,11 @@ bool AtomicFileSet::commit(QString *errorText)
         } else {
             const auto isKept = [&](const QString &held) {
                 struct stat now{};
-                return folder.kindAt(held, &now) == RecordFile::Kind::File &&
-                               ContentHash::stampOf(now).sameFileAndBytes(*replacing.at(i))
+                QString lookWhy;
+                const RecordFile::Kind kind = folder.kindAt(held, &now, &lookWhy);
+                if (kind == RecordFile::Kind::Failed)
+                    return FileVersions::unlookedText(step.target, lookWhy);
+                return kind == RecordFile::Kind::File && ContentHash::stampOf(now).sameFileAndBytes(*replacing.at(i))
                            ? QString()
                            : FileVersions::changedText(step.target);
             };

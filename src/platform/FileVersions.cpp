@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -59,37 +61,31 @@ void note(const QString &path, const struct stat &st, bool onlyOverANote, const 
         g_noted.insert(k, {version, digest});
 }
 
-// The digest of the regular file fd, provided it is still the file st told (device and inode);
-// none otherwise. fd is closed.
-std::optional<QByteArray> digestOfOpened(int fd, const struct stat &st)
+// What lies under name in folder holds now (a link followed, as a read went through it); none
+// when it cannot be read. Where the disk answered the open or the read with an error, *unread
+// gets its words: no answer, where a link or no regular file there now is another's change.
+std::optional<QByteArray> digestAt(const FolderHandle &folder, const QString &name, bool followLink, QString *unread)
 {
-    if (fd < 0)
+    // Not waiting on a pipe put there, and never a device: only a regular file is read.
+    const int fd = Uninterrupted::call([&] {
+        return ::openat(folder.fd(), QFile::encodeName(name).constData(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    });
+    if (fd < 0) {
+        if (const int error = errno; error != ENOENT && error != ELOOP && error != ENOTDIR)
+            *unread = QString::fromLocal8Bit(std::strerror(error));
         return std::nullopt;
-    struct stat own{};
+    }
+    struct stat st{};
     std::optional<QByteArray> digest;
-    if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) == 0 && S_ISREG(own.st_mode) && own.st_dev == st.st_dev &&
-        own.st_ino == st.st_ino)
-        digest = ContentHash::ofDescriptor(fd, nullptr);
+    if (Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0)
+        *unread = QString::fromLocal8Bit(std::strerror(errno));
+    else if (S_ISREG(st.st_mode))
+        digest = ContentHash::ofDescriptor(fd, unread);
     ::close(fd);
     return digest;
 }
 
-// What lies under name in folder holds now (a link followed, as a read went through it); none
-// when it cannot be read.
-std::optional<QByteArray> digestAt(const FolderHandle &folder, const QString &name, bool followLink)
-{
-    struct stat st{};
-    if (!followLink)
-        return digestOfOpened(folder.openFile(name, nullptr, &st), st);
-    // Not waiting on a pipe put there, and never a device: only a regular file is read.
-    const int fd = Uninterrupted::call(
-        [&] { return ::openat(folder.fd(), QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-    if (fd >= 0 && (Uninterrupted::call([&] { return ::fstat(fd, &st); }) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return digestOfOpened(fd, st);
-}
 } // namespace
 
 namespace FileVersions {
@@ -121,6 +117,11 @@ QString changedText(const QString &path)
     return QStringLiteral("%1 %2, so it was not saved over: the other program's version stays.").arg(path, changedWords());
 }
 
+QString unlookedText(const QString &path, const QString &why)
+{
+    return QStringLiteral("%1 could not be looked at to tell whether it is still the version Pollix read: %2").arg(path, why);
+}
+
 bool isChangedText(const QString &why)
 {
     return why.contains(changedWords());
@@ -142,18 +143,24 @@ QString changedWhy(const FolderHandle &folder, const QString &name, const QStrin
         return QString();
     // No look, no answer: neither a version to replace nor another program's save.
     if (kind == RecordFile::Kind::Failed)
-        return QStringLiteral("%1 could not be looked at to tell whether it is still the version Pollix read: %2").arg(path, lookWhy);
+        return unlookedText(path, lookWhy);
     // A link was read as the file it leads to.
     const bool link = S_ISLNK(now.st_mode);
-    if (link && Uninterrupted::call([&] { return ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &now, 0); }) != 0)
-        return changedText(path);
+    if (link && Uninterrupted::call([&] { return ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &now, 0); }) != 0) {
+        const int error = errno;
+        return error == ENOENT || error == ELOOP || error == ENOTDIR ? changedText(path)
+                                                                      : unlookedText(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
     const bool sameStamp = ContentHash::stampOf(now).sameFileAndBytes(noted->stamp);
     // A network share or a FUSE disk may give a file nobody touched a new inode number, or tell
     // an old stamp of a file changed on the server, and a disk of whole seconds the stamp of
     // Pollix's own write to another's made in its second: there what the file holds decides.
     if (noted->digest.isEmpty() || ContentHash::stampsExactOn(folder.fd()))
         return sameStamp ? QString() : changedText(path);
-    const std::optional<QByteArray> digest = digestAt(folder, name, link);
+    QString unread;
+    const std::optional<QByteArray> digest = digestAt(folder, name, link, &unread);
+    if (!digest && !unread.isEmpty())
+        return unlookedText(path, unread);
     return digest == noted->digest ? QString() : changedText(path);
 }
 

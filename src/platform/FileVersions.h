@@ -41,10 +41,14 @@ void noteWritten(const QString &path, const struct stat &written, QByteArrayView
 
 // Why what lies under name in folder is not the version noted for path (seen: what lstat told of
 // it, when the caller looked already); empty when it is, when none was noted, or when nothing is
-// there. A symbolic link there counts as the file it leads to, as a read went through it.
+// there; unlookedText where the disk does not answer the look or the read. A symbolic link there counts as the file it leads to, as a read went through it.
 QString changedWhy(const FolderHandle &folder, const QString &name, const QString &path, const struct stat *seen = nullptr);
 // The reason changedWhy gives, for a file found changed since a look of the caller's own.
 QString changedText(const QString &path);
+// The reason it gives where the disk answered the look at the file, or the read of it, with an
+// error (a share gone away, a disk's input/output error): why, the disk's words. No answer either
+// way, never another program's change: the same save goes through once the disk answers.
+QString unlookedText(const QString &path, const QString &why);
 // Whether a failure's reason (however a store or a window framed it) is that one: a window then
 // tells the teacher how to see the other program's version.
 bool isChangedText(const QString &why);

@@ -134,4 +134,11 @@ QString neverThroughLink(const QString &path);
 // it enters, which it would otherwise pass over as links.
 QStringList linksIn(const QString &folder);
 
+// Why nothing was saved in the folder at path, whose disk answered a look at it with an error
+// (why: the system's words, as "Transport endpoint is not connected" of a share whose program
+// ended, or "Input/output error"): no folder taken at the start refuses it, but Pollix cannot go
+// through it now. In refusalOf's words and with its way out, which keeps the work of a window that
+// alone holds it (UnsavedWork).
+QString unansweredRefusal(const QString &path, const QString &why);
+
 } // namespace TakenFolders

@@ -5,9 +5,11 @@
 #include "platform/InstanceLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -182,6 +184,57 @@ QStringList callsBefore(const QStringList &trace, int n)
         out << line;
     }
     return {};
+}
+
+namespace {
+// How many of the lines start each call (a call cut in two by another thread's counts once).
+QHash<QString, int> countedCalls(const QStringList &lines, const QStringList &calls)
+{
+    QHash<QString, int> counts;
+    for (const QString &line : lines)
+        for (const QString &call : calls)
+            if (QRegularExpression(QStringLiteral("^\\d+\\s+%1\\(").arg(call)).match(line).hasMatch())
+                ++counts[call];
+    return counts;
+}
+} // namespace
+
+Outcome failingBetweenMarks(const QString &folder, const QStringList &paths, const QStringList &calls, const QString &error)
+{
+    const auto prepare = [&] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    QStringList options{QStringLiteral("-e"), QStringLiteral("trace=%1,mkdir").arg(calls.join(QLatin1Char(',')))};
+    for (const QString &path : paths + QStringList{folder + QStringLiteral("/mark-1"), folder + QStringLiteral("/mark-2")})
+        options << QStringLiteral("-P") << path;
+    // For each call: the first to fail, and the last (0: on and on).
+    const auto failing = [&](const QHash<QString, int> &before, const QHash<QString, int> &between) {
+        QStringList inject;
+        for (const QString &call : calls) {
+            const int first = before.value(call) + 1;
+            if (between.isEmpty())
+                inject << QStringLiteral("-e") << QStringLiteral("inject=%1:error=%2:when=%3+").arg(call, error).arg(first);
+            else if (between.value(call) > 0)
+                inject << QStringLiteral("-e")
+                       << QStringLiteral("inject=%1:error=%2:when=%3..%4").arg(call, error).arg(first).arg(first + between.value(call) - 1);
+        }
+        return inject;
+    };
+    prepare();
+    const Outcome counted = runCurrentTest(folder, options, true);
+    if (!counted.passed)
+        return counted;
+    const QHash<QString, int> before = countedCalls(callsBefore(counted.trace, 1), calls);
+    prepare();
+    const Outcome failedOn = runCurrentTest(folder, options + failing(before, {}), true);
+    if (!failedOn.passed)
+        return failedOn;
+    const QHash<QString, int> between = countedCalls(callsBefore(failedOn.trace, 2), calls);
+    if (between.isEmpty())
+        return failedOn;
+    prepare();
+    return runCurrentTest(folder, options + failing(before, between), true);
 }
 
 bool renamedThenSynced(const QStringList &calls, const QString &target, const QString &folder)

@@ -74,6 +74,13 @@ QByteArray told(const QString &folder);
 void mark(const QString &folder, int n);
 // The calls between mark n - 1 (or the start) and mark n; none when mark n is not there.
 QStringList callsBefore(const QStringList &trace, int n);
+// The current test run in a child three times, in folder made afresh (empty) each time, so
+// that from the child's mark 1 to its mark 2 every call of calls (as "openat") on paths fails
+// with error (as "ENOTCONN"), as a share that went away and came back answers, and no call before
+// or after: strace counts each call on its own, so a first run counts the calls before mark 1, a
+// second the calls failed up to mark 2, and the third fails those alone. The third's outcome.
+Outcome failingBetweenMarks(const QString &folder, const QStringList &paths, const QStringList &calls, const QString &error);
+
 // Whether the calls rename something onto target (rename or renameat2) and afterwards sync
 // folder; the folder as strace's -y shows a handle ("fsync(5</its/real/path>)").
 bool renamedThenSynced(const QStringList &calls, const QString &target, const QString &folder);

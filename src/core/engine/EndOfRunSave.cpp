@@ -12,6 +12,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/Log.h"
+#include "platform/RecordFile.h"
 #include "platform/TakenFolders.h"
 
 #include <QDateTime>
@@ -111,8 +112,15 @@ bool EndOfRunSave::saveHeldWork(const QString &work, const QString &again, const
         const TakenFolders::UnsavedWork unsaved(work, again);
         if (write(&why))
             return true;
-        if (const AppDelegateBase *app = AppDelegateBase::getAppDelegate())
-            refused = TakenFolders::refusalOnTheWayTo(app->strQuizXmlDataFilePath() + QStringLiteral("/session.xml"));
+        if (const AppDelegateBase *app = AppDelegateBase::getAppDelegate()) {
+            const QString folder = app->strQuizXmlDataFilePath();
+            refused = TakenFolders::refusalOnTheWayTo(folder + QStringLiteral("/session.xml"));
+            // A disk or share mounted right at the sessions' folder (or above it) that stopped
+            // answering fails the save at its first look, the search for a free name: that is the
+            // whole reason too, with the way out that keeps the work, not advice on writing.
+            if (QString lookWhy; refused.isEmpty() && RecordFile::kindAt(folder, &lookWhy) == RecordFile::Kind::Failed)
+                refused = TakenFolders::unansweredRefusal(folder, lookWhy);
+        }
     }
     if (refusal)
         *refusal = refused.isEmpty()

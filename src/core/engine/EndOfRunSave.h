@@ -63,8 +63,9 @@ public:
     // meanwhile advises instead of a new start (TakenFolders::UnsavedWork). Where write fails,
     // *refusal gets the alert's words: a folder on the way to the sessions' folder that Pollix goes
     // through no more is the whole reason, whichever step met it first (a share gone away fails the
-    // look for a free name before anything is written, in the system's words alone); any other
-    // failure is write's reason under the advice to check the data folder.
+    // look for a free name before anything is written, in the system's words alone), and so is a
+    // sessions' folder whose disk does not answer a look (a share mounted right there whose program
+    // ended); any other failure is write's reason under the advice to check the data folder.
     static bool saveHeldWork(const QString &work, const QString &again, const std::function<bool(QString *why)> &write,
                              Refusal *refusal);
     // Writes a run's session record as its own session file: named after the session and the

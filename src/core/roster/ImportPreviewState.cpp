@@ -454,20 +454,31 @@ QStringList ImportPreviewState::rowRefusals() const
     return refusals;
 }
 
-// Once the class is full every later row stays out, whatever it holds: the line names them all
-// before the import stores what fits.
+// Once the class is full every later row the class would take stays out: the line names those
+// rows alone (a row already in the class, or without an ID, stays out for its own reason, said on
+// it), as runs of rows, before the import stores what fits.
 QString ImportPreviewState::classLimitLine() const
 {
     const QStringList refusals = rowRefusals();
-    const qsizetype first = refusals.indexOf(RosterImporter::reasonClassFull());
-    if (first < 0)
+    QStringList runs;
+    int count = 0;
+    for (int i = 0; i < refusals.size(); ++i) {
+        if (refusals.at(i) != RosterImporter::reasonClassFull())
+            continue;
+        int last = i;
+        while (last + 1 < refusals.size() && refusals.at(last + 1) == RosterImporter::reasonClassFull())
+            ++last;
+        const QString from = m_previewData.previewRow(i).value(0), to = m_previewData.previewRow(last).value(0);
+        runs << (i == last ? from : QStringLiteral("%1 to %2").arg(from, to));
+        count += last - i + 1;
+        i = last;
+    }
+    if (count == 0)
         return {};
-    const int last = m_previewData.previewRowCount() - 1;
-    const QString from = m_previewData.previewRow(int(first)).value(0);
-    const QString rows = first == last ? QStringLiteral("row %1 is not imported.").arg(from)
-                                       : QStringLiteral("rows %1 to %2 (%3 students) are not imported.")
-                                             .arg(from, m_previewData.previewRow(last).value(0))
-                                             .arg(last - first + 1);
+    const QString rows = count == 1 ? QStringLiteral("row %1 is not imported.").arg(runs.first())
+                                    : QStringLiteral("rows %1 (%2 students) are not imported.")
+                                          .arg(runs.join(QStringLiteral(", ")))
+                                          .arg(count);
     return QStringLiteral("\nThe max number of students in a class is %1. The class holds %2 students, so %3")
         .arg(m_class->maxStudents)
         .arg(m_class->students.size())

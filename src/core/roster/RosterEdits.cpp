@@ -143,8 +143,11 @@ Result RosterEdits::addNewStudent(const StudentEntity &typed, int classNo, int m
     auto *roster = TovStudentRoster::sharedUI();
     if (classes->studentCountInClass(classNo) >= maxStudents)
         return refused(Outcome::ClassFull);
-    if (roster->existStudentWithID(student.id()))
+    QString lookWhy;
+    if (roster->existStudentWithID(student.id(), &lookWhy))
         return refused(Outcome::IdInRoster);
+    if (!lookWhy.isEmpty())
+        return failedStep(rosterPath(), lookWhy);
     // A class file that cannot be read (another program's pipe under its name) holds no ID: the
     // teacher is told why it cannot be read, not that the ID is taken.
     if (QString unreadable; classes->existStudentWithID(student.id(), classNo, &unreadable))
@@ -212,14 +215,21 @@ Result RosterEdits::saveStudent(const StudentSave &save)
     const QString student = save.adding ? record.id() : save.oldID;
     if (save.adding && save.nextFreeDeviceNo && !classes->existStudentWithID(record.id(), save.classNo))
         record.setDeviceNo(deviceNoForNewStudent(save.classNo).number);
-    const bool inRoster = roster->existStudentWithID(record.id());
+    // A roster the disk cannot tell about (a share gone away) holds neither the student nor no
+    // such student: taken for "not there", it made the save say another program removed it.
+    QString lookWhy;
+    const bool inRoster = roster->existStudentWithID(record.id(), &lookWhy);
+    if (!lookWhy.isEmpty())
+        return failedStep(rosterPath(), lookWhy);
     bool rosterRewritten = false;
     StoreTransaction transaction;
     QString why;
     StudentAsRead written;
     QByteArray inRosterWritten, inClassWritten;
     if (save.adding) {
-        const bool inClass = classes->existStudentWithID(record.id(), save.classNo);
+        const bool inClass = classes->existStudentWithID(record.id(), save.classNo, &lookWhy);
+        if (!lookWhy.isEmpty())
+            return failedStep(classPath(save.classNo), lookWhy);
         if (!inClass && classes->studentCountInClass(save.classNo) >= save.maxStudents)
             return refused(Outcome::ClassFull);
         if (inRoster && !save.rosterUpdateConfirmed)
@@ -235,7 +245,10 @@ Result RosterEdits::saveStudent(const StudentSave &save)
             return failedSave(classPath(save.classNo), why, student);
     } else {
         const bool idChanged = record.id() != save.oldID;
-        if (idChanged && classes->existStudentWithID(record.id(), save.classNo))
+        const bool idInClass = idChanged && classes->existStudentWithID(record.id(), save.classNo, &lookWhy);
+        if (!lookWhy.isEmpty())
+            return failedStep(classPath(save.classNo), lookWhy);
+        if (idInClass)
             return refused(Outcome::IdInClass);
         // Another roster student's ID would make two roster records of one ID.
         if (idChanged && inRoster)
@@ -275,7 +288,9 @@ Result RosterEdits::deleteStudent(const QString &studentID, int classNo)
     auto *roster = TovStudentRoster::sharedUI();
     StoreTransaction transaction;
     QString why;
-    if (roster->existStudentWithID(studentID) && !roster->deleteStudentWithID(studentID, &why))
+    // Unread, the roster would keep the student while the class lost it, and the delete be told done.
+    const bool inRoster = roster->existStudentWithID(studentID, &why);
+    if (!why.isEmpty() || (inRoster && !roster->deleteStudentWithID(studentID, &why)))
         return failedStep(rosterPath(), why);
     if (!classes->deleteStudentWithID(studentID, classNo, &why))
         return failedStep(classPath(classNo), why);

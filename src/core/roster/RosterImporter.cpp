@@ -12,6 +12,8 @@
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/Log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -347,4 +349,32 @@ bool RosterImporter::addTeacherToDatabase(const TeacherEntity &teacher, QString 
     TeacherEntity stored = teacher;
     TovTeacherXmlDatabase::sharedUI()->addingTeacherWithData(stored);
     return true;
+}
+
+QString RosterImporter::notImportedHeading() const
+{
+    if (!m_failureText.isEmpty())
+        return QStringLiteral("Nothing was imported: %1%2").arg(m_failureText.left(1).toLower(), m_failureText.mid(1));
+    QStringList reasons;
+    for (const LostStudent &lost : m_studentsLost)
+        reasons << lost.reason;
+    for (const LostTeacher &lost : m_teachersLost)
+        reasons << lost.reason;
+    // Each reason once, in the order of the records, with how many records it kept out.
+    const std::pair<QString, QString> said[] = {{reasonClassFull(), QStringLiteral("%1 as the class is full")},
+                                                {reasonAlreadyInClass(), QStringLiteral("%1 already in this class")},
+                                                {reasonNoStudentID(), QStringLiteral("%1 without a student ID")},
+                                                {reasonTeacherExists(), QStringLiteral("%1 already in the teacher list")},
+                                                {reasonNoTeacherName(), QStringLiteral("%1 without a name")}};
+    QStringList parts;
+    QStringList known;
+    for (const QString &reason : std::as_const(reasons)) {
+        if (known.contains(reason))
+            continue;
+        known << reason;
+        const auto it = std::find_if(std::begin(said), std::end(said), [&](const auto &s) { return s.first == reason; });
+        const QString words = it != std::end(said) ? it->second : QStringLiteral("%1 for the reason listed");
+        parts << words.arg(reasons.count(reason));
+    }
+    return QStringLiteral("Some records were not imported (listed below): %1.").arg(parts.join(QStringLiteral(", ")));
 }

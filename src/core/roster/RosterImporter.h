@@ -98,6 +98,9 @@ public:
     // Set when a store could not be read or written: what failed, and the system's reason.
     QString failureText() const { return m_failureText; }
     QString failureReason() const { return m_failureReason; }
+    // The heading of the end of an import that left records out, saying why, by the reasons of
+    // the records listed (how many for each), or that nothing was imported and why.
+    QString notImportedHeading() const;
     // The students went into the class (also when only the roster could not be written).
     bool classSaved() const { return m_classSaved; }
 

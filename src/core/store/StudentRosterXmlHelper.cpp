@@ -2,6 +2,7 @@
 
 #include "GlobalFunctions.h"
 #include "platform/Log.h"
+#include "platform/RecordFile.h"
 
 namespace {
 void buildEmptyRoster(pugi::xml_document &doc)
@@ -20,7 +21,9 @@ bool StudentRosterXmlHelper::createXmlFileAtPath(const QString &path)
 std::unique_ptr<StudentRosterXmlHelper> StudentRosterXmlHelper::initWithXmlPath(const QString &path, QString *errorText)
 {
     std::unique_ptr<StudentRosterXmlHelper> helper(new StudentRosterXmlHelper);
-    if (GlobalFunctions::fileExistsAtPath(path)) {
+    // A look the disk answers with an error (a share gone away) is no missing roster: read, it
+    // fails with the disk's reason, where an empty roster would be made in its place.
+    if (GlobalFunctions::fileExistsAtPath(path) || RecordFile::kindAt(path) == RecordFile::Kind::Failed) {
         if (!GlobalFunctions::loadXmlFile(path, helper->m_xmlDoc, errorText))
             return nullptr;
     } else {

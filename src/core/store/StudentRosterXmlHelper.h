@@ -13,7 +13,8 @@ class StudentRosterXmlHelper
 {
 public:
     // Parses the file, first creating it (root "ClassRoom" holding an empty "Students") when it
-    // is missing. None when it cannot be parsed or created, or its root holds no "Students".
+    // is missing. None when it cannot be read (a look at it failing too), parsed or created, or
+    // its root holds no "Students".
     static std::unique_ptr<StudentRosterXmlHelper> initWithXmlPath(const QString &path, QString *errorText = nullptr);
     static bool createXmlFileAtPath(const QString &path);
     // The "Students" element a roster or class file keeps its students in, under its root; null

@@ -137,9 +137,12 @@ std::optional<StudentEntity> TovStudentRoster::studentByID(const QString &studen
     return std::nullopt;
 }
 
-bool TovStudentRoster::existStudentWithID(const QString &studentID) const
+bool TovStudentRoster::existStudentWithID(const QString &studentID, QString *errorText) const
 {
-    std::unique_ptr<StudentRosterXmlHelper> file = open();
+    QString why;
+    std::unique_ptr<StudentRosterXmlHelper> file = open(&why);
+    if (errorText)
+        *errorText = file ? QString() : why.isEmpty() ? QStringLiteral("it cannot be read") : why;
     return file && firstStudentWithId(file->studentsElem(), studentID);
 }
 

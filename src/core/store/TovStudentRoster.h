@@ -28,7 +28,9 @@ public:
 
     // None when the file cannot be opened; a missing file is created empty.
     std::optional<QList<StudentEntity>> getAllStudents() const;
-    bool existStudentWithID(const QString &studentID) const;
+    // False also where the file cannot be read: then *errorText says why (empty otherwise), so
+    // that a roster the disk cannot tell about is not taken for one without the student.
+    bool existStudentWithID(const QString &studentID, QString *errorText = nullptr) const;
     // Each student's record as the file holds it now (StudentRosterXmlHelper::studentTexts); none
     // when the file cannot be read.
     QHash<QString, QByteArray> studentTexts() const;

@@ -26,6 +26,7 @@ void ActivityWindowOpener::install()
             const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                                   : QRect(0, 0, 1280, 1024);
             reader->setWindowOriginPoint(QPoint(screen.right() + 1 - 240, screen.bottom() + 1 - 100 - reader->height()));
+            w->keepClearOfForceLogin(reader);
         }
         reader->show();
         reader->raise();

@@ -767,18 +767,26 @@ bool CreateNewSessionController::askSaveOnClose()
 
 EditHold::Answer CreateNewSessionController::askBeforeLeaving()
 {
-    // Both forms live in the one window: leaving it loses what either holds, so each asks.
+    // Both forms live in the one window: leaving it loses what either holds, so each asks. A form
+    // whose class file cannot be read cannot be saved (its Save is off): what it holds is asked
+    // about once, with no offer to save, only to leave without a save or go back.
     const QStringList buttons{tr("Yes"), tr("No"), tr("Cancel")};
-    if (m_isChanged
+    const bool fullSaveable = m_classUnreadable.isEmpty(), pointsSaveable = m_points->canSave();
+    if (m_isChanged && fullSaveable
         && EditHold::askSave(this, tr("Pollix"), tr("Do you want to save the changes to contents?"), buttons,
                              [this] { return askSaveOnClose(); })
                == EditHold::Answer::Stay)
         return EditHold::Answer::Stay;
-    if (m_points->hasChange()
+    if (m_points->hasChange() && pointsSaveable
         && EditHold::askSave(this, tr("Warning"), tr("Do you want to save the change ?"), buttons,
                              [this] { return m_points->savePoints(); })
                == EditHold::Answer::Stay)
         return EditHold::Answer::Stay;
+    if ((m_isChanged && !fullSaveable) || (m_points->hasChange() && !pointsSaveable))
+        return EditHold::askLeave(this, tr("Warning"),
+                                  tr("What was entered cannot be saved while the class file cannot be read. Close without "
+                                     "saving it?"),
+                                  {tr("Close Without Saving"), tr("Cancel")});
     return EditHold::Answer::Leave;
 }
 

@@ -30,6 +30,8 @@ public:
     void doDateChange2();
     const QList<StudentGradeReport> &studentListTableArray() const { return m_studentListTableArray; }
     bool hasChange() const { return m_hasChange; }
+    // Whether its save can be done: not while the chosen class's file cannot be read.
+    bool canSave() const { return m_classUnreadable.isEmpty(); }
 
 private:
     void changed2();

@@ -296,8 +296,10 @@ void ImportToDatabaseController::finishImport(bool ok)
     txtImportResult->setVisible(lostAny || !replaced);
     tblLostDataInfo->setVisible(lostAny || !replaced);
     QString state = tr("Import successfully.");
+    // Why records stayed out (a full class, a class file that cannot be read, records already
+    // there), as the list below gives each record's reason.
     if (!ok)
-        state = tr("Some records are either already in database or invalid.");
+        state = m_importer.notImportedHeading();
     else if (listed.replaced && listed.shared)
         state = tr("Imported; some values were not stored as typed, and some students share a keypad number with "
                    "other students (listed below).");

@@ -7,6 +7,7 @@
 #include "core/roster/RosterEdits.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovClassXmlDatabase.h"
+#include "platform/FileVersions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "ui/controls/EditHold.h"
@@ -471,8 +472,15 @@ void StudentManageController::doSave()
         return;
     case RosterEdits::Outcome::WriteFailed:
         // Another program's version stays on the disk; what the teacher typed stays here (the
-        // alert says how to see the other version).
-        alert(tr("The student could not be saved."), r.errorText);
+        // alert says how to see the other version). Any other failure wrote nothing either (a
+        // share gone away, a disk that answers with an error): the same Save then goes through
+        // once the disk answers, and a window closed and opened again would have lost the edit.
+        alert(tr("The student could not be saved."),
+              FileVersions::isChangedText(r.errorText)
+                  ? r.errorText
+                  : PollixAlert::sentences(r.errorText) + QLatin1Char(' ') +
+                        tr("Nothing was saved, and what you typed stays in this window: press Save again once the disk "
+                           "or share answers."));
         return;
     case RosterEdits::Outcome::Done:
         break;

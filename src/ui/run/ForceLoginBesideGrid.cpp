@@ -15,6 +15,11 @@ namespace {
 constexpr int kHighest = 360;
 // Between the list's frame and what stands next to it: the tiles above it, the window under it.
 constexpr int kGap = 4;
+
+QRect frameOf(const QWidget *w)
+{
+    return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
+}
 } // namespace
 
 ForceLoginBesideGrid::ForceLoginBesideGrid(QWidget *window, QScrollArea *column, QWidget *room)
@@ -104,14 +109,45 @@ void ForceLoginBesideGrid::standAgain()
     makeRoom();
 }
 
+void ForceLoginBesideGrid::keepClear(QWidget *tool)
+{
+    if (m_tool == tool)
+        return;
+    m_tool = tool;
+    tool->installEventFilter(this);
+    standClear();
+}
+
+void ForceLoginBesideGrid::standClear()
+{
+    if (!m_tool || !m_list || !m_tool->isVisible() || !m_list->isVisible())
+        return;
+    const QRect list = frameOf(m_list), tool = frameOf(m_tool);
+    if (!tool.intersects(list))
+        return;
+    const QScreen *screen = m_window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect to = tool.translated(0, list.top() - kGap - tool.bottom() - 1);
+    if (to.top() < area.top())
+        to = tool.translated(list.left() - kGap - tool.right() - 1, 0);
+    to.moveLeft(std::max(to.left(), area.left()));
+    to.moveTop(std::max(to.top(), area.top()));
+    m_tool->move(to.topLeft());
+}
+
 bool ForceLoginBesideGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (watched == m_tool && (type == QEvent::Show || type == QEvent::Resize))
+        QTimer::singleShot(0, this, [this] { standClear(); });
     if (!m_list)
         return false;
-    const QEvent::Type type = event->type();
     // Once the event is through: the window system's account of the frames follows it.
     if (watched == m_list && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize))
-        QTimer::singleShot(0, this, [this] { makeRoom(); });
+        QTimer::singleShot(0, this, [this] {
+            makeRoom();
+            standClear();
+        });
     else if ((watched == m_window && (type == QEvent::Move || type == QEvent::Resize))
              || (watched == m_column && (type == QEvent::Show || type == QEvent::Hide)))
         QTimer::singleShot(0, this, [this] { standAgain(); });

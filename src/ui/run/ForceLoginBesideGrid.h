@@ -29,6 +29,11 @@ public:
     // Where the list stands, from its frame's margins.
     QRect place(const QWidget *list, const QMargins &frame) const;
 
+    // A tool window of the run that stands over the other windows (the read-aloud window): while
+    // both are shown, it stands clear of the list, whose Remove and Login it would hide, above
+    // the list's frame (or, where the screen leaves no room there, to its left).
+    void keepClear(QWidget *tool);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,4 +49,6 @@ private:
     QScrollArea *m_column;
     QWidget *m_room;
     QPointer<ForceLoginController> m_list;
+    QPointer<QWidget> m_tool;
+    void standClear();
 };

@@ -842,6 +842,11 @@ void QuizStateWindowController::getContent(const Notification &n)
         QMetaObject::invokeMethod(n.object, "setStrContent", Qt::DirectConnection, Q_ARG(QString, setMessageToPlayMusic()));
 }
 
+void QuizStateWindowController::keepClearOfForceLogin(QWidget *tool)
+{
+    m_forceLoginPlace->keepClear(tool);
+}
+
 QString QuizStateWindowController::setMessageToPlayMusic() const
 {
     return RunQuestionRecord::readAloudText(quizQuestionsInfo->element(bigQuestions->nCurrentQuestionIndex()));

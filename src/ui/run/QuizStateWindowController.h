@@ -142,6 +142,8 @@ public:
     bool childWindowUp() const { return m_run->childDepth > 0; }
     // The window of students whose keypads logged in with an ID the class lacks; null until one did.
     ForceLoginController *forceLoginController() const { return m_run->forceLoginCtrl; }
+    // A tool window over the run (the read-aloud window) stands clear of that window's buttons.
+    void keepClearOfForceLogin(QWidget *tool);
 
     // The text the read-aloud window speaks for the page view's current question.
     QString setMessageToPlayMusic() const;

@@ -9,6 +9,7 @@
 #include "support/RealAlerts.h"
 #include "support/ReceiverTest.h"
 #include "support/SessionOwners.h"
+#include "support/TracedRun.h"
 #include "ui/app/MainwndController.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/TabController.h"
@@ -19,12 +20,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 using namespace keypadsim;
 
@@ -261,4 +267,49 @@ TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeD
         EXPECT_EQ(window.session().answerCount(), answer != 0 ? 3 : 0) << answer;
     }
     EXPECT_EQ(answers.alerts().size(), 4);
+}
+
+// The sessions' folder is a share mounted right there whose program ended (every look at it and
+// into it answers "Transport endpoint is not connected"; an input/output error alike), and comes
+// back: Save says so as a run's end says a share gone, naming the folder, the disk's reason and the
+// way out that keeps what was received (press Save again), never the advice to check that the data
+// folder can be written; the share back, the next Save saves it.
+TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnWordsAndTheNextSaveSaves)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(folder + "/Data/Quiz"));
+        startOn(folder);
+        const std::unique_ptr<ReceiveReportController> window = received();
+        ASSERT_TRUE(window);
+        DialogAnswers answers;
+        TracedRun::mark(folder, 1);
+        QTest::mouseClick(window->btnSave, Qt::LeftButton);
+        TracedRun::mark(folder, 2);
+        const AlertRequest said = answers.alerts().value(0);
+        QTest::mouseClick(window->btnSave, Qt::LeftButton);
+        TracedRun::tell(folder, (said.text + "\n" + said.informativeText + "\n" + answers.alerts().last().text + " " +
+                                 QString::number(sessionFiles().size()))
+                                    .toUtf8());
+        return;
+    }
+    for (const char *error : {"ENOTCONN", "EIO"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home", quiz = folder + "/Data/Quiz";
+        const TracedRun::Outcome run = TracedRun::failingBetweenMarks(
+            folder, {quiz}, {"openat", "newfstatat", "statx", "getdents64"}, error);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(TracedRun::injected(run.trace));
+        const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+        ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
+        EXPECT_EQ(told[0], "The session could not be saved.");
+        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        EXPECT_EQ(told[1].toStdString(),
+                  (quiz + " cannot be reached now (" + reason +
+                   "): the disk or share it lies on does not answer. Plug the disk back in, or make the share reachable "
+                   "again, and press Save again. Quitting Pollix now loses what this window received from the teacher "
+                   "keypad, which only this window holds until a save.")
+                      .toStdString());
+        EXPECT_EQ(told[2], "Saved successfully. 1");
+    }
 }

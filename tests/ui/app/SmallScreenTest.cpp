@@ -596,10 +596,23 @@ void SmallScreenTest::runWindows()
     visitor->setDeviceNo(31);
     NotificationCenter::defaultCenter()->postNotification(Notify::StudentForceLogin,
                                                           {{QStringLiteral("studentInfo"), QVariant::fromValue(visitor)}});
-    if (ForceLoginController *joining = run->forceLoginController())
+    if (ForceLoginController *joining = run->forceLoginController()) {
         look(joining);
-    else
+        // The read-aloud window stands over the run's other windows: it hides neither button.
+        const auto hidden = [&] {
+            QStringList under;
+            const QWidget *reader = run->findChild<PlayMusic *>();
+            const QRect over = reader && reader->windowHandle() ? reader->windowHandle()->frameGeometry() : QRect();
+            for (const QPushButton *b : {joining->btnRemove, joining->btnLogin})
+                if (over.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                    under << b->text();
+            return under;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hidden().isEmpty(); }, kEventWaitMs))
+            << "Read Aloud hides " << hidden().join(QStringLiteral(", ")).toStdString();
+    } else {
         ADD_FAILURE() << "no window for a keypad asking to join";
+    }
     delete run.data();
     RushInfoShowController winner;
     winner.setStrStudentID(QStringLiteral("S007"));

@@ -570,6 +570,21 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
     const auto mend = [&] { ::chmod(native.constData(), 0644), writeFile("Data/Classes/7A.xml", whole); };
     const auto mended = qScopeGuard(mend);
     const QString csv = writeFile("one.csv", "Device NO.,Student ID,First Name\r\n7,N1,Ann\r\n");
+    // New Session's Close offers no save it cannot do: Cancel goes back to the window, the first
+    // button leaves it.
+    const auto closingAsksNoSave = [](CreateNewSessionController &w, QPushButton *close) {
+        w.show();
+        DialogAnswers answers;
+        for (int answer : {1, 0}) {
+            const qsizetype before = answers.alerts().size();
+            answers.answerAlert(answer);
+            QTest::mouseClick(close, Qt::LeftButton);
+            EXPECT_EQ(answers.alertTexts().mid(before), QStringList{"What was entered cannot be saved while the class file "
+                                                                    "cannot be read. Close without saving it?"});
+            EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Close Without Saving", "Cancel"}));
+            EXPECT_EQ(w.isVisible(), answer == 1);
+        }
+    };
     using Look = std::function<void(QWidget *, QList<QWidget *>)>;
     const std::function<void(const Look &)> windows[] = {
         [](const Look &look) {
@@ -600,15 +615,17 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             });
             EXPECT_FALSE(ImportWindows::importStudents(nullptr, csv, classA, "7A"));
         },
-        [](const Look &look) {
+        [&](const Look &look) {
             CreateNewSessionController w(nullptr, 3);
             QTest::keyClicks(w.textSession, "Quiz");
             look(w.tabForms->widget(0), {w.btnSave1, w.tableView});
+            closingAsksNoSave(w, w.btnClose1);
         },
-        [](const Look &look) {
+        [&](const Look &look) {
             CreateNewSessionController w(nullptr, 3);
             w.cmbClass->setCurrentIndex(w.cmbClass->findText("7A"));
             look(w.tabForms->widget(1), {w.bntSave, w.studentListTable});
+            closingAsksNoSave(w, w.bntClose);
             DialogAnswers answers;
             w.cmbClass->setCurrentIndex(w.cmbClass->findText("7B"));
             EXPECT_TRUE(w.lblClassFile2->isHidden());

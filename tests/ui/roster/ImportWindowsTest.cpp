@@ -332,7 +332,8 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
         ASSERT_TRUE(finished.wait(5000));
         EXPECT_EQ(import.windowTitle(), "Importing Students");
         EXPECT_EQ(import.txtImportResult->text(), "List of students not imported");
-        EXPECT_EQ(import.txtImportState->text(), "Some records are either already in database or invalid.");
+        EXPECT_EQ(import.txtImportState->text(),
+                  "Some records were not imported (listed below): 1 already in this class, 1 as the class is full.");
         EXPECT_EQ(answers.alertTexts(), QStringList{"The max number of students in a class is 3."});
         ASSERT_EQ(import.tblLostDataInfo->rowCount(), 2);
         QStringList rows;
@@ -358,7 +359,7 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
     failing.show();
     ASSERT_TRUE(finished.wait(5000));
     AtomicFile::setFailureHook({});
-    EXPECT_EQ(failing.txtImportState->text(), "Some records are either already in database or invalid.");
+    EXPECT_EQ(failing.txtImportState->text(), "Nothing was imported: the class file cannot be saved.");
     EXPECT_EQ(answers.alerts().last().text, "The class file cannot be saved.");
     EXPECT_FALSE(answers.alerts().last().informativeText.isEmpty());
     ASSERT_EQ(failing.tblLostDataInfo->rowCount(), 1);
@@ -576,7 +577,7 @@ TEST_F(ImportWindowsTest, ASemicolonRosterWithAGenderItCannotTakeIsImportedWithT
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
         whenModal<ImportToDatabaseController>([&](ImportToDatabaseController *import) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return import->isImportDone(); }, kEventWaitMs));
-            EXPECT_EQ(import->txtImportState->text(), "Some records are either already in database or invalid.");
+            EXPECT_EQ(import->txtImportState->text(), "Some records were not imported (listed below): 2 already in this class.");
             EXPECT_EQ(import->tblLostDataInfo->rowCount(), 2);
             EXPECT_EQ(import->tblReplacedValues->rowCount(), 0);
             EXPECT_FALSE(import->tblReplacedValues->isVisible());
@@ -897,8 +898,10 @@ TEST_F(ImportWindowsTest, EveryStudentPutOnAKeypadNumberAnotherHoldsIsNamed)
         << typed.statusText().toStdString();
 }
 
-// A class one place below its limit: the preview marks the rows it cannot take before Import; the
-// end lists them, and neither the class nor the roster holds them.
+// A class one place below its limit: the preview marks the rows it cannot take before Import,
+// counting past the limit only the rows the class would take (those already in it stay out for
+// that reason); the end lists them under a heading that says why, and neither the class nor the
+// roster holds them.
 TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStoredNowhere)
 {
     auto *classes = TovClassXmlDatabase::sharedClassUI();
@@ -908,11 +911,11 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
     ASSERT_TRUE(classes->endUpdateStudents());
     DialogAnswers answers;
     QStringList marks, lost;
-    QString status;
+    QString status, heading;
     bool numbersFit = false;
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
         status = preview->lblErrorText->text();
-        for (int r = 0; r < 3; ++r)
+        for (int r = 0; r < 5; ++r)
             marks << preview->tvPreviewData->model()->index(r, 0).data(Qt::ToolTipRole).toString();
         // A file's rows past the thousandth are told by their numbers, beside their marks.
         const QTableView *rows = preview->tvPreviewData;
@@ -920,16 +923,20 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
         importFromPreview(preview, [&](ImportToDatabaseController *import) {
             for (int r = 0; r < import->tblLostDataInfo->rowCount(); ++r)
                 lost << import->tblLostDataInfo->item(r, 0)->text();
+            heading = import->txtImportState->text();
         });
     });
-    const QString csv = writeFile("three.csv", "Device NO.,Student ID,First Name\r\n400,N1,Ann\r\n1,N2,Bo\r\n2,N3,Cy\r\n");
+    const QString csv = writeFile("three.csv", "Device NO.,Student ID,First Name\r\n400,N1,Ann\r\n1,N2,Bo\r\n2,N3,Cy\r\n"
+                                               "3,K5,Ed\r\n4,k6,Fi\r\n");
     EXPECT_TRUE(ImportWindows::importStudents(nullptr, csv, classNo, "7A"));
     EXPECT_TRUE(status.startsWith("Ready to import.\nThe max number of students in a class is 400. The class holds 399 "
                                   "students, so rows 3 to 4 (2 students) are not imported.\nWhere"))
         << status.toStdString() << "; no value of theirs is named as stored";
-    EXPECT_EQ(marks, QStringList({"2", "The class is full.", "The class is full."}));
+    EXPECT_EQ(marks, QStringList({"2", "The class is full.", "The class is full.", "Already in this class.",
+                                  "Already in this class."}));
     EXPECT_TRUE(numbersFit);
-    EXPECT_EQ(lost, QStringList({"N2", "N3"}));
+    EXPECT_EQ(lost, QStringList({"N2", "N3", "K5", "k6"}));
+    EXPECT_EQ(heading, "Some records were not imported (listed below): 2 as the class is full, 2 already in this class.");
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 400);
     EXPECT_FALSE(TovStudentRoster::sharedUI()->existStudentWithID("N2"));
 }

@@ -10,6 +10,7 @@
 #include "support/RealAlerts.h"
 #include "support/Shots.h"
 #include "support/TableLook.h"
+#include "support/TracedRun.h"
 #include "support/WindowOnScreen.h"
 #include "support/XvfbRun.h"
 #include "ui/controls/PollixAlert.h"
@@ -20,7 +21,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,11 +33,15 @@
 #include <QTableWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace {
 class StudentManageTest : public RosterWindowTest
@@ -211,6 +218,55 @@ TEST_F(StudentManageTest, AFailedWriteIsAnAlertAndTheEditsStay)
     EXPECT_EQ(e->winState(), StudentManageController::Modifying);
     EXPECT_TRUE(e->isStudentInfoChanged());
     EXPECT_FALSE(e->canClose());
+}
+
+// The roster's disk stops answering as the teacher presses Save (a share whose program died, a
+// disk's input/output error) and answers again afterwards: the alert gives the disk's reason and
+// the way out that keeps what was typed, never that another program changed the roster (whose
+// way out, closing the window, loses the edit), and Save in the same window then stores it.
+TEST_F(StudentManageTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgainStoresTheEdit)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        classes = TovClassXmlDatabase::sharedClassUI();
+        roster = TovStudentRoster::sharedUI();
+        const int c = classes->addClassWithName("7A");
+        ASSERT_TRUE(roster->addSomeStudentsToRoster(students("S", 2)) && classes->addSomeStudents(students("S", 2), c));
+        auto e = open(1);
+        type(e->textStudentFirstName, "Zed");
+        TracedRun::mark(folder, 1);
+        QTest::mouseClick(e->btnSave, Qt::LeftButton);
+        TracedRun::mark(folder, 2);
+        const AlertRequest said = answers.alerts().value(0);
+        const bool kept = e->textStudentFirstName->text() == "Zed" && e->winState() == StudentManageController::Modifying;
+        QTest::mouseClick(e->btnSave, Qt::LeftButton);
+        const std::optional<StudentEntity> stored = roster->studentByID("S1");
+        TracedRun::tell(folder, (said.text + "\n" + said.informativeText + "\n" + (kept ? "kept" : "dropped") + "\n" +
+                                 (stored ? stored->firstName() : "(no S1)") + " " + QString::number(answers.alerts().size()))
+                                    .toUtf8());
+        return;
+    }
+    for (const char *error : {"ENOTCONN", "EIO"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
+        const TracedRun::Outcome run = TracedRun::failingBetweenMarks(
+            folder, {folder + "/Data/StudentRoster.xml"},
+            {"openat", "newfstatat", "statx"}, error);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(TracedRun::injected(run.trace));
+        const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+        ASSERT_EQ(told.size(), 4) << told.join(" | ").toStdString();
+        EXPECT_EQ(told[0], "The student could not be saved.");
+        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        EXPECT_TRUE(told[1].startsWith("StudentRoster.xml: " + reason + ".")) << told[1].toStdString();
+        EXPECT_TRUE(told[1].endsWith("what you typed stays in this window: press Save again once the disk or share answers."))
+            << told[1].toStdString();
+        EXPECT_FALSE(told[1].contains("another program")) << told[1].toStdString();
+        EXPECT_EQ(told[2], "kept");
+        // Saved by the second click, with no alert of the first's kind.
+        EXPECT_EQ(told[3], "Zed 1");
+    }
 }
 
 // Another program changed the shown student (in the roster, this class or another class holding
