@@ -97,7 +97,6 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     ASSERT_TRUE(waitFor([&] { return run->nLoginViewState() == 0; }));
 
     // The last question, then Exit: F2 stays, F1 leaves, closes the deck and saves the run.
-    seconds(1); // a press of its own, not the other half of the keypad's Next
     bar("btnNext")->click();
     bar("btnStart")->click();
     ASSERT_TRUE(run->bStartFlag());
