@@ -184,20 +184,18 @@ bool RunSession::takesPress(RunControls::Control control, QAbstractButton *butto
 {
     // Only the key's own click: a window it opens meanwhile takes clicks of the pointer.
     const bool byKeypad = std::exchange(m_keyInHand, false);
+    const qint64 now = RunTimer::now();
     // The steps: Stop twice stops once, and Exit, Result and Report open a window that takes the
     // keys and the pointer until it is answered.
-    if (!(control & (RunControls::Start | RunControls::Next | RunControls::Previous)))
-        return true;
-    const qint64 now = RunTimer::now();
-    const auto last = m_lastPress.constFind(unsigned(control));
-    if (last != m_lastPress.cend() && last->byKeypad != byKeypad && now - last->at < kSamePressMs) {
+    const bool step = control & (RunControls::Start | RunControls::Next | RunControls::Previous);
+    if (step && m_lastPress.control == control && m_lastPress.byKeypad != byKeypad && now - m_lastPress.at < kSamePressMs) {
         if (button->isCheckable()) {
             const QSignalBlocker quiet(button);
             button->setChecked(!button->isChecked());
         }
         return false;
     }
-    m_lastPress.insert(unsigned(control), {byKeypad, now});
+    m_lastPress = {control, byKeypad, now};
     return true;
 }
 

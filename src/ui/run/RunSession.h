@@ -6,7 +6,6 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/run/SaveToDataController.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -154,10 +153,11 @@ public:
     void updateView_ModeDescription(QLabel *txtMultipleModeString);
 
     // ---- presses ----
-    // A click on Start, Next or Previous and the teacher keypad's key for it at the same moment
-    // are one press: the half that comes second is dropped (a checkable button set back as it
-    // was), so that one press never starts and pauses a question or steps two. True when the
-    // click on the button (by the pointer, or by the key as it presses its button) is taken.
+    // A click on Start, Next or Previous and the teacher keypad's key for it at the same moment,
+    // no other press between them, are one press: the half that comes second is dropped (a
+    // checkable button set back as it was), so that one press never starts and pauses a question
+    // or steps two. True when the click on the button (by the pointer, or by the key as it
+    // presses its button) is taken.
     bool takesPress(RunControls::Control control, QAbstractButton *button);
 
     // ---- start, pause, stop ----
@@ -269,13 +269,14 @@ private:
     void endRun();
 
     Window m_window;
-    // The last press taken of each control, and whether a teacher key is pressing its button.
+    // The last press taken, and whether a teacher key is pressing its button.
     struct Press
     {
+        unsigned control = 0;
         bool byKeypad = false;
         qint64 at = 0;
     };
-    QHash<unsigned, Press> m_lastPress;
+    Press m_lastPress;
     bool m_keyInHand = false;
     bool m_farewellSent = false;
     bool m_logoutCalled = false;

@@ -82,7 +82,7 @@ qint64 RunTimer::now()
         t.start();
         return t;
     }();
-    return steady.elapsed() + g_advancedMs;
+    return g_manual ? g_advancedMs : steady.elapsed();
 }
 
 bool RunTimer::manualClock()

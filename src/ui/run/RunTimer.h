@@ -24,7 +24,8 @@ public:
     // event loop under the manual clock). Nothing runs when context is gone by then.
     static void after(int ms, QObject *context, std::function<void()> fn);
 
-    // Milliseconds on the run's clock: a steady clock, to which advance() adds its seconds.
+    // Milliseconds on the run's clock: a steady clock; under the manual clock, the seconds
+    // advance() has let pass.
     static qint64 now();
 
     // Tests: timers no longer fire by themselves; advance() lets seconds pass.

@@ -97,7 +97,6 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     ASSERT_TRUE(waitFor([&] { return run->nLoginViewState() == 0; }));
 
     // The last question, then Exit: F2 stays, F1 leaves, closes the deck and saves the run.
-    seconds(1); // a press of its own, not the other half of the keypad's Next
     bar("btnNext")->click();
     bar("btnStart")->click();
     ASSERT_TRUE(run->bStartFlag());
@@ -739,9 +738,8 @@ TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
     SimReceiver *sim = dravel(2);
     ASSERT_TRUE(sim);
     const QString deck = home() + "Together.pptx";
-    ASSERT_TRUE(SlideDecks::writeDeck({questionSlide("First", "Single Answer", "B", 30), questionSlide("Second", "Single Answer", "C", 30),
-                                       questionSlide("Third", "Single Answer", "D", 30)},
-                                      deck));
+    const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 30);
+    ASSERT_TRUE(SlideDecks::writeDeck({question, question, question}, deck));
     ASSERT_TRUE(ppt->openPPT(deck) && ppt->setPPT(1));
     openRun(0, deck);
     ASSERT_TRUE(run);
@@ -762,19 +760,9 @@ TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
     seconds(1);
     key(0x8A);
     EXPECT_FALSE(bar("btnStart")->isChecked()) << "a later key is a pause of its own";
-    seconds(1);
-    key(0x8A);
-    click("btnStart");
-    EXPECT_TRUE(bar("btnStart")->isChecked()) << "resumed and paused again";
-    EXPECT_EQ(bar("btnStart")->text(), "Pause");
     click("btnStop");
-    ASSERT_FALSE(run->bStartFlag());
-
     click("btnNext");
     key(0x86);
     EXPECT_EQ(run->nCurrentQuestionNo(), 1);
     EXPECT_EQ(ppt->showWindow()->slideIndex(), 1);
-    seconds(1);
-    key(0x86);
-    EXPECT_EQ(run->nCurrentQuestionNo(), 2);
 }

@@ -264,6 +264,9 @@ TEST_F(RunLifecycleTest, NormalQuizOnAnArvelReceiver)
     EXPECT_EQ(timeShown(), 9);
     sim->pressTeacherKey(0x85);
     ASSERT_TRUE(waitFor([&] { return button("btnStart")->isChecked(); }));
+    // A click on Start at the same moment is the same press: no pause.
+    QTest::mouseClick(button("btnStart"), Qt::LeftButton);
+    EXPECT_TRUE(button("btnStart")->isChecked() && window->bStartFlag());
     sim->answer(3, QStringLiteral("A"));
     ASSERT_TRUE(waitFor([&] { return grid()->students()[2].state() == StudentLoginView::StateAnswered; }));
 
