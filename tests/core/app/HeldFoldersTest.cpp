@@ -807,7 +807,7 @@ TEST_F(HeldFoldersTest, ADeleteListsTheFolderItOpenedNotOnePutInItsPlace)
     put(root + "/Quiz/Monday.xml", session("m"));
     put(root + "/Quiz/Friday.xml", session("f"));
     // The listing's open of the folder is the first call naming it.
-    TracedRun::Child child(root, {"--seccomp-bpf", "-e", "trace=openat", "-P", root + "/Quiz", "-e",
+    TracedRun::Child child(root, {"-e", "trace=openat", "-P", root + "/Quiz", "-e",
                                   "inject=openat:signal=SIGSTOP:when=1"});
     const qint64 pid = child.waitUntilStopped();
     ASSERT_GT(pid, 0) << "the child never stopped at its folder's open";
