@@ -187,13 +187,18 @@ QStringList callsBefore(const QStringList &trace, int n)
 }
 
 namespace {
-// How many of the lines start each call (a call cut in two by another thread's counts once).
-QHash<QString, int> countedCalls(const QStringList &lines, const QStringList &calls)
+// How many of the lines start each call in the thread that made the marks (strace counts each
+// thread's calls on their own); a call cut in two by another thread's counts once.
+QHash<QString, int> countedCalls(const QStringList &trace, int mark, const QStringList &calls)
 {
+    QString marker;
+    for (const QString &line : trace)
+        if (line.contains(QLatin1String("mkdir(")) && line.contains(QStringLiteral("/mark-%1\"").arg(mark)))
+            marker = line.section(QLatin1Char(' '), 0, 0);
     QHash<QString, int> counts;
-    for (const QString &line : lines)
+    for (const QString &line : callsBefore(trace, mark))
         for (const QString &call : calls)
-            if (QRegularExpression(QStringLiteral("^\\d+\\s+%1\\(").arg(call)).match(line).hasMatch())
+            if (line.startsWith(QStringLiteral("%1 %2(").arg(marker, call)))
                 ++counts[call];
     return counts;
 }
@@ -225,12 +230,12 @@ Outcome failingBetweenMarks(const QString &folder, const QStringList &paths, con
     const Outcome counted = runCurrentTest(folder, options, true);
     if (!counted.passed)
         return counted;
-    const QHash<QString, int> before = countedCalls(callsBefore(counted.trace, 1), calls);
+    const QHash<QString, int> before = countedCalls(counted.trace, 1, calls);
     prepare();
     const Outcome failedOn = runCurrentTest(folder, options + failing(before, {}), true);
     if (!failedOn.passed)
         return failedOn;
-    const QHash<QString, int> between = countedCalls(callsBefore(failedOn.trace, 2), calls);
+    const QHash<QString, int> between = countedCalls(failedOn.trace, 2, calls);
     if (between.isEmpty())
         return failedOn;
     prepare();

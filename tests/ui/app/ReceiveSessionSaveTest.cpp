@@ -302,7 +302,7 @@ TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnW
         ASSERT_TRUE(TracedRun::injected(run.trace));
         const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
         ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
-        EXPECT_EQ(told[0], "The session could not be saved.");
+        EXPECT_EQ(told[0].toStdString(), "The session could not be saved.");
         const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
         EXPECT_EQ(told[1].toStdString(),
                   (quiz + " cannot be reached now (" + reason +
@@ -310,6 +310,6 @@ TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnW
                    "again, and press Save again. Quitting Pollix now loses what this window received from the teacher "
                    "keypad, which only this window holds until a save.")
                       .toStdString());
-        EXPECT_EQ(told[2], "Saved successfully. 1");
+        EXPECT_EQ(told[2].toStdString(), "Saved successfully. 1");
     }
 }

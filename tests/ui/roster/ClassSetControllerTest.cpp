@@ -579,9 +579,9 @@ TEST_F(ClassSetControllerTest, EveryWindowOfAClassWhoseFileCannotBeReadSaysSo)
             const qsizetype before = answers.alerts().size();
             answers.answerAlert(answer);
             QTest::mouseClick(close, Qt::LeftButton);
-            EXPECT_EQ(answers.alertTexts().mid(before), QStringList{"What was entered cannot be saved while the class file "
-                                                                    "cannot be read. Close without saving it?"});
-            EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Close Without Saving", "Cancel"}));
+            EXPECT_EQ(answers.alertTexts().mid(before).join(" | ").toStdString(),
+                      "What was entered cannot be saved while the class file cannot be read. Close without saving it?");
+            EXPECT_EQ(answers.alerts().last().buttons.join(" | ").toStdString(), "Close Without Saving | Cancel");
             EXPECT_EQ(w.isVisible(), answer == 1);
         }
     };

@@ -332,7 +332,7 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
         ASSERT_TRUE(finished.wait(5000));
         EXPECT_EQ(import.windowTitle(), "Importing Students");
         EXPECT_EQ(import.txtImportResult->text(), "List of students not imported");
-        EXPECT_EQ(import.txtImportState->text(),
+        EXPECT_EQ(import.txtImportState->text().toStdString(),
                   "Some records were not imported (listed below): 1 already in this class, 1 as the class is full.");
         EXPECT_EQ(answers.alertTexts(), QStringList{"The max number of students in a class is 3."});
         ASSERT_EQ(import.tblLostDataInfo->rowCount(), 2);
@@ -359,7 +359,7 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
     failing.show();
     ASSERT_TRUE(finished.wait(5000));
     AtomicFile::setFailureHook({});
-    EXPECT_EQ(failing.txtImportState->text(), "Nothing was imported: the class file cannot be saved.");
+    EXPECT_EQ(failing.txtImportState->text().toStdString(), "Nothing was imported: the class file cannot be saved.");
     EXPECT_EQ(answers.alerts().last().text, "The class file cannot be saved.");
     EXPECT_FALSE(answers.alerts().last().informativeText.isEmpty());
     ASSERT_EQ(failing.tblLostDataInfo->rowCount(), 1);
@@ -577,7 +577,7 @@ TEST_F(ImportWindowsTest, ASemicolonRosterWithAGenderItCannotTakeIsImportedWithT
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
         whenModal<ImportToDatabaseController>([&](ImportToDatabaseController *import) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return import->isImportDone(); }, kEventWaitMs));
-            EXPECT_EQ(import->txtImportState->text(), "Some records were not imported (listed below): 2 already in this class.");
+            EXPECT_EQ(import->txtImportState->text().toStdString(), "Some records were not imported (listed below): 2 already in this class.");
             EXPECT_EQ(import->tblLostDataInfo->rowCount(), 2);
             EXPECT_EQ(import->tblReplacedValues->rowCount(), 0);
             EXPECT_FALSE(import->tblReplacedValues->isVisible());
@@ -936,7 +936,7 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
                                   "Already in this class."}));
     EXPECT_TRUE(numbersFit);
     EXPECT_EQ(lost, QStringList({"N2", "N3", "K5", "k6"}));
-    EXPECT_EQ(heading, "Some records were not imported (listed below): 2 as the class is full, 2 already in this class.");
+    EXPECT_EQ(heading.toStdString(), "Some records were not imported (listed below): 2 as the class is full, 2 already in this class.");
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 400);
     EXPECT_FALSE(TovStudentRoster::sharedUI()->existStudentWithID("N2"));
 }

@@ -257,15 +257,15 @@ TEST_F(StudentManageTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgai
         ASSERT_TRUE(TracedRun::injected(run.trace));
         const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
         ASSERT_EQ(told.size(), 4) << told.join(" | ").toStdString();
-        EXPECT_EQ(told[0], "The student could not be saved.");
+        EXPECT_EQ(told[0].toStdString(), "The student could not be saved.");
         const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
         EXPECT_TRUE(told[1].startsWith("StudentRoster.xml: " + reason + ".")) << told[1].toStdString();
         EXPECT_TRUE(told[1].endsWith("what you typed stays in this window: press Save again once the disk or share answers."))
             << told[1].toStdString();
         EXPECT_FALSE(told[1].contains("another program")) << told[1].toStdString();
-        EXPECT_EQ(told[2], "kept");
+        EXPECT_EQ(told[2].toStdString(), "kept");
         // Saved by the second click, with no alert of the first's kind.
-        EXPECT_EQ(told[3], "Zed 1");
+        EXPECT_EQ(told[3].toStdString(), "Zed 1");
     }
 }
 
