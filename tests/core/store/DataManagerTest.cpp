@@ -250,7 +250,8 @@ TEST_F(DataManagerTest, PickerTakesTheStartDayWithBothEndsOfTheRangeIncluded)
     EXPECT_EQ(rows[0].date(), "2012-02-29") << "the row shows the day it was created";
     EXPECT_EQ(rows[0].flag(), 1);
     EXPECT_EQ(rows[0].filePath(), home() + "Data/Quiz/c.xml");
-    EXPECT_FALSE(pick("2012-02-29", "2012-02-29").has_value()) << "no course-grade folder and no session";
+    const std::optional<QList<SessionSelect>> none = pick("2012-02-29", "2012-02-29");
+    EXPECT_TRUE(none && none->isEmpty()) << "no course-grade folder and no session";
 }
 
 TEST_F(DataManagerTest, PickerLeavesOutSessionsWithoutPointsOrWithoutAnyDay)
