@@ -11,6 +11,7 @@
 #include "core/app/zipHelper.h"
 #include "core/store/DataManager.h"
 #include "core/store/GlobalFunctions.h"
+#include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/FolderWork.h"
 #include "platform/InstanceLock.h"
@@ -383,10 +384,13 @@ void BM_TeachersRestore(benchmark::State &state)
 }
 BENCHMARK(BM_TeachersRestore)->Arg(500)->Arg(kSessionFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The picker's rows for one of the 20 classes over a range of days.
+// The gradebook picker's rows for one of the 20 classes over a range of days, as the picker opens:
+// listed through the sessions' index, whose heads the start read ahead (taken here by a first
+// list), each row's students and average read from its file.
 void pickOneClass(benchmark::State &state, const QString &from, const QString &to)
 {
     folder();
+    TovFastQuizXmlDatabase::sharedFastQuiz()->listAgain();
     qsizetype rows = 0;
     for (auto _ : state)
         rows = DataManager::getAllQuizsWhereClassName(QStringLiteral("Class 3"), QStringLiteral("Science"),

@@ -1,5 +1,5 @@
 // Report figures: the Report window's session list over a data folder of 10,000 session files
-// (headers only, read at the first opening), and the session reports over a session of 400 students and 100 questions: rows
+// (headers only, read ahead after a start), and the session reports over a session of 400 students and 100 questions: rows
 // and pages, and the PDF of every page.
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/reports/ClassResponseReport.h"
@@ -14,7 +14,9 @@
 #include "core/reports/StudentResponseResultReport.h"
 #include "core/reports/StudentSessionReport.h"
 #include "core/reports/StudyGuideReport.h"
+#include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
+#include "platform/Singleton.h"
 #include "ui/gradebook/GradebookWindows.h"
 #include "ui/reports/ReportController.h"
 
@@ -22,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -64,22 +68,40 @@ void BM_OpenSessionListOfTenThousand(benchmark::State &state)
 }
 BENCHMARK(BM_OpenSessionListOfTenThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first opening after a start: every session's head is read.
+// The first opening after a start. The start asks the sessions' index to read every head ahead, on
+// threads of its own, once its first window runs (src/main.cpp: TovFastQuizXmlDatabase::readAhead),
+// so the opening takes them in step with the disk as a later opening does, and reads none itself;
+// the start's first window is not held up by it (it begins in the window's own loop), and nothing
+// is written for it. With 1 the teacher opens the window after the read ahead ended (it took
+// read_ahead_ms from the start's first window); with 0 at once, the opening then waiting for what is
+// left of it (the heads are read on several threads).
 void BM_FirstOpeningOfSessionListOfTenThousand(benchmark::State &state)
 {
-    GradebookWindows::installCourseGradeTabs();
+    double aheadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        SingletonRegistry::resetAll();
+        GradebookWindows::installCourseGradeTabs();
         auto fixture = std::make_unique<BenchFolder>();
         fillTenThousand(fixture->home());
+        QElapsedTimer ahead;
+        ahead.start();
+        TovFastQuizXmlDatabase::sharedFastQuiz()->readAhead();
+        if (state.range(0) == 1) {
+            while (TovFastQuizXmlDatabase::sharedFastQuiz()->readingAhead())
+                QThread::msleep(1);
+            aheadMs += double(ahead.nsecsElapsed()) / 1e6;
+        }
         state.ResumeTiming();
         openReportWindow(false);
         state.PauseTiming();
         fixture.reset();
         state.ResumeTiming();
     }
+    if (state.range(0) == 1)
+        state.counters["read_ahead_ms"] = aheadMs / double(state.iterations());
 }
-BENCHMARK(BM_FirstOpeningOfSessionListOfTenThousand)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FirstOpeningOfSessionListOfTenThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 template <typename Report>
 void layOut(benchmark::State &state)

@@ -136,6 +136,7 @@ void TovFastQuizXmlDatabase::readAhead()
         readHeads(ahead->entries, toRead, [](int) {});
         for (const HeadToRead &head : toRead)
             ahead->stamps.insert(ahead->entries.at(head.at).filePath(), *head.settled);
+        ahead->done = true;
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -49,6 +50,8 @@ public:
     // stamp it had before the read. The first list waits for it to end. Nothing happens once the
     // index has listed; a reload forgets what it read.
     void readAhead();
+    // Whether a read ahead asked for is still reading.
+    bool readingAhead() const { return m_ahead && !m_ahead->done.load(); }
     // Why the last list holds no session: a folder of sessions could not be read ("" when both
     // could). The list is then empty, which says nothing of the sessions on disk.
     const QString &listingError() const { return m_listingError; }
@@ -85,6 +88,7 @@ private:
         // Written by thread alone until it is joined.
         QList<TovSessionXmlParsedResult> entries;
         QHash<QString, ContentHash::Stamp> stamps;
+        std::atomic<bool> done{false};
         ~ReadAhead();
     };
     std::shared_ptr<ReadAhead> m_ahead;

@@ -250,7 +250,8 @@ TEST_F(DataManagerTest, PickerTakesTheStartDayWithBothEndsOfTheRangeIncluded)
     EXPECT_EQ(rows[0].date(), "2012-02-29") << "the row shows the day it was created";
     EXPECT_EQ(rows[0].flag(), 1);
     EXPECT_EQ(rows[0].filePath(), home() + "Data/Quiz/c.xml");
-    EXPECT_FALSE(pick("2012-02-29", "2012-02-29").has_value()) << "no course-grade folder and no session";
+    const std::optional<QList<SessionSelect>> none = pick("2012-02-29", "2012-02-29");
+    EXPECT_TRUE(none && none->isEmpty()) << "no course-grade folder and no session";
 }
 
 TEST_F(DataManagerTest, PickerLeavesOutSessionsWithoutPointsOrWithoutAnyDay)
@@ -278,7 +279,7 @@ TEST_F(DataManagerTest, PickerLeavesOutSessionsWithoutPointsOrWithoutAnyDay)
     EXPECT_EQ(got, (QStringList{"Mode 20", "No start"}));
     got = names(pick("0001-01-01", "9999-12-31"));
     EXPECT_FALSE(got.contains("No day at all"));
-    EXPECT_FALSE(pick("2012-03-23", "not a day").has_value());
+    EXPECT_EQ(names(pick("2012-03-23", "not a day")), QStringList());
 }
 
 TEST_F(DataManagerTest, PickerAveragesAndPointsOnlyRowsComeLast)
@@ -312,10 +313,12 @@ TEST_F(DataManagerTest, PickerAveragesAndPointsOnlyRowsComeLast)
     EXPECT_EQ(rows.last().actID(), "g");
     EXPECT_FLOAT_EQ(rows.last().avg(), 82.5f);
 
+    // Listed above and gone since: its sessions are unknown, not none, as the Report window says.
     QDir(home() + "Data/Quiz").removeRecursively();
-    const std::optional<QList<SessionSelect>> onlyPoints = pick("2013-01-01", "2013-01-01", "Class A", "Maths & Art");
-    ASSERT_TRUE(onlyPoints.has_value()) << "the points-only folder exists";
-    EXPECT_TRUE(onlyPoints->isEmpty());
+    QString error;
+    EXPECT_FALSE(DataManager::getAllQuizsWhereClassName("Class A", "Maths & Art", "Mary Smith", "2013-01-01",
+                                                        "2013-01-01", &error));
+    EXPECT_TRUE(error.startsWith(home() + "Data/Quiz is not there")) << error.toStdString();
 }
 
 TEST_F(DataManagerTest, CourseGradesShareTheFirstKeptPeriod)
