@@ -178,8 +178,9 @@ TEST_F(ResultWindowsTest, LoginsAndAnswersReachTheRunOnceWhileEachWindowIsUp)
     ASSERT_FALSE(window->bStartFlag());
 
     // Each window in turn, opened over the run as the run opens it; while it is up a new keypad
-    // logs in and answers (a late answer to the question that stopped), then the teacher keypad
-    // closes it.
+    // logs in and answers (a late answer to the question that stopped: the run hears it, logs it
+    // and keeps nothing of it), then the teacher keypad closes it.
+    LogLines log;
     using Make = std::function<std::unique_ptr<RunChildWindow>()>;
     const QList<std::pair<Make, quint8>> windows{
         {[] { auto w = std::make_unique<QuizResultController>(); w->setNQuestionNo(1); return w; }, 0x82},
@@ -212,7 +213,8 @@ TEST_F(ResultWindowsTest, LoginsAndAnswersReachTheRunOnceWhileEachWindowIsUp)
             });
             if (landed) {
                 sim->answer(0x0100 + student, QStringLiteral("B"));
-                landed = waitFor([&] { return QuizData::shareManager()->getStudentAnswer(1, deviceOf(student)) == "B"; });
+                const QString late = QStringLiteral("late answer from keypad %1:").arg(deviceOf(student));
+                landed = waitFor([&] { return log.containing(late).size() == 1; });
             }
             sim->pressTeacherKey(closeKey);
             closed = closes(d);
@@ -223,8 +225,9 @@ TEST_F(ResultWindowsTest, LoginsAndAnswersReachTheRunOnceWhileEachWindowIsUp)
         EXPECT_TRUE(landed) << name.toStdString() << ": the login and the answer reach the run";
         EXPECT_TRUE(closed) << name.toStdString() << ": the teacher keypad closes it";
         EXPECT_EQ(logins.value(sid(student)), 1) << name.toStdString();
-        EXPECT_EQ(answers.value(deviceOf(student)), 1) << name.toStdString();
-        EXPECT_EQ(grid()->students().last().state(), StudentLoginView::StateAnswered) << name.toStdString();
+        EXPECT_EQ(answers.value(deviceOf(student)), 0) << name.toStdString();
+        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(1, deviceOf(student)), QString()) << name.toStdString();
+        EXPECT_NE(grid()->students().last().state(), StudentLoginView::StateAnswered) << name.toStdString();
         EXPECT_EQ(app()->objectToReceiveCommData(), window.data()) << "the role goes back to the run";
     }
     EXPECT_EQ(window->studentLoginView()->count(), 11);
