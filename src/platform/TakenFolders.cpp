@@ -1,7 +1,6 @@
 #include "TakenFolders.h"
 #include "TakenFolderNotes.h"
 
-#include "AtomicFile.h"
 #include "DiskNames.h"
 #include "Log.h"
 #include "Uninterrupted.h"
@@ -9,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +132,7 @@ bool holdsMark(int dirFd, const QByteArray &name, const struct stat &there, cons
         return false;
     struct stat st{};
     const bool held = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 && same(st, there.st_dev, there.st_ino) &&
-                      noteHolds(markIn(fd), mark);
+                      TakenFolderNotes::holds(fd, mark);
     ::close(fd);
     return held;
 }
@@ -203,6 +201,11 @@ Link takenLink(int dirFd, const QByteArray &name, const QString &path, const str
     return link;
 }
 
+void logLinkTaken(const QString &path, const Link &link)
+{
+    PollixLog(QStringLiteral("%1 is a symbolic link to %2: Pollix goes through it while it leads to that folder").arg(path, link.target));
+}
+
 // The link name in the folder st describes among links (those taken, or those that led to no
 // folder); none where that folder is not the data folder as it was taken.
 const Link *linkIn(const Taken &t, const struct stat &folder, const QByteArray &name, const QList<Link> &links)
@@ -258,6 +261,7 @@ enum class Case {
     BecameLink,  // a link in a folder's place that was none as the start took it
     Unreachable, // a taken link that says what it said, whose folder cannot be reached now
     Unmounted,   // the same, leading to a folder of another disk now: its disk is not mounted there
+    Unnoted,     // the same, its disk mounted there again, but no note of this start's could be left in it
     Supplanted,  // the same, leading to another folder of its disk now: one put where it was
     Elsewhere,   // a taken link pointed at another place since
     DeadAtStart, // a link in an own folder's place that led to no folder as the start took it
@@ -332,6 +336,23 @@ QString deadAtStart(const Refusal &r)
                                  "as it finds it.");
 }
 
+QString unnoted(const Refusal &r)
+{
+    const QString said = QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) lay on a disk that "
+                                        "is mounted at %3 again, but Pollix could leave no note in that folder when it "
+                                        "started, by which alone it knows the folder again at the numbers a new mount hands "
+                                        "out. Pollix goes through that link to that folder alone")
+                             .arg(shown(r.path), shown(r.target), shown(r.detail));
+    // Only a new start takes the folder as it is now; a folder in the link's place is gone
+    // through at once, and the work lands there.
+    if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
+        return QStringLiteral("%1: %2 cannot be saved in that folder while this Pollix runs. To save %2 all the same, move "
+                              "the link aside, make an empty folder named %3 in its place and %4: the save goes into that "
+                              "folder, from where it can be moved to %5 later. %6")
+            .arg(said, unsaved->work(), QFileInfo(r.path).fileName(), unsaved->again(), shown(r.target), quittingLoses(*unsaved));
+    return said + QStringLiteral(". Quit Pollix and start it again: it then takes the link as it finds it.");
+}
+
 QString wording(const Refusal &r)
 {
     switch (r.what) {
@@ -373,6 +394,7 @@ QString wording(const Refusal &r)
                wayOut(QStringLiteral("Put that folder back at %1").arg(shown(r.path)),
                       QStringLiteral("it then takes the folder as it finds it"));
     case Case::DeadAtStart: return deadAtStart(r);
+    case Case::Unnoted: return unnoted(r);
     case Case::MountAway:
         // Its disk away, the folder there is the one the disk was mounted on: what is written
         // there lies hidden under the disk once it is back. A new start is no way out either: it
@@ -451,6 +473,11 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
     }
     if (there.st_dev == link.device)
         return closed({Case::Supplanted, path, link.target, {}});
+    // Its disk back where it was mounted, the folder there may well be that one: without the
+    // note this start could not leave, nothing tells it from another, and mounting the disk
+    // again is no way out.
+    if (link.mark.isEmpty() && !link.mountPoint.isEmpty() && isMountRootAt(link.mountPoint))
+        return closed({Case::Unnoted, path, link.target, link.mountPoint});
     return closed({Case::Unmounted, path, link.target, link.mountPoint});
 }
 
@@ -465,7 +492,7 @@ Refusal mountJudged(const Link &mount, int fd, const QString &path)
         return {};
     if (same(there, mount.device, mount.inode))
         return {};
-    if (DiskNames::isMountRoot(fd) && noteHolds(markIn(fd), mount.mark)) {
+    if (DiskNames::isMountRoot(fd) && TakenFolderNotes::holds(fd, mount.mark)) {
         takenAgain(mount.device, mount.inode, mount.mark, there, path);
         return {};
     }
@@ -681,6 +708,8 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
         t.dataTaken = true;
         if (S_ISLNK(st.st_mode))
             t.dataLink = takenLink(AT_FDCWD, native(t.data), t.data, dataSt ? &*dataSt : nullptr);
+        if (t.dataLink && t.dataLink->known)
+            logLinkTaken(t.data, *t.dataLink);
     }
     if (dataSt) {
         t.dataDevice = dataSt->st_dev;
@@ -699,8 +728,7 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
                 continue;
             }
             t.links << takenLink(data.fd(), name, data.pathOf(own), &target);
-            PollixLog(QStringLiteral("%1 is a symbolic link to %2: Pollix goes through it while it leads to that folder")
-                          .arg(data.pathOf(own), t.links.last().target));
+            logLinkTaken(data.pathOf(own), t.links.last());
         }
         // A disk mounted right at a folder's place is taken with that folder, as a link's is.
         const auto mounted = [](const FolderHandle &folder, const QByteArray &name) -> std::optional<Link> {
@@ -744,6 +772,11 @@ QString markName()
     return QStringLiteral(".pollix-taken");
 }
 
+bool isMarkName(const QString &name)
+{
+    return TakenFolderNotes::isNoteName(name);
+}
+
 void keepMarks()
 {
     const Taken t = taken();
@@ -752,10 +785,8 @@ void keepMarks()
         const std::optional<struct stat> st = folder.stat();
         if (!st || !same(*st, device, inode))
             return {};
-        const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-                                 QByteArray::number(QRandomGenerator::system()->generate64(), 16);
         QString why;
-        if (AtomicFile::write(folder, markName(), noteWith(markIn(folder.fd()), token), &why))
+        if (const QByteArray token = TakenFolderNotes::leave(folder, &why); !token.isEmpty())
             return token;
         PollixLog(QStringLiteral("No note of the folder taken could be left in %1: %2. Mounted again, it is not gone through "
                                  "until Pollix starts again")
