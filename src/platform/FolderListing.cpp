@@ -222,19 +222,19 @@ void FolderListing::setReadHookForTesting(std::function<int(const QString &folde
     g_readHook = std::move(hook);
 }
 
-std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
+std::optional<QList<FolderHandle::Name>> FolderListing::namesIn(int folderFd, const QString &path, QString *why)
 {
-    const int fd = m_fd < 0 ? -1 : Uninterrupted::call([&] { return ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int fd = folderFd < 0 ? -1 : Uninterrupted::call([&] { return ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     DIR *dir = fd < 0 ? nullptr : Uninterrupted::call([&] { return ::fdopendir(fd); });
     if (!dir) {
         const int code = errno;
         if (fd >= 0)
             ::close(fd);
         if (why)
-            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
+            *why = QStringLiteral("%1 cannot be read: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return std::nullopt;
     }
-    QList<Name> out;
+    QList<FolderHandle::Name> out;
     int code = 0;
     std::optional<bool> diskRoot; // looked at once, when the file system's own folder's name is met
     for (;;) {
@@ -249,11 +249,11 @@ std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
             continue;
         if (std::strcmp(d->d_name, kFileSystemsOwn) == 0 && (d->d_type == DT_DIR || d->d_type == DT_UNKNOWN)) {
             if (!diskRoot)
-                diskRoot = DiskNames::isMountRoot(m_fd);
+                diskRoot = DiskNames::isMountRoot(folderFd);
             if (*diskRoot)
                 continue;
         }
-        Name n;
+        FolderHandle::Name n;
         n.name = QFile::decodeName(QByteArray(d->d_name));
         switch (d->d_type) {
         case DT_UNKNOWN:
@@ -275,7 +275,7 @@ std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
     ::closedir(dir);
     if (code != 0) {
         if (why)
-            *why = QStringLiteral("%1 cannot be read: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(code)));
+            *why = QStringLiteral("%1 cannot be read: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return std::nullopt;
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderHandle.h"
 #include "RecordFile.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ class FolderHandle;
 // a share whose server went away, an input/output error half-way) is no empty folder: the whole
 // listing is then that error, naming the folder and the disk's reason, and lists nothing, so
 // that nothing built on it (a backup, a purge, a class list) works from part of the data. Every
-// reading of a folder's names is this listing's (FolderHandle::names is its one folder's read):
+// reading of a folder's names is this listing's (namesIn, which FolderHandle::names reads by):
 // the file system's own lost+found at a disk's root is left out there, for every caller.
 class FolderListing
 {
@@ -56,6 +57,11 @@ public:
     static FolderListing in(const QString &folder, const std::function<bool(const QString &name)> &wanted = {});
     // The same for the names ending in "." + extension, in any letter case.
     static FolderListing withExtension(const QString &folder, const QString &extension);
+
+    // What the folder open as folderFd holds, by name alone (path: its path, for messages), read
+    // to its end: FolderHandle::names, the one read of a folder's names. None with *why when it
+    // cannot be read, also half-way; the file system's own lost+found at a disk's root is left out.
+    static std::optional<QList<FolderHandle::Name>> namesIn(int folderFd, const QString &path, QString *why = nullptr);
 
     // Tests: an error (an errno value) the reading of the folder at a path gets instead of its
     // names; 0 lets the disk answer. An empty function ends it.

@@ -3,6 +3,7 @@
 // trial cut short left.
 #include "DiskNames.h"
 #include "FolderHandle.h"
+#include "FolderListing.h"
 #include "Log.h"
 #include "SideFiles.h"
 #include "Uninterrupted.h"
@@ -119,4 +120,9 @@ void FolderHandle::removeTrialsLeft() const
 QString FolderHandle::describeDisk() const
 {
     return DiskNames::describeFolder(m_fd);
+}
+
+std::optional<QList<FolderHandle::Name>> FolderHandle::names(QString *why) const
+{
+    return FolderListing::namesIn(m_fd, m_path, why);
 }

@@ -1,11 +1,14 @@
 #include "TakenFolderNotes.h"
 
+#include "AtomicFile.h"
 #include "DiskNames.h"
+#include "FolderHandle.h"
 #include "TakenFolders.h"
 #include "Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -17,12 +20,12 @@
 #include <unistd.h>
 
 namespace {
-// The note holds a line for each start that took the folder (a share two classroom computers
-// link to is taken by each): its token, then the computer and the process of that start. A note
-// of an earlier version holds the token alone.
+// A note names its start: the token, then the computer and the process of that start, a line
+// under the header. A note is read by the same rules as the shared note of an earlier version,
+// which held a line for each start.
 constexpr qint64 kMostMarkBytes = 16 * 1024;
-constexpr qsizetype kMostMarkEntries = 64;
 const QByteArray kMarkHeader = QByteArrayLiteral("Pollix taken folder 1");
+constexpr qsizetype kTokenDigits = 32;
 
 QList<QByteArray> markEntries(const QByteArray &note)
 {
@@ -53,16 +56,22 @@ bool entryEnded(const QByteArray &entry)
         return false;
     return pid == qint64(::getpid()) || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
 }
-} // namespace
 
-namespace TakenFolderNotes {
-
-// The note in the folder fd, where it is a regular file of a note's size; empty otherwise.
-QByteArray markIn(int fd)
+QByteArray newToken()
 {
-    const QByteArray name = QFile::encodeName(TakenFolders::markName());
+    QByteArray token;
+    while (token.size() < kTokenDigits)
+        token += QByteArray::number(QRandomGenerator::system()->generate64() | (quint64(1) << 63), 16);
+    return token.left(kTokenDigits);
+}
+
+// The note name in the folder fd, where it is a regular file of a note's size, never followed
+// nor waited on; empty otherwise.
+QByteArray noteIn(int fd, const QString &name)
+{
+    const QByteArray native = QFile::encodeName(name);
     const int file =
-        Uninterrupted::call([&] { return ::openat(fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        Uninterrupted::call([&] { return ::openat(fd, native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
     if (file < 0)
         return {};
     QByteArray bytes;
@@ -78,39 +87,75 @@ QByteArray markIn(int fd)
     return bytes.size() > kMostMarkBytes ? QByteArray() : bytes;
 }
 
-bool noteHolds(const QByteArray &note, const QByteArray &token)
+// Drops the notes in folder whose every start has ended, but token's: read whole and judged by
+// what they say, never by their names alone; a note that cannot be read stays.
+void dropEnded(const FolderHandle &folder, const QByteArray &token)
 {
-    const QList<QByteArray> entries = markEntries(note);
-    return !token.isEmpty() && std::any_of(entries.cbegin(), entries.cend(), [&](const QByteArray &e) { return tokenOf(e) == token; });
+    const std::optional<QList<FolderHandle::Name>> names = folder.names();
+    for (const FolderHandle::Name &e : names.value_or(QList<FolderHandle::Name>())) {
+        if (e.name == TakenFolderNotes::noteName(token) || e.name == TakenFolders::markName() || !TakenFolderNotes::isNoteName(e.name))
+            continue;
+        const QList<QByteArray> entries = markEntries(noteIn(folder.fd(), e.name));
+        if (!entries.isEmpty() && std::all_of(entries.cbegin(), entries.cend(), entryEnded))
+            folder.removeFile(e.name);
+    }
+}
+} // namespace
+
+namespace TakenFolderNotes {
+
+QString noteName(const QByteArray &token)
+{
+    return TakenFolders::markName() + QLatin1Char('-') + QString::fromLatin1(token);
 }
 
-// The note to leave in a folder whose note is now had: this start's token added to those of the
-// starts that took it and may still run.
-QByteArray noteWith(const QByteArray &had, const QByteArray &token)
+bool isNoteName(const QString &name)
 {
-    QList<QByteArray> kept;
-    for (const QByteArray &entry : markEntries(had))
-        if (!entryEnded(entry) && tokenOf(entry) != token)
-            kept << entry;
-    kept = kept.mid(std::max<qsizetype>(0, kept.size() - (kMostMarkEntries - 1)));
-    QByteArray note = kMarkHeader + '\n';
-    for (const QByteArray &entry : std::as_const(kept))
-        note += entry + '\n';
-    return note + token + ' ' + QSysInfo::machineHostName().toUtf8() + ' ' + QByteArray::number(qint64(::getpid())) + '\n';
+    if (name == TakenFolders::markName())
+        return true;
+    const QString prefix = TakenFolders::markName() + QLatin1Char('-');
+    return name.size() == prefix.size() + kTokenDigits && name.startsWith(prefix) &&
+           std::all_of(name.cbegin() + prefix.size(), name.cend(),
+                       [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')); });
 }
 
-// The folder a disk or share is mounted on that holds folder (a real path): the folder itself
-// or the nearest one above it that is the root of a mount; empty where that is the system's root.
+QByteArray leave(const FolderHandle &folder, QString *why)
+{
+    const QByteArray token = newToken();
+    const QByteArray note = kMarkHeader + '\n' + token + ' ' + QSysInfo::machineHostName().toUtf8() + ' ' +
+                            QByteArray::number(qint64(::getpid())) + '\n';
+    if (!AtomicFile::write(folder, noteName(token), note, why))
+        return {};
+    dropEnded(folder, token);
+    if (holds(folder.fd(), token))
+        return token;
+    if (why)
+        *why = QStringLiteral("the note %1 was gone right after it was left").arg(noteName(token));
+    return {};
+}
+
+bool holds(int fd, const QByteArray &token)
+{
+    if (token.isEmpty())
+        return false;
+    const QList<QByteArray> entries = markEntries(noteIn(fd, noteName(token)));
+    return std::any_of(entries.cbegin(), entries.cend(), [&](const QByteArray &e) { return tokenOf(e) == token; });
+}
+
+bool isMountRootAt(const QString &folder)
+{
+    const int fd = Uninterrupted::call([&] { return ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+    const bool root = DiskNames::isMountRoot(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return root;
+}
+
 QString mountPointOf(const QString &folder)
 {
-    for (QString at = folder; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).absolutePath()) {
-        const int fd = Uninterrupted::call([&] { return ::open(QFile::encodeName(at).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
-        const bool root = DiskNames::isMountRoot(fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (root)
+    for (QString at = folder; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).absolutePath())
+        if (isMountRootAt(at))
             return at;
-    }
     return QString();
 }
 

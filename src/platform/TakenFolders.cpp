@@ -1,7 +1,7 @@
 #include "TakenFolders.h"
 #include "TakenFolderNotes.h"
+#include "TakenFolderRefusals.h"
 
-#include "AtomicFile.h"
 #include "DiskNames.h"
 #include "Log.h"
 #include "Uninterrupted.h"
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +24,7 @@
 
 namespace {
 using namespace TakenFolderNotes;
+using namespace TakenFolderRefusals;
 
 // A link as the start took it: the folder it led to (its device and inode), and, to tell the
 // teacher what became of it, what it said and the folder's path then.
@@ -134,7 +134,7 @@ bool holdsMark(int dirFd, const QByteArray &name, const struct stat &there, cons
         return false;
     struct stat st{};
     const bool held = Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0 && same(st, there.st_dev, there.st_ino) &&
-                      noteHolds(markIn(fd), mark);
+                      TakenFolderNotes::holds(fd, mark);
     ::close(fd);
     return held;
 }
@@ -203,6 +203,11 @@ Link takenLink(int dirFd, const QByteArray &name, const QString &path, const str
     return link;
 }
 
+void logLinkTaken(const QString &path, const Link &link)
+{
+    PollixLog(QStringLiteral("%1 is a symbolic link to %2: Pollix goes through it while it leads to that folder").arg(path, link.target));
+}
+
 // The link name in the folder st describes among links (those taken, or those that led to no
 // folder); none where that folder is not the data folder as it was taken.
 const Link *linkIn(const Taken &t, const struct stat &folder, const QByteArray &name, const QList<Link> &links)
@@ -251,162 +256,6 @@ std::optional<Place> placeOf(const Taken &t, const QString &path)
     return std::nullopt;
 }
 
-// ---- What became of a folder Pollix goes through, and the one wording of each case ----
-
-enum class Case {
-    None,        // Pollix goes through it
-    BecameLink,  // a link in a folder's place that was none as the start took it
-    Unreachable, // a taken link that says what it said, whose folder cannot be reached now
-    Unmounted,   // the same, leading to a folder of another disk now: its disk is not mounted there
-    Supplanted,  // the same, leading to another folder of its disk now: one put where it was
-    Elsewhere,   // a taken link pointed at another place since
-    DeadAtStart, // a link in an own folder's place that led to no folder as the start took it
-    Replaced,    // the application folder's path leads to another folder, with no link in its place
-    MountAway,   // a folder of the data a disk was mounted right at, another folder there now
-};
-
-struct Refusal
-{
-    Case what = Case::None;
-    QString path;   // the link's
-    QString target; // where a taken link led at the start
-    QString detail; // why that folder cannot be reached, or what the link says now
-};
-
-// The window saving work held nowhere else, where one is saving on this thread.
-thread_local const TakenFolders::UnsavedWork *t_unsaved = nullptr;
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-QString quittingLoses(const TakenFolders::UnsavedWork &unsaved)
-{
-    return QStringLiteral("Quitting Pollix now loses %1, which only this window holds until a save.").arg(unsaved.work());
-}
-
-// The way out that ends a refusal: fix, then the save again. startTakes: what a new start would
-// do instead ("it then takes the link as it finds it"), empty where a new start is no way out.
-// A new start is never advised while the work being saved is held nowhere but in its window:
-// it would lose that work.
-QString wayOut(const QString &fix, const QString &startTakes = {})
-{
-    if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
-        return QStringLiteral("%1 and %2. %3").arg(fix, unsaved->again(), quittingLoses(*unsaved));
-    if (startTakes.isEmpty())
-        return fix + QStringLiteral(" and try again.");
-    return QStringLiteral("%1 and try again, or quit Pollix and start it again: %2.").arg(fix, startTakes);
-}
-
-QString becameLinks(const QStringList &paths)
-{
-    // Such a link leads nothing anywhere until a start takes it: only the start looks at where
-    // it leads and notes that very folder.
-    if (paths.size() == 1)
-        return QStringLiteral("%1 became a link to another folder while Pollix was running, and Pollix goes through no link "
-                              "that was not there when it started. ")
-                   .arg(paths.first()) +
-               wayOut(QStringLiteral("Put the folder back in the link's place"),
-                      QStringLiteral("it then takes the link as it finds it"));
-    return QStringLiteral("%1 became links to other folders while Pollix was running, and Pollix goes through no link that "
-                          "was not there when it started. ")
-               .arg(DiskNames::listed(paths)) +
-           wayOut(QStringLiteral("Put each folder back in its link's place"),
-                  QStringLiteral("it then takes the links as it finds them"));
-}
-
-QString deadAtStart(const Refusal &r)
-{
-    const QString said = QStringLiteral("%1 is a link that led to no folder when Pollix started (it leads to %2), and Pollix "
-                                        "goes through no link that did not lead to a folder then")
-                             .arg(shown(r.path), shown(r.target));
-    // Only a start takes such a link: while this one runs, nothing goes through it, reachable
-    // or not. A folder in the link's place is gone through, and the work lands there.
-    if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
-        return QStringLiteral("%1: %2 cannot be saved in that folder while this Pollix runs, even once it is reachable. To save "
-                              "%2 all the same, move the link aside, make an empty folder named %3 in its place and %4: the save "
-                              "goes into that folder, from where it can be moved to %5 later. %6")
-            .arg(said, unsaved->work(), QFileInfo(r.path).fileName(), unsaved->again(), shown(r.target), quittingLoses(*unsaved));
-    return said + QStringLiteral(". Make that folder reachable, then quit Pollix and start it again: it then takes the link "
-                                 "as it finds it.");
-}
-
-QString wording(const Refusal &r)
-{
-    switch (r.what) {
-    case Case::None: break;
-    case Case::BecameLink: return becameLinks({shown(r.path)});
-    case Case::Unreachable:
-        // What it leads to went away (a disk unplugged, a share not mounted). Neither this nor an
-        // unmounted disk is advised away: a folder put in the link's place, or a new start taking
-        // the link as it leads now, would split the data in two.
-        return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) cannot be reached now (%3). "
-                              "Pollix goes through that link to that folder alone. ")
-                   .arg(shown(r.path), shown(r.target), r.detail) +
-               wayOut(QStringLiteral("Plug the disk it lies on back in, or make the folder reachable again,"));
-    case Case::Unmounted:
-        // Unmounted, a disk leaves the folder it was mounted on: plugged in again, it is mounted
-        // elsewhere as often as not.
-        return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) lies on a disk that is not "
-                              "mounted there now: what is at %2 now is a folder of another disk (the folder the disk was "
-                              "mounted on, say). Pollix goes through that link to that folder alone. ")
-                   .arg(shown(r.path), shown(r.target)) +
-               wayOut(QStringLiteral("Mount that disk at %1 again").arg(shown(r.detail.isEmpty() ? r.target : r.detail)));
-    case Case::Supplanted:
-        return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) is not there now: another "
-                              "folder was put at %2 in its place. Pollix goes through that link to that folder alone. ")
-                   .arg(shown(r.path), shown(r.target)) +
-               wayOut(QStringLiteral("Put that folder back at %1 (the other one moved aside)").arg(shown(r.target)),
-                      QStringLiteral("it then takes the link as it finds it"));
-    case Case::Elsewhere:
-        return QStringLiteral("%1 is a link that led to %2 when Pollix started, and it leads to %3 now. Pollix goes through "
-                              "that link to the folder it led to then alone. ")
-                   .arg(shown(r.path), shown(r.target), shown(r.detail)) +
-               wayOut(QStringLiteral("Point the link back to %1").arg(shown(r.target)),
-                      QStringLiteral("it then takes the link as it finds it"));
-    case Case::Replaced:
-        // Moved away and another folder put there, or a link on the way to it pointed elsewhere.
-        return QStringLiteral("%1 is no longer the folder it was when Pollix started (%2): another folder is there now. "
-                              "Pollix goes on in the folder it started in alone. ")
-                   .arg(shown(r.path), shown(r.target)) +
-               wayOut(QStringLiteral("Put that folder back at %1").arg(shown(r.path)),
-                      QStringLiteral("it then takes the folder as it finds it"));
-    case Case::DeadAtStart: return deadAtStart(r);
-    case Case::MountAway:
-        // Its disk away, the folder there is the one the disk was mounted on: what is written
-        // there lies hidden under the disk once it is back. A new start is no way out either: it
-        // would take that folder for the data's.
-        return QStringLiteral("%1 is where a disk or share was mounted when Pollix started, and that disk is not mounted "
-                              "there now: what is at %1 now is another folder (the folder the disk was mounted on, say). "
-                              "Pollix puts nothing there while that disk is away. ")
-                   .arg(shown(r.path)) +
-               wayOut(QStringLiteral("Mount that disk at %1 again").arg(shown(r.path)));
-    }
-    return QString();
-}
-
-// Each case once, in the order found: the folders that became links named together.
-QString wording(const QList<Refusal> &found)
-{
-    QStringList said, became;
-    qsizetype becameAt = -1;
-    for (const Refusal &r : found) {
-        if (r.what == Case::BecameLink) {
-            if (becameAt < 0) {
-                becameAt = said.size();
-                said << QString();
-            }
-            became << shown(r.path);
-        } else if (r.what != Case::None) {
-            said << wording(r);
-        }
-    }
-    if (becameAt >= 0)
-        said[becameAt] = becameLinks(became);
-    return said.join(QLatin1Char('\n'));
-}
-
 // What the taken link name in the folder dirFd is now, held: the folder it was opened as, where
 // it was (else it is opened here, and *opened gets the descriptor when asked for and it leads to
 // its folder).
@@ -451,6 +300,11 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
     }
     if (there.st_dev == link.device)
         return closed({Case::Supplanted, path, link.target, {}});
+    // Its disk back where it was mounted, the folder there may well be that one: without the
+    // note this start could not leave, nothing tells it from another, and mounting the disk
+    // again is no way out.
+    if (link.mark.isEmpty() && !link.mountPoint.isEmpty() && isMountRootAt(link.mountPoint))
+        return closed({Case::Unnoted, path, link.target, link.mountPoint});
     return closed({Case::Unmounted, path, link.target, link.mountPoint});
 }
 
@@ -465,7 +319,7 @@ Refusal mountJudged(const Link &mount, int fd, const QString &path)
         return {};
     if (same(there, mount.device, mount.inode))
         return {};
-    if (DiskNames::isMountRoot(fd) && noteHolds(markIn(fd), mount.mark)) {
+    if (DiskNames::isMountRoot(fd) && TakenFolderNotes::holds(fd, mount.mark)) {
         takenAgain(mount.device, mount.inode, mount.mark, there, path);
         return {};
     }
@@ -491,16 +345,13 @@ Refusal mountRefusal(const Taken &t, int dirFd, const QByteArray &name, const QS
 }
 
 // What the link name in the folder dirFd is as Pollix would go through it (judged, where the start
-// took it), or the folder there, where the start took it with the disk mounted at its place;
-// Case::None for a link that is no own folder of the data folder, which is no folder Pollix goes
-// through anyway.
+// took it); Case::None for anything else there, and for a link that is no own folder of the data
+// folder, which is no folder Pollix goes through anyway.
 Refusal linkRefusal(const Taken &t, int dirFd, const QByteArray &name, const QString &path, int *opened)
 {
     struct stat folder{}, st{};
     if (Uninterrupted::call([&] { return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
         return {};
-    if (S_ISDIR(st.st_mode) && !opened)
-        return mountRefusal(t, dirFd, name, path);
     if (!S_ISLNK(st.st_mode) || Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) != 0)
         return {};
     if (const Link *link = linkIn(t, folder, name))
@@ -641,16 +492,6 @@ FolderHandle asTaken(FolderHandle data, QString *why)
 
 namespace TakenFolders {
 
-UnsavedWork::UnsavedWork(const QString &work, const QString &again) : m_work(work), m_again(again), m_outer(t_unsaved)
-{
-    t_unsaved = this;
-}
-
-UnsavedWork::~UnsavedWork()
-{
-    t_unsaved = m_outer;
-}
-
 void take(const QString &applicationFolder, const QString &dataFolder, const QStringList &ownFolders)
 {
     Taken t;
@@ -681,6 +522,8 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
         t.dataTaken = true;
         if (S_ISLNK(st.st_mode))
             t.dataLink = takenLink(AT_FDCWD, native(t.data), t.data, dataSt ? &*dataSt : nullptr);
+        if (t.dataLink && t.dataLink->known)
+            logLinkTaken(t.data, *t.dataLink);
     }
     if (dataSt) {
         t.dataDevice = dataSt->st_dev;
@@ -699,8 +542,7 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
                 continue;
             }
             t.links << takenLink(data.fd(), name, data.pathOf(own), &target);
-            PollixLog(QStringLiteral("%1 is a symbolic link to %2: Pollix goes through it while it leads to that folder")
-                          .arg(data.pathOf(own), t.links.last().target));
+            logLinkTaken(data.pathOf(own), t.links.last());
         }
         // A disk mounted right at a folder's place is taken with that folder, as a link's is.
         const auto mounted = [](const FolderHandle &folder, const QByteArray &name) -> std::optional<Link> {
@@ -744,6 +586,11 @@ QString markName()
     return QStringLiteral(".pollix-taken");
 }
 
+bool isMarkName(const QString &name)
+{
+    return TakenFolderNotes::isNoteName(name);
+}
+
 void keepMarks()
 {
     const Taken t = taken();
@@ -752,10 +599,8 @@ void keepMarks()
         const std::optional<struct stat> st = folder.stat();
         if (!st || !same(*st, device, inode))
             return {};
-        const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-                                 QByteArray::number(QRandomGenerator::system()->generate64(), 16);
         QString why;
-        if (AtomicFile::write(folder, markName(), noteWith(markIn(folder.fd()), token), &why))
+        if (const QByteArray token = TakenFolderNotes::leave(folder, &why); !token.isEmpty())
             return token;
         PollixLog(QStringLiteral("No note of the folder taken could be left in %1: %2. Mounted again, it is not gone through "
                                  "until Pollix starts again")
@@ -900,7 +745,11 @@ QString refusalOf(const QStringList &paths)
             const int dirFd =
                 Uninterrupted::call([&] { return ::open(native(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
             if (dirFd >= 0) {
-                r = linkRefusal(t, dirFd, QFile::encodeName(info.fileName()), path, nullptr);
+                // A link the start took, or a folder it took with the disk mounted at its place.
+                const QByteArray name = QFile::encodeName(info.fileName());
+                r = linkRefusal(t, dirFd, name, path, nullptr);
+                if (r.what == Case::None)
+                    r = mountRefusal(t, dirFd, name, path);
                 ::close(dirFd);
             }
         }
@@ -930,7 +779,7 @@ QString neverThroughLink(const QString &path)
     return QStringLiteral("%1 is a symbolic link to another folder, and Pollix keeps nothing in that folder of the "
                           "application folder through a link. Put a folder in the link's place (the one it leads to, moved "
                           "there, or a new empty one) and try again.")
-        .arg(shown(path));
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QStringList linksIn(const QString &folder)

@@ -45,8 +45,11 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
 // made before it is never taken for the folder. Where no note can be left (a read-only disk), the
 // folder is judged by its numbers alone, as said in the log.
 void keepMarks();
-// The note's name in such a folder.
+// The note's name in such a folder: each start's own is this name, a dash and its token
+// (TakenFolderNotes); the name alone is the one note shared by the starts of an earlier version.
 QString markName();
+// Whether a file name is that of such a note.
+bool isMarkName(const QString &name);
 // Pollix itself put the folder now in the place of the folder was (a restore swapping the data
 // folder, where it lies, for the restored one; a start finishing such a swap): the link the start
 // took in the data folder's place, where it led to was, is taken as leading to now from here on.

@@ -2,6 +2,14 @@
 // note; a restore onto a data folder that is the root of a mount is refused before its question.
 #include "HeldFolders.h"
 
+#include "support/ChildTestRun.h"
+#include "support/LogLines.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <thread>
+
 using namespace HeldFolders;
 
 
@@ -47,9 +55,13 @@ TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAn
             TakenFolders::keepMarks();
             ASSERT_EQ(QProcess::execute("cp", {"-a", place, place + ".before"}), 0);
         }
+        const LogLines log;
         prepare(root);
         TakenFolders::keepMarks();
-        ASSERT_TRUE(QFileInfo(place + "/" + TakenFolders::markName()).isFile());
+        if (!taken.isEmpty()) {
+            EXPECT_EQ(log.containing(QString("%1/%2 is a symbolic link to %3: Pollix goes through it").arg(root, taken, place)).size(), 1);
+        }
+        ASSERT_EQ(QDir(place).entryList({TakenFolders::markName() + "-*"}, QDir::Files | QDir::Hidden).size(), 1);
 
         ASSERT_TRUE(QDir().rename(place, place + ".away"));
         switch (row.there) {
@@ -147,39 +159,115 @@ TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItW
     }
 }
 
-// Two classroom computers whose data folders are links to one share: each start leaves its token
-// in the share's note beside the other's, so that, the share mounted again (a copy, at other
-// numbers), each saves through its link. The other start here is this test again in a process of
-// its own, which takes the share second, mounts it again and saves; a start after it ended keeps
-// no token of it.
+// A disk that took no note as Pollix started (read-only then), mounted again from another device:
+// nothing tells the folder there from another, so the save is refused, and not with "Mount that
+// disk again", which it is: the way out said works, a new start, or, for work only a window holds,
+// a folder in the link's place.
+TEST_F(HeldFoldersTest, ADiskThatTookNoNoteAtTheStartSaysSoOnceItIsBackWithAWayOutThatSaves)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 1024);
+    QTemporaryDir rootDir;
+    const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), base = SmallDisk::folder(), at = base + "/at";
+    const auto mountAt = [&](const QString &from, unsigned long flags) {
+        return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(at).constData(), nullptr, flags, nullptr) == 0;
+    };
+    const auto unmounted = qScopeGuard([&] {
+        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+        for (const char *device : {"/first", "/second"})
+            ::umount2(QFile::encodeName(base + device).constData(), MNT_DETACH);
+    });
+    for (const char *device : {"/first", "/second", "/at"})
+        ASSERT_TRUE(QDir().mkpath(base + device));
+    for (const char *device : {"/first", "/second"})
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(base + device).constData(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno);
+    ASSERT_TRUE(mountAt(base + "/first", MS_BIND) && QDir().mkpath(at + "/Quiz"));
+    ASSERT_TRUE(QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
+    prepare(root);
+    ASSERT_TRUE(mountAt({}, MS_BIND | MS_REMOUNT | MS_RDONLY)) << std::strerror(errno);
+    TakenFolders::keepMarks();
+    ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
+    ASSERT_EQ(QProcess::execute("cp", {"-a", base + "/first/.", base + "/second"}), 0);
+    ASSERT_TRUE(mountAt(base + "/second", MS_BIND));
+
+    QString why;
+    EXPECT_FALSE(kSessionSaved.act(root, &why));
+    EXPECT_TRUE(why.contains("could leave no note in that folder")) << why.toStdString();
+    EXPECT_TRUE(why.contains("Quit Pollix and start it again")) << why.toStdString();
+    EXPECT_FALSE(why.contains("Mount that disk")) << why.toStdString();
+    {
+        const TakenFolders::UnsavedWork unsaved("the run's answers", "press OK (or F1) again");
+        EXPECT_FALSE(kSessionSaved.act(root, &why));
+        EXPECT_TRUE(why.contains("make an empty folder named Quiz in its place and press OK (or F1) again")) << why.toStdString();
+        ASSERT_TRUE(QDir().rename(root + "/Data/Quiz", root + "/Data/Quiz.link") && QDir().mkdir(root + "/Data/Quiz"));
+        EXPECT_TRUE(kSessionSaved.act(root, &why)) << why.toStdString();
+        EXPECT_TRUE(readFile(root + "/Data/Quiz/Tuesday.xml").contains("<ID>t</ID>"));
+    }
+}
+
+// Two classroom computers whose data folders are links to one share, started at the same moment:
+// each start's note is its own, so that neither is lost to the other's and, the share mounted
+// again (a copy, at other numbers), each saves through its link. The two starts are this test
+// again in two processes of its own, which take the share together, round after round, each
+// round a share of its own; a start after they ended keeps no note of them.
 TEST_F(HeldFoldersTest, EachOfTwoStartsOnOneSharedDataFolderKnowsItMountedAgain)
 {
+    constexpr int kRounds = 16;
     QTemporaryDir dir;
-    const QString other = qEnvironmentVariable("POLLIX_OTHER_START");
-    const QString top = other.isEmpty() ? QFileInfo(dir.path()).canonicalFilePath() : other, shared = top + "/share";
-    const QString root = top + (other.isEmpty() ? "/first" : "/second"), note = shared + "/" + TakenFolders::markName();
-    if (other.isEmpty())
-        put(shared + "/Quiz/Monday.xml", session("m"));
-    ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shared, root + "/Data"));
+    const QString given = qEnvironmentVariable("POLLIX_OTHER_START");
+    const QString top = given.isEmpty() ? QFileInfo(dir.path()).canonicalFilePath() : QFileInfo(given).path();
+    const QString role = QFileInfo(given).fileName();
+    const auto shareOf = [&](int round) { return top + "/share" + QString::number(round); };
+    // Each start waits for the other at a step, by a file each makes there.
+    const auto meet = [&](const QString &step) {
+        QFile mine(top + "/" + step + "-" + role);
+        if (!mine.open(QIODevice::WriteOnly))
+            return false;
+        const QString other = top + "/" + step + "-" + (role == "first" ? "second" : "first");
+        for (QDeadlineTimer deadline(60000); !QFileInfo::exists(other);) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::usleep(200);
+        }
+        return true;
+    };
+    if (!given.isEmpty()) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString n = QString::number(round), shared = shareOf(round), root = top + "/" + role + n;
+            ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shared, root + "/Data"));
+            prepare(root);
+            ASSERT_TRUE(meet("start" + n));
+            TakenFolders::keepMarks();
+            ASSERT_TRUE(meet("marked" + n));
+            if (role == "first") {
+                ASSERT_TRUE(QDir().rename(shared, shared + ".away"));
+                ASSERT_EQ(QProcess::execute("cp", {"-a", shared + ".away", shared}), 0);
+            }
+            ASSERT_TRUE(meet("mounted" + n));
+            const QString day = role + n + ".xml";
+            QString why;
+            EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + day, session("s"), &why)) << why.toStdString();
+            EXPECT_EQ(readFile(shared + "/Quiz/" + day), session("s"));
+        }
+        return;
+    }
+    for (int round = 0; round < kRounds; ++round)
+        put(shareOf(round) + "/Quiz/Monday.xml", session("m"));
+    ChildTestRun::Outcome first{}, second{};
+    std::thread other([&] { second = ChildTestRun::runCurrentTest("POLLIX_OTHER_START", (top + "/second").toStdString(), [] { return true; }); });
+    first = ChildTestRun::runCurrentTest("POLLIX_OTHER_START", (top + "/first").toStdString(), [] { return true; });
+    other.join();
+    EXPECT_EQ(first, ChildTestRun::Outcome::Passed);
+    EXPECT_EQ(second, ChildTestRun::Outcome::Passed);
+    const auto notes = [](const QString &folder) {
+        return QDir(folder).entryList({TakenFolders::markName() + "-*"}, QDir::Files | QDir::Hidden).size();
+    };
+    EXPECT_EQ(notes(shareOf(0)), 2) << "a note for each start";
+    const QString root = top + "/later";
+    ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shareOf(0), root + "/Data"));
     prepare(root);
     TakenFolders::keepMarks();
-    if (!other.isEmpty()) {
-        ASSERT_TRUE(QDir().rename(shared, shared + ".away"));
-        ASSERT_EQ(QProcess::execute("cp", {"-a", shared + ".away", shared}), 0);
-    } else {
-        EXPECT_EQ(ChildTestRun::runCurrentTest("POLLIX_OTHER_START", top.toStdString(), [] { return true; }),
-                  ChildTestRun::Outcome::Passed);
-        EXPECT_EQ(readFile(note).count('\n'), 3) << "a line for each start";
-    }
-    const QString day = other.isEmpty() ? "Wednesday.xml" : "Tuesday.xml";
-    QString why;
-    EXPECT_TRUE(GlobalFunctions::createQXmlFileAtPath(root + "/Data/Quiz/" + day, session("s"), &why)) << why.toStdString();
-    EXPECT_EQ(readFile(shared + "/Quiz/" + day), session("s"));
-    if (other.isEmpty()) {
-        prepare(root);
-        TakenFolders::keepMarks();
-        EXPECT_EQ(readFile(note).count('\n'), 2) << "the starts that ended are dropped";
-    }
+    EXPECT_EQ(notes(shareOf(0)), 1) << "the starts that ended are dropped";
 }
 
 // A disk mounted right at a folder of the data (no link), or one level above the folder a link
@@ -228,7 +316,8 @@ TEST_F(HeldFoldersTest, AFolderOfTheDataOnADiskThatIsAwayIsRefusedAndGoneThrough
             ASSERT_TRUE(QDir().mkpath(at + "/Quiz")); // a folder of the disk below, where the link leads now
         } else {
             // A copy of the disk's note where the disk was mounted makes that folder no disk.
-            ASSERT_TRUE(QFile::copy(held + "/.pollix-taken", at + "/.pollix-taken"));
+            for (const QString &note : QDir(held).entryList({TakenFolders::markName() + "*"}, QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(held + "/" + note, at + "/" + note));
         }
         const Files left = everythingBelow(at);
         QString why;
