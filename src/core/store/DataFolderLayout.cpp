@@ -295,13 +295,18 @@ QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString 
     return out;
 }
 
-QString DataFolderLayout::backupRefusal(const QString &root)
+QStringList DataFolderLayout::backupFoldersOf(const QString &root)
 {
     QStringList folders;
     for (const QString &kept : keptFolders())
         folders << QDir::cleanPath(root) + QLatin1Char('/') + kept;
+    return folders << QDir::cleanPath(root) + QLatin1Char('/');
+}
+
+QString DataFolderLayout::backupRefusal(const QString &root)
+{
     QString refusal;
-    backupFiles(root, folders << QDir::cleanPath(root) + QLatin1Char('/'), &refusal);
+    backupFiles(root, backupFoldersOf(root), &refusal);
     return refusal;
 }
 

@@ -70,6 +70,9 @@ public:
     // (each named once, with why), or more data than one backup holds. Empty without *refusal:
     // no data file.
     static QList<BackupFile> backupFiles(const QString &root, const QStringList &folders, QString *refusal);
+    // The folders a backup of root, laid out as the data folder, goes through: its kept folders,
+    // then root itself (ending in "/", which names its pass's entries with two separators).
+    static QStringList backupFoldersOf(const QString &root);
     // The same refusal for a folder laid out as the data folder (the data a restore replaced):
     // why no backup archive of it can be written; "" when one can, or it holds no data file.
     static QString backupRefusal(const QString &root);

@@ -1,6 +1,7 @@
 #include "DataManagementCtrl.h"
 
 #include "core/app/TovDBUI.h"
+#include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
@@ -188,7 +189,7 @@ void DataManagementCtrl::doRecover()
         // taken its place by the time the report is shown.
         keptText = restored ? keptDataText(kept) : QString();
         if (restored && isKeptInBackups(kept))
-            FolderWork::runInBackground([kept] { zipHelper::archiveKeptFolders({kept}); });
+            FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders({kept}); });
         return restored;
     });
     reLoadMessage();

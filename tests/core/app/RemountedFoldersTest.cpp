@@ -336,7 +336,7 @@ TEST_F(HeldFoldersTest, ARestoredFolderKeepsTheStartsNoteAndTheDataItReplacedLea
                                                                         {"//UserList.xml", DataFiles::accounts()}});
     QString why, kept, keptArchive;
     ASSERT_TRUE(zipHelper().recoverFileFrom(archive, &why, {}, &kept)) << why.toStdString();
-    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
+    ASSERT_TRUE(ReplacedData::archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo::exists(kept)) << everythingBelow(kept).keys().join(", ").toStdString();
     EXPECT_TRUE(QFileInfo(keptArchive).isFile());
 
