@@ -6,12 +6,26 @@
 #include "platform/AtomicFile.h"
 #include "platform/DiskNames.h"
 #include "platform/FolderHandle.h"
+#include "platform/RecordFile.h"
 #include "platform/TakenFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+// The way out moves what is on a disk, but not the file system's own lost+found at its root
+// (where a disk check puts what it finds, which only the administrator may open): said where the
+// root holds one.
+bool holdsDisksOwn(const FolderHandle &root)
+{
+    return root.kindAt(QStringLiteral("lost+found")) == RecordFile::Kind::Folder;
+}
+
+QString butDisksOwn(bool held)
+{
+    return held ? QStringLiteral(" but the disk's own lost+found folder") : QString();
+}
+
 // Why a restore cannot put the restored data in the data folder's place: that folder, where it
 // really lies, is the root of a mounted disk or share (a link to one, or a mount over the data
 // folder itself), which no rename moves; empty otherwise. Said before the question, with the way
@@ -29,13 +43,14 @@ QString mountRootRefusal(const QString &dataRoot)
                                        "root of a mount cannot be renamed, so nothing was replaced.");
     if (data != given)
         return QStringLiteral("%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. %3 To "
-                              "restore, quit Pollix, move everything in %1 into a folder of its own there (%4, say), point the "
+                              "restore, quit Pollix, move everything in %1%5 into a folder of its own there (%4, say), point the "
                               "link %2 to that folder, then start Pollix again and restore again.")
-            .arg(shown, QDir::toNativeSeparators(given), why, QDir::toNativeSeparators(data + QStringLiteral("/Pollix Data")));
+            .arg(shown, QDir::toNativeSeparators(given), why, QDir::toNativeSeparators(data + QStringLiteral("/Pollix Data")),
+                 butDisksOwn(holdsDisksOwn(folder)));
     return QStringLiteral("The data folder %1 is the root of a disk or share mounted there. %2 To restore, quit Pollix, mount "
-                          "that disk or share elsewhere, move everything on it into a folder of its own there, put a link to "
+                          "that disk or share elsewhere, move everything on it%3 into a folder of its own there, put a link to "
                           "that folder in the place of %1, then start Pollix again and restore again.")
-        .arg(shown, why);
+        .arg(shown, why, butDisksOwn(holdsDisksOwn(folder)));
 }
 
 // The same for the data folder's own folders (ownFolders) a disk or share is mounted right at: the
@@ -44,10 +59,13 @@ QString mountRootRefusal(const QString &dataRoot)
 QString mountedInsideRefusal(const QString &dataRoot, const QStringList &ownFolders)
 {
     QStringList mounted;
+    bool disksOwn = false;
     for (const QString &own : ownFolders) {
         const FolderHandle folder = FolderHandle::open(QDir::cleanPath(own), false);
-        if (folder.isOpen() && DiskNames::isMountRoot(folder.fd()))
+        if (folder.isOpen() && DiskNames::isMountRoot(folder.fd())) {
             mounted << QDir::toNativeSeparators(QDir::cleanPath(own));
+            disksOwn = disksOwn || holdsDisksOwn(folder);
+        }
     }
     if (mounted.isEmpty())
         return QString();
@@ -55,10 +73,10 @@ QString mountedInsideRefusal(const QString &dataRoot, const QStringList &ownFold
                                              : QStringLiteral("%1 are the roots of disks or shares mounted there").arg(DiskNames::listed(mounted));
     return QStringLiteral("%1, in the data folder %2. A restore puts the restored data in the data folder's place by renaming "
                           "folders, and would carry what is mounted in it along with the data it replaces, so nothing was "
-                          "replaced. To restore, quit Pollix, mount each such disk or share elsewhere, move everything on it "
+                          "replaced. To restore, quit Pollix, mount each such disk or share elsewhere, move everything on it%3 "
                           "into a folder of its own there, put a link to that folder in the place where it was mounted, then "
                           "start Pollix again and restore again.")
-        .arg(each, QDir::toNativeSeparators(dataRoot));
+        .arg(each, QDir::toNativeSeparators(dataRoot), butDisksOwn(disksOwn));
 }
 
 } // namespace
