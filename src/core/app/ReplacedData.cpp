@@ -57,6 +57,21 @@ QString ReplacedData::archivePath(const QDateTime &when)
     return freeStem(stem, {QStringLiteral(".zip")}) + QStringLiteral(".zip");
 }
 
+namespace {
+bool onDiskOf(const FolderHandle &folder, const QString &data)
+{
+    const std::optional<struct stat> there = folder.stat();
+    struct stat old{};
+    return there && Uninterrupted::call([&] { return ::stat(QFile::encodeName(data).constData(), &old); }) == 0 &&
+           there->st_dev == old.st_dev;
+}
+} // namespace
+
+bool ReplacedData::keptByRename(const QString &data)
+{
+    return onDiskOf(FolderHandle::openNearest(BackupsFolder::path()), data);
+}
+
 QString ReplacedData::folderPath(const QString &data, QString *errorText)
 {
     const QString archive = archivePath(QDateTime::currentDateTime());
@@ -68,10 +83,7 @@ QString ReplacedData::folderPath(const QString &data, QString *errorText)
         problem = QStringLiteral("%1 cannot be used: %2.").arg(QFileInfo(archive).absolutePath(), why);
     } else {
         // A rename keeps the folder whole at no cost in space, but only on the data folder's disk.
-        const std::optional<struct stat> there = backups.stat();
-        struct stat old{};
-        if (!there || Uninterrupted::call([&] { return ::stat(QFile::encodeName(data).constData(), &old); }) != 0 ||
-            there->st_dev != old.st_dev)
+        if (!onDiskOf(backups, data))
             problem = QStringLiteral("%1 is not on the disk of the data folder.").arg(QFileInfo(archive).absolutePath());
     }
     if (!problem.isEmpty()) {
@@ -296,6 +308,10 @@ bool ReplacedData::archiveKeptFolder(const QString &folder, QString *archivePath
     if (!archived) {
         PollixLog(QStringLiteral("%1 holds no data files to archive").arg(folder));
     } else if (parent.kindAt(archiveName) == RecordFile::Kind::Missing) {
+        // Not begun where it cannot end (a full disk would fail the saves made meanwhile too):
+        // each start tries again, as the restore's alert says.
+        if (const QString refusal = DataFolderLayout::backupRefusal(folder); !refusal.isEmpty())
+            return fail(errorText, QStringLiteral("%1 stays a folder: %2").arg(folder, refusal));
         if (!BackupWriter::write(QDir::cleanPath(folder), DataFolderLayout::backupFoldersOf(folder),
                          {parent, archiveName, path, false, QString()}, &why, progress, &synced, &read))
             return fail(errorText, QStringLiteral("%1 stays a folder: %2").arg(folder, why));

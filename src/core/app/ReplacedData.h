@@ -23,6 +23,10 @@ public:
     // <date and time>" (a name free also with ".zip"), made ready on the data folder's disk; empty,
     // with the reason, when there is no such place.
     static QString folderPath(const QString &data, QString *errorText = nullptr);
+    // Whether Backups (or, not made yet, the folder it will be made in) lies on the disk of the
+    // data folder data, so that a restore keeps the data it replaces by a rename there and writes
+    // their archive afterwards; where it does not, the archive is written first.
+    static bool keptByRename(const QString &data);
 
     // The data a restore replaced, swapped out to old beside the data folder, where no folder of
     // them is kept (none was wanted, or they were written as the archive first): removed as far
@@ -42,7 +46,8 @@ public:
     // naming that very folder) is archived or touched at all; the mark goes last, so that a
     // removal cut short is finished by a later call, which, with the archive there already,
     // removes the files left only once that archive reads whole. When the archive cannot be
-    // written (a file among them that a backup refuses, a full disk), the folder stays as it is.
+    // written (a file among them that a backup refuses or this account cannot read, a disk without
+    // room for it: DataFolderLayout::backupRefusal), the folder stays as it is.
     // A folder holding no data files gets no archive (*archivePath stays empty): what is
     // Pollix's in it goes all the same, and a file of the teacher's stays.
     // Made to run after the restore, on a thread of its own (FolderWork::runInBackground).

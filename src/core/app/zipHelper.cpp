@@ -30,12 +30,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <vector>
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -240,7 +238,24 @@ QString whereItLies(const Folders &f)
     const QFileInfo dataInfo(f.dataRoot());
     return dataInfo.isSymLink() ? dataInfo.canonicalFilePath() : f.dataRoot();
 }
+
+// What a restore of listing takes of the disk beside the data folder: its files, each at least
+// a block.
+quint64 restoreTakes(const BackupArchive &listing, const DataFolderLayout::Room &room)
+{
+    return listing.total() + quint64(listing.targets().size()) * room.block;
+}
 } // namespace
+
+quint64 zipHelper::roomToRestore(const QString &archivePath)
+{
+    const Folders f = folders();
+    BackupArchive listing;
+    if (!f.valid() || !listing.open(archivePath))
+        return 0;
+    const std::optional<DataFolderLayout::Room> room = DataFolderLayout::roomOn(QFileInfo(whereItLies(f)).absolutePath());
+    return room ? restoreTakes(listing, *room) : 0;
+}
 
 bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText, const Progress &progress, QString *keptArchive,
                                  QList<Unlinked> *unlinked)
@@ -265,15 +280,11 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
     const QString data = whereItLies(f);
     // The new files are written beside the old ones, which stay until the swap.
     const QString parent = QFileInfo(data).absolutePath();
-    struct statvfs disk{};
-    if (Uninterrupted::call([&] { return ::statvfs(QFile::encodeName(parent).constData(), &disk); }) == 0) {
-        const quint64 free = quint64(disk.f_bavail) * quint64(disk.f_frsize);
-        const quint64 blocks = quint64(std::max<unsigned long>(disk.f_frsize, 512));
-        const quint64 needed = listing.total() + quint64(listing.targets().size()) * blocks;
-        if (needed > free)
+    if (const std::optional<DataFolderLayout::Room> room = DataFolderLayout::roomOn(parent)) {
+        if (const quint64 needed = restoreTakes(listing, *room); needed > room->free)
             return fail(errorText, QStringLiteral("%1 cannot be restored: its files need %2, and the disk of the data "
                                                   "folder has %3 free (No space left on device).")
-                                       .arg(archiveName, BackupArchive::megabytes(needed), BackupArchive::megabytes(free)));
+                                       .arg(archiveName, DataFolderLayout::megabytes(needed), DataFolderLayout::megabytes(room->free)));
     }
 
     QString why;

@@ -59,8 +59,8 @@ public:
     // ReplacedData::folderPath), which ReplacedData::archiveKeptFolder then turns into an archive
     // a restore takes back; where Backups is not on the data folder's disk, they are written there
     // as an archive (backupBeforeRestore) before anything is replaced. When they cannot be kept,
-    // nothing is replaced. *keptArchive gets where they are: that folder or archive; or, when the folder
-    // could not be moved into Backups, the folder beside the data folder that holds them, which
+    // nothing is replaced. *keptArchive gets where they are: that folder or archive; or, when the
+    // folder could not be moved into Backups, the folder beside the data folder that holds them, which
     // the next start moves there (it is never removed); empty when there were no data files.
     // The folder moved into Backups carries Pollix's mark (FolderMark::Kind::Kept), the restored
     // one the mark of data staged whole (Kind::Restored) until it is in place. Without a kept
@@ -92,6 +92,10 @@ public:
     // folder); empty when none. Asked by recoverFileFrom first (keepingReplaced with keptArchive),
     // and by the question before a restore, which offers none that would be refused.
     static QString restoreRefused(bool keepingReplaced = true);
+    // What a restore of the archive at archivePath takes of the disk beside the data folder (its
+    // files, each at least a block), which it refuses when that disk has less room; 0 where the
+    // archive or the disk does not say.
+    static quint64 roomToRestore(const QString &archivePath);
     // Every check of a restore, writing nothing anywhere: true when recoverFileFrom would take
     // the archive (but for the disk's free space), else false with the same reason.
     static bool checkBackup(const QString &archivePath, QString *errorText = nullptr);
