@@ -308,10 +308,6 @@ bool ReplacedData::archiveKeptFolder(const QString &folder, QString *archivePath
     if (!archived) {
         PollixLog(QStringLiteral("%1 holds no data files to archive").arg(folder));
     } else if (parent.kindAt(archiveName) == RecordFile::Kind::Missing) {
-        // Not begun where it cannot end (a full disk would fail the saves made meanwhile too):
-        // each start tries again, as the restore's alert says.
-        if (const QString refusal = DataFolderLayout::backupRefusal(folder); !refusal.isEmpty())
-            return fail(errorText, QStringLiteral("%1 stays a folder: %2").arg(folder, refusal));
         if (!BackupWriter::write(QDir::cleanPath(folder), DataFolderLayout::backupFoldersOf(folder),
                          {parent, archiveName, path, false, QString()}, &why, progress, &synced, &read))
             return fail(errorText, QStringLiteral("%1 stays a folder: %2").arg(folder, why));

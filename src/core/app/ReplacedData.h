@@ -46,8 +46,8 @@ public:
     // naming that very folder) is archived or touched at all; the mark goes last, so that a
     // removal cut short is finished by a later call, which, with the archive there already,
     // removes the files left only once that archive reads whole. When the archive cannot be
-    // written (a file among them that a backup refuses or this account cannot read, a disk without
-    // room for it: DataFolderLayout::backupRefusal), the folder stays as it is.
+    // written (a file among them that a backup refuses or this account cannot read, a full disk),
+    // the folder stays as it is.
     // A folder holding no data files gets no archive (*archivePath stays empty): what is
     // Pollix's in it goes all the same, and a file of the teacher's stays.
     // Made to run after the restore, on a thread of its own (FolderWork::runInBackground).

@@ -537,7 +537,7 @@ TEST_F(DataManagementTest, TheRestoresReportPromisesAnArchiveOfTheReplacedDataOn
          [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
         {"a link to a device as a class file", "Classes/Class A.xml",
          [](const QString &path) { return QFile::remove(path) && QFile::link("/dev/null", path); }},
-        {"a session this account cannot read", "Quiz/Monday.xml",
+        {"a session this account cannot read", QDir(data()).relativeFilePath(m_sessions.first()),
          [](const QString &path) { return QFile::setPermissions(path, {}); }},
     };
     DataManagementCtrl page;
