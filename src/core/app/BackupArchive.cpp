@@ -58,11 +58,6 @@ private:
 
 } // namespace
 
-QString BackupArchive::megabytes(quint64 bytes)
-{
-    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', bytes < 10'000'000 ? 2 : 0);
-}
-
 bool BackupArchive::open(const QString &archivePath, QString *errorText)
 {
     m_archiveName = QFileInfo(archivePath).fileName();
@@ -121,7 +116,7 @@ bool BackupArchive::open(const QString &archivePath, QString *errorText)
     if (m_total > DataFolderLayout::kMaxTotalSize)
         return refuseArchive(errorText, archiveName,
                              QStringLiteral("its files would take %1, more than the %2 a backup may hold")
-                                 .arg(megabytes(m_total), megabytes(DataFolderLayout::kMaxTotalSize)));
+                                 .arg(DataFolderLayout::megabytes(m_total), DataFolderLayout::megabytes(DataFolderLayout::kMaxTotalSize)));
     return true;
 }
 

@@ -64,9 +64,6 @@ public:
     // The device and inode of the archive file opened.
     std::optional<std::pair<quint64, quint64>> openedFile() const { return m_zip.openedFile(); }
 
-    // "12.50 MB", for the reasons given.
-    static QString megabytes(quint64 bytes);
-
 private:
     ZipArchive m_zip;
     QString m_archiveName;

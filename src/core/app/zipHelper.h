@@ -56,11 +56,11 @@ public:
     // from anywhere (a fuzzer's bytes written to a file) is one call.
     // With keptArchive, the data replaced are kept in <application folder>/Backups/: their folder
     // is moved there by a rename as the restore swaps it out ("Before restore <date and time>",
-    // folderBeforeRestorePath), which archiveKeptFolder then turns into an archive a restore takes
-    // back; where Backups is not on the data folder's disk, they are written there as an archive
-    // (backupBeforeRestore) before anything is replaced. When they cannot be kept, nothing is
-    // replaced. *keptArchive gets where they are: that folder or archive; or, when the folder
-    // could not be moved into Backups, the folder beside the data folder that holds them, which
+    // ReplacedData::folderPath), which ReplacedData::archiveKeptFolder then turns into an archive
+    // a restore takes back; where Backups is not on the data folder's disk, they are written there
+    // as an archive (backupBeforeRestore) before anything is replaced. When they cannot be kept,
+    // nothing is replaced. *keptArchive gets where they are: that folder or archive; or, when the
+    // folder could not be moved into Backups, the folder beside the data folder that holds them, which
     // the next start moves there (it is never removed); empty when there were no data files.
     // The folder moved into Backups carries Pollix's mark (FolderMark::Kind::Kept), the restored
     // one the mark of data staged whole (Kind::Restored) until it is in place. Without a kept
@@ -81,57 +81,21 @@ public:
     bool unZipAllFileFrom(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {},
                           QString *keptArchive = nullptr, QList<Unlinked> *unlinked = nullptr);
     // Writes the data files as a backup archive (as backupFilTo) into <application folder>/Backups/,
-    // named after the date and time (backupBeforeRestorePath), so that a restore can be taken back
+    // named after the date and time (ReplacedData::archivePath), so that a restore can be taken back
     // with a restore of that archive. *archivePath gets its path; empty, and nothing written,
     // when the data folder holds no data file.
     bool backupBeforeRestore(QString *archivePath, QString *errorText = nullptr, const Progress &progress = {});
     // "<application folder>/Backups", where a restore keeps the data it replaces; empty without an
     // application folder.
     static QString backupsFolder();
-    // "<application folder>/Backups/Before restore 2024-05-01 14-07-09.zip", with " (2)" and up
-    // before ".zip" while the name is taken.
-    static QString backupBeforeRestorePath(const QDateTime &when);
-    // Where a restore keeps the replaced data folder: "<application folder>/Backups/Before restore
-    // <date and time>" (a name free also with ".zip"), made ready on the data folder's disk; empty,
-    // with the reason, when there is no such place.
-    static QString folderBeforeRestorePath(const QString &data, QString *errorText = nullptr);
-    // Writes the data files of a folder a restore kept (laid out as the data folder) as a backup
-    // archive beside it ("<folder>.zip"), then removes from the folder every file that archive
-    // holds with the same bytes (size and CRC-32) and what the data folder now holds as the very
-    // same file (carried over by the restore), each only while its name leads to the file checked
-    // (FolderHandle::removeTree), once the archive is on the disk and unless the
-    // folder holds a change of those data left unfinished; what the archive does not hold stays
-    // and is named in the log. Only a folder carrying Pollix's own mark (FolderMark::Kind::Kept,
-    // naming that very folder) is archived or touched at all; the mark goes last, so that a
-    // removal cut short is finished by a later call, which, with the archive there already,
-    // removes the files left only once that archive reads whole. When the archive cannot be
-    // written (a file among them that a backup refuses, a full disk), the folder stays as it is.
-    // A folder holding no data files gets no archive (*archivePath stays empty): what is
-    // Pollix's in it goes all the same, and a file of the teacher's stays.
-    // Made to run after the restore, on a thread of its own (FolderWork::runInBackground).
-    bool archiveKeptFolder(const QString &folder, QString *archivePath = nullptr, QString *errorText = nullptr,
-                           const Progress &progress = {});
-    // The folders of replaced data in Backups ("Before restore ...") that carry Pollix's mark and
-    // are still there: without their archive (a kill, an ending, a full disk cut it short, so
-    // Restore cannot bring them back until archiveKeptFolder has made it), or with it but not yet
-    // removed. The folders there without the mark (the teacher's, or kept by an earlier version)
-    // are named once in the log and left alone. Real folders only, not reached through a link.
-    static QStringList keptFoldersToFinish();
-    // archiveKeptFolder for each, on the calling thread, each outcome logged.
-    static void archiveKeptFolders(const QStringList &folders);
-    // Called by archiveKeptFolder, on its thread, with the path of the archive once it is written
-    // and before the folder's files go. None is set in the program; a test holds the work there.
-    static void setArchiveWrittenHook(std::function<void(const QString &archive)> hook);
-    // Why a restore would be refused now whatever the archive (another Pollix holds the folder;
-    // the data folder or a folder of its own became a link while Pollix ran, or is a link the
-    // start took whose folder cannot be reached or that leads elsewhere now: TakenFolders::
-    // refusalOf; with keepingReplaced, where the data folder holds data, Backups is a link; the
-    // data folder, where it really lies, is the root of a mounted disk or share, which no rename
-    // can put the restored data in the place of),
-    // every such folder named in the one answer; empty when none. Asked by recoverFileFrom first
-    // (keepingReplaced with keptArchive), and by the question before a restore, which offers none
-    // that would be refused.
+    // Why a restore would be refused now whatever the archive (RestoreRefusal::of, for this data
+    // folder); empty when none. Asked by recoverFileFrom first (keepingReplaced with keptArchive),
+    // and by the question before a restore, which offers none that would be refused.
     static QString restoreRefused(bool keepingReplaced = true);
+    // What a restore of the archive at archivePath takes of the disk beside the data folder (its
+    // files, each at least a block), which it refuses when that disk has less room; 0 where the
+    // archive or the disk does not say.
+    static quint64 roomToRestore(const QString &archivePath);
     // Every check of a restore, writing nothing anywhere: true when recoverFileFrom would take
     // the archive (but for the disk's free space), else false with the same reason.
     static bool checkBackup(const QString &archivePath, QString *errorText = nullptr);

@@ -61,6 +61,15 @@ bool isBeforeRestoreName(const QString &name)
     return name.startsWith(kBeforeRestore);
 }
 
+QString notArchivedYet(const QString &refusal, const QString &archiveName)
+{
+    const QString archive = archiveName.isEmpty() ? QStringLiteral("an archive") : QStringLiteral("the archive \"%1\"").arg(archiveName);
+    return refusal + (refusal.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) +
+           QStringLiteral(" Pollix tries again each time it starts: once that is mended, it saves them there as %1, which "
+                          "Restore can bring back.")
+               .arg(archive);
+}
+
 QString freeStem(const QString &stem, const QStringList &endings)
 {
     const auto taken = [&](const QString &path) {

@@ -29,6 +29,12 @@ QString beforeRestoreStem(const QDateTime &when);
 // Whether name (of a folder in Backups) is one a restore keeps replaced data under.
 bool isBeforeRestoreName(const QString &name);
 
+// What is said of data a restore replaced, kept as a folder here, that no archive can be made of
+// now (refusal: why, as DataFolderLayout::backupRefusal says it): the reason, then how Restore
+// still brings them back, each start trying again; archiveName is the archive's name there, ""
+// where it is not known yet.
+QString notArchivedYet(const QString &refusal, const QString &archiveName = {});
+
 // stem, or "stem (2)", "stem (3)" and up: the first under which nothing lies with any of the
 // endings (a dangling link counts as something).
 QString freeStem(const QString &stem, const QStringList &endings);

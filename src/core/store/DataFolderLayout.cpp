@@ -16,16 +16,23 @@
 #include "platform/RecordFile.h"
 #include "platform/RegularFile.h"
 #include "platform/TakenFolders.h"
+#include "platform/Uninterrupted.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <string_view>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <zlib.h>
 
 namespace {
 using GF = GlobalFunctions;
@@ -295,14 +302,60 @@ QList<DataFolderLayout::BackupFile> DataFolderLayout::backupFiles(const QString 
     return out;
 }
 
-QString DataFolderLayout::backupRefusal(const QString &root)
+QStringList DataFolderLayout::backupFoldersOf(const QString &root)
 {
     QStringList folders;
     for (const QString &kept : keptFolders())
         folders << QDir::cleanPath(root) + QLatin1Char('/') + kept;
+    return folders << QDir::cleanPath(root) + QLatin1Char('/');
+}
+
+std::optional<DataFolderLayout::Room> DataFolderLayout::roomOn(const QString &folder)
+{
+    struct statvfs disk{};
+    if (Uninterrupted::call([&] { return ::statvfs(QFile::encodeName(folder).constData(), &disk); }) != 0)
+        return std::nullopt;
+    return Room{quint64(disk.f_bavail) * quint64(disk.f_frsize), quint64(std::max<unsigned long>(disk.f_frsize, 512))};
+}
+
+QString DataFolderLayout::megabytes(quint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', bytes < 10'000'000 ? 2 : 0);
+}
+
+QString DataFolderLayout::backupRefusal(const QString &root, quint64 reserved)
+{
     QString refusal;
-    backupFiles(root, folders << QDir::cleanPath(root) + QLatin1Char('/'), &refusal);
-    return refusal;
+    const QList<BackupFile> files = backupFiles(root, backupFoldersOf(root), &refusal);
+    if (!refusal.isEmpty() || files.isEmpty())
+        return refusal;
+    // Opened as the backup will read them: one this account may not read fails it half-way.
+    QStringList unreadable;
+    QSet<QString> opened;
+    quint64 largest = 22 + 56 + 20; // the end records, zip64's too
+    for (const BackupFile &file : files) {
+        const quint64 size = quint64(std::max<qint64>(file.size, 0));
+        largest += compressBound(uLong(std::min<quint64>(size, kMaxFileSize))) + 30 + 46 + 64 +
+                   2 * quint64(file.entry.toUtf8().size());
+        if (opened.contains(file.file))
+            continue;
+        opened.insert(file.file);
+        QString why;
+        if (const int fd = RegularFile::openDescriptor(file.file, &why); fd >= 0)
+            ::close(fd);
+        else
+            unreadable << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.file), why);
+    }
+    if (!unreadable.isEmpty())
+        return QStringLiteral("These files cannot be backed up: %1.").arg(unreadable.join(QStringLiteral(", ")));
+    // The archive is one file more on that disk, taken whole before the folder's files go.
+    const std::optional<Room> room = roomOn(root);
+    if (room && room->free < reserved + largest + room->block)
+        return QStringLiteral("The disk of %1 has %2 free for their archive, which may take up to %3 (No space left on "
+                              "device).")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(root)),
+                 megabytes(room->free > reserved ? room->free - reserved : 0), megabytes(largest + room->block));
+    return QString();
 }
 
 bool DataFolderLayout::isDataFileName(const QString &name)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What belongs to the data folder, for Backup and Restore alike: every XML file in and below it
 // whose path is a name a backup can hold. Backup takes exactly these files and refuses to write
 // an archive with one it could not take back; Restore accepts exactly these names and reads each
@@ -70,9 +72,26 @@ public:
     // (each named once, with why), or more data than one backup holds. Empty without *refusal:
     // no data file.
     static QList<BackupFile> backupFiles(const QString &root, const QStringList &folders, QString *refusal);
-    // The same refusal for a folder laid out as the data folder (the data a restore replaced):
-    // why no backup archive of it can be written; "" when one can, or it holds no data file.
-    static QString backupRefusal(const QString &root);
+    // The folders a backup of root, laid out as the data folder, goes through: its kept folders,
+    // then root itself (ending in "/", which names its pass's entries with two separators).
+    static QStringList backupFoldersOf(const QString &root);
+    // The same refusal for a folder laid out as the data folder (the data a restore replaced, or
+    // is about to): why no backup archive of it can be written beside it now, also where the
+    // backup's listing would take it: a file this account cannot open to read, or less room on
+    // its disk than the archive may take (each file deflated at worst, the kept folders' twice),
+    // after reserved bytes that other work puts on that disk first. "" when one can, or it holds
+    // no data file.
+    static QString backupRefusal(const QString &root, quint64 reserved = 0);
+    // The room left on the disk of folder for this account and the size of its blocks; none
+    // where the disk does not say.
+    struct Room
+    {
+        quint64 free = 0;
+        quint64 block = 512;
+    };
+    static std::optional<Room> roomOn(const QString &folder);
+    // "12.50 MB", for the reasons given.
+    static QString megabytes(quint64 bytes);
     // Whether a file of this name may be a data file (its kind: the stores' files are XML).
     static bool isDataFileName(const QString &name);
     // Whether a data file lies anywhere below folder (a data folder, or one set aside); links

@@ -360,11 +360,13 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
     // in it goes once the start is done, and no teacher is promised an archive that never comes.
     if (!DataFolderLayout::holdsDataFile(destination))
         return;
-    // No archive is promised that a backup would refuse (a pipe under a data file's name).
+    // No archive is promised that cannot be written (a pipe under a data file's name, a file this
+    // account cannot read, a disk without room for it).
     if (const QString refusal = DataFolderLayout::backupRefusal(destination); !refusal.isEmpty()) {
-        findings->kept << QStringLiteral("The data a restore replaced are kept in the folder %1, where they stay as they are: "
-                                         "Pollix cannot save them as an archive. %2")
-                              .arg(QDir::toNativeSeparators(destination), refusal);
+        findings->kept << QStringLiteral("The data a restore replaced are kept in the folder %1, which Pollix cannot save as "
+                                         "an archive now. %2")
+                              .arg(QDir::toNativeSeparators(destination),
+                                   BackupsFolder::notArchivedYet(refusal, nameOf(destination) + QStringLiteral(".zip")));
         return;
     }
     findings->kept << QStringLiteral("The data a restore replaced are kept in %1; Pollix saves them there as an archive, "

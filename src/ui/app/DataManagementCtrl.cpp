@@ -1,7 +1,9 @@
 #include "DataManagementCtrl.h"
 
 #include "core/app/TovDBUI.h"
+#include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
+#include "core/store/BackupsFolder.h"
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
 #include "core/store/GlobalFunctions.h"
@@ -174,7 +176,7 @@ void DataManagementCtrl::doRecover()
     }
     // Nothing is replaced before the teacher agrees, and what is replaced can be taken back.
     if (ask(tr("The data of the backup \"%1\" replace all data of this application folder.").arg(QFileInfo(path).fileName()),
-            {QStringLiteral("Restore"), kCancel}, keptDataPromise(), PollixAlert::Default::LeavesAsIs) != 0)
+            {QStringLiteral("Restore"), kCancel}, keptDataPromise(path), PollixAlert::Default::LeavesAsIs) != 0)
         return;
     finishBackgroundWork();
     QString why, kept, keptText;
@@ -185,10 +187,12 @@ void DataManagementCtrl::doRecover()
         FolderWork::Running work;
         const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked);
         // Said of the folder as the restore left it: the archive written next may already have
-        // taken its place by the time the report is shown.
-        keptText = restored ? keptDataText(kept) : QString();
-        if (restored && isKeptInBackups(kept))
-            FolderWork::runInBackground([kept] { zipHelper::archiveKeptFolders({kept}); });
+        // taken its place by the time the report is shown. No archive is begun that the report
+        // does not promise: each start tries again, as it says.
+        const QString refusal = restored && isKeptInBackups(kept) ? DataFolderLayout::backupRefusal(kept) : QString();
+        keptText = restored ? keptDataText(kept, refusal) : QString();
+        if (restored && isKeptInBackups(kept) && refusal.isEmpty())
+            FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders({kept}); });
         return restored;
     });
     reLoadMessage();
@@ -203,19 +207,22 @@ void DataManagementCtrl::doRecover()
         keptText.isEmpty() || linksText.isEmpty() ? keptText + linksText : keptText + QStringLiteral("\n\n") + linksText);
 }
 
-QString DataManagementCtrl::keptDataPromise()
+QString DataManagementCtrl::keptDataPromise(const QString &archive)
 {
     const QString backups = QDir::toNativeSeparators(zipHelper::backupsFolder());
-    // The report after the restore goes by the same listing: what a backup would refuse now (a
-    // pipe another program put under a data file's name) keeps the replaced data a folder.
-    if (const QString refusal = DataFolderLayout::backupRefusal(DataFolderLayout::dataFolder()); !refusal.isEmpty())
-        return PollixAlert::sentences(tr("Every class, student, session and grade now kept here is replaced. They are "
-                                         "kept in a folder in %1, where they stay as they are: Pollix cannot save them "
-                                         "as an archive. %2")
-                                          .arg(backups, refusal));
-    return tr("Every class, student, session and grade now kept here is replaced. They are kept in %1 and saved "
-              "there as a backup archive, which Restore can bring back.")
-        .arg(backups);
+    const QString data = DataFolderLayout::dataFolder();
+    const QString replaced = tr("Every class, student, session and grade now kept here is replaced.");
+    // Backups on another disk: the restore writes their archive first, or replaces nothing.
+    if (!ReplacedData::keptByRename(data))
+        return replaced + tr(" They are first saved in %1 as a backup archive, which Restore can bring back; where that "
+                             "archive cannot be written, nothing is replaced.")
+                              .arg(backups);
+    // The report after the restore goes by the same look, with the restored files then on the
+    // disk that the archive must share with them now.
+    if (const QString refusal = DataFolderLayout::backupRefusal(data, zipHelper::roomToRestore(archive)); !refusal.isEmpty())
+        return replaced + tr(" They are kept in a folder in %1, which Pollix cannot save as an archive now. %2")
+                              .arg(backups, BackupsFolder::notArchivedYet(refusal));
+    return replaced + tr(" They are kept in %1 and saved there as a backup archive, which Restore can bring back.").arg(backups);
 }
 
 QString DataManagementCtrl::unlinkedText(const QList<zipHelper::Unlinked> &unlinked)
@@ -244,7 +251,7 @@ bool DataManagementCtrl::isKeptInBackups(const QString &kept)
     return !kept.isEmpty() && QFileInfo(kept).isDir() && QFileInfo(kept).absolutePath() == backups;
 }
 
-QString DataManagementCtrl::keptDataText(const QString &kept)
+QString DataManagementCtrl::keptDataText(const QString &kept, const QString &refusal)
 {
     if (kept.isEmpty())
         return QString();
@@ -261,12 +268,10 @@ QString DataManagementCtrl::keptDataText(const QString &kept)
                   "Pollix moves them there when it starts next.")
             .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(destination));
     }
-    // No archive is promised that a backup would refuse (a pipe another program put under a data
-    // file's name): the folder is what there is.
-    if (const QString refusal = DataFolderLayout::backupRefusal(kept); !refusal.isEmpty())
-        return PollixAlert::sentences(tr("The data it replaced are kept in the folder %1, where they stay as they are: Pollix "
-                                         "cannot save them as an archive. %2")
-                                          .arg(QDir::toNativeSeparators(kept), refusal));
+    // No archive is promised that cannot be written: the folder is what there is until then.
+    if (!refusal.isEmpty())
+        return tr("The data it replaced are kept in the folder %1, which Pollix cannot save as an archive now. %2")
+            .arg(QDir::toNativeSeparators(kept), BackupsFolder::notArchivedYet(refusal, QFileInfo(kept).fileName() + QStringLiteral(".zip")));
     // Kept by a rename, at no cost to the restore's time; their archive is being written.
     return tr("The data it replaced are kept in %1. Pollix now saves them there as the archive \"%2\", which Restore "
               "can bring back; once the archive is complete, what it holds goes from the folder (the folder stays as it "

@@ -69,11 +69,11 @@ private:
     void askBackupFirst(int followUp, void (DataManagementCtrl::*withoutBackup)(const QString &));
     void reloadSessionIndex();
     // What the success of a restore says of the data it replaced (kept: where zipHelper left
-    // them).
-    static QString keptDataText(const QString &kept);
-    // What the question before a restore says becomes of the data it replaces: an archive in
-    // Backups only where one can be written, as the report after it says.
-    static QString keptDataPromise();
+    // them; refusal: why no archive of them can be written now, DataFolderLayout::backupRefusal).
+    static QString keptDataText(const QString &kept, const QString &refusal);
+    // What the question before a restore of archive says becomes of the data it replaces: an
+    // archive in Backups only where one can be written, as the report after it says.
+    static QString keptDataPromise(const QString &archive);
     // What a restore did to the folders an administrator had linked elsewhere: the teacher would
     // otherwise go on taking those data for kept on the other disk. Empty for none.
     static QString unlinkedText(const QList<zipHelper::Unlinked> &unlinked);

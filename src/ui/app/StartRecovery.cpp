@@ -1,6 +1,6 @@
 #include "StartRecovery.h"
 
-#include "core/app/zipHelper.h"
+#include "core/app/ReplacedData.h"
 #include "core/base/AppDelegateBase.h"
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
@@ -227,8 +227,8 @@ bool run(QWidget *parent)
     // Data a restore replaced whose archive, or removal after it, was cut short become
     // restorable again, and their folder goes as far as the archive holds it; the folder's lock
     // is held until that is done, as after the restore itself.
-    if (const QStringList kept = zipHelper::keptFoldersToFinish(); !kept.isEmpty())
-        FolderWork::runInBackground([kept] { zipHelper::archiveKeptFolders(kept); });
+    if (const QStringList kept = ReplacedData::keptFoldersToFinish(); !kept.isEmpty())
+        FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders(kept); });
     // A change of Pollix's own that could not be finished is tried again, and said, at every start.
     if (!finished) {
         PollixLog(QStringLiteral("The start could not finish what the last run left: %1").arg(why));

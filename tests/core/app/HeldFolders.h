@@ -5,6 +5,7 @@
 #include "core/app/BackupWriter.h"
 #include "core/app/ZipArchive.h"
 #include "core/app/RecordDeletion.h"
+#include "core/app/ReplacedData.h"
 #include "core/app/SystemFileUnpacker.h"
 #include "core/app/zipHelper.h"
 #include "core/reports/SessionImport.h"

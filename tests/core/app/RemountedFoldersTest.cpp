@@ -350,6 +350,7 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
         bool linked;
         QString said; // %1 the folder, %2 the data folder, %3 where the disk is mounted; empty: restored
         const char *at = "Data"; // where the disk is mounted, when it is not linked
+        bool disksOwn = false;   // the disk's own lost+found at its root, which stays where it is
     } rows[] = {
         {"a link to the disk's root", disk, true,
          "%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. A restore puts the "
@@ -369,9 +370,28 @@ TEST_F(HeldFoldersTest, ARestoreOntoADataFolderThatIsTheRootOfAMountIsRefusedBef
          "folder of its own there, put a link to that folder in the place where it was mounted, then start Pollix again and "
          "restore again.",
          "Data/Quiz"},
+        {"a link to the root of a disk with its lost+found", disk, true,
+         "%1, the folder the data folder %2 leads to, is the root of a disk or share mounted there. A restore puts the "
+         "restored data in the data folder's place by renaming folders, and the root of a mount cannot be renamed, so nothing "
+         "was replaced. To restore, quit Pollix, move everything in %1 but the disk's own lost+found folder into a folder of "
+         "its own there (%1/Pollix Data, say), point the link %2 to that folder, then start Pollix again and restore again.",
+         "Data", true},
+        {"a disk with its lost+found mounted over the data folder", disk + "/over", false,
+         "The data folder %2 is the root of a disk or share mounted there. A restore puts the restored data in the data "
+         "folder's place by renaming folders, and the root of a mount cannot be renamed, so nothing was replaced. To restore, "
+         "quit Pollix, mount that disk or share elsewhere, move everything on it but the disk's own lost+found folder into a "
+         "folder of its own there, put a link to that folder in the place of %2, then start Pollix again and restore again.",
+         "Data", true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.disksOwn) {
+            ASSERT_TRUE(QDir().mkpath(row.target + "/lost+found"));
+        }
+        const auto lostAndFound = qScopeGuard([&] {
+            if (row.disksOwn)
+                QDir().rmdir(row.target + "/lost+found");
+        });
         QTemporaryDir rootDir;
         const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), data = root + "/Data", at = root + "/" + row.at;
         ASSERT_TRUE(QDir().mkpath(row.target) && QDir().mkpath(at));
@@ -425,7 +445,7 @@ TEST_F(HeldFoldersTest, ARestoredFolderKeepsTheStartsNoteAndTheDataItReplacedLea
                                                                         {"//UserList.xml", DataFiles::accounts()}});
     QString why, kept, keptArchive;
     ASSERT_TRUE(zipHelper().recoverFileFrom(archive, &why, {}, &kept)) << why.toStdString();
-    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
+    ASSERT_TRUE(ReplacedData::archiveKeptFolder(kept, &keptArchive, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo::exists(kept)) << everythingBelow(kept).keys().join(", ").toStdString();
     EXPECT_TRUE(QFileInfo(keptArchive).isFile());
 

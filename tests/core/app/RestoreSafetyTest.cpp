@@ -1,5 +1,6 @@
 // A restore that can be cut short at any moment, on any file system, and taken back: the data
 // are old or new and whole after the next start, and what a restore replaced is kept first.
+#include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
@@ -144,7 +145,7 @@ TEST_F(RestoreSafetyTest, ARestoreKilledAtAnyStepWhereFoldersCannotBeExchangedLe
         QString why, kept;
         EXPECT_TRUE(zipHelper().recoverFileFrom(folder + "/new.zip", &why, {}, &kept)) << why.toStdString();
         // Then, as the data management page has it done, their folder becomes an archive.
-        EXPECT_TRUE(zipHelper().archiveKeptFolder(kept, nullptr, &why)) << why.toStdString();
+        EXPECT_TRUE(ReplacedData::archiveKeptFolder(kept, nullptr, &why)) << why.toStdString();
         return;
     }
     int missing = 0, oldData = 0, keptAsFolder = 0;
@@ -165,7 +166,7 @@ TEST_F(RestoreSafetyTest, ARestoreKilledAtAnyStepWhereFoldersCannotBeExchangedLe
             // What is kept in Backups as a folder is known as Pollix's by its mark: renames keep it.
             // A start also looks there: a removal killed after the mark, its last file, went
             // leaves only empty folders beside their archive, which go.
-            const QStringList toArchive = zipHelper::keptFoldersToFinish();
+            const QStringList toArchive = ReplacedData::keptFoldersToFinish();
             EXPECT_EQ(toArchive.size(), keptFolders(folder).size()) << label.toStdString();
             for (const QString &kept : keptFolders(folder))
                 EXPECT_TRUE(FolderMark::holds(FolderHandle::open(folder + "/Backups/" + kept, false), FolderMark::Kind::Kept))
@@ -228,7 +229,7 @@ TEST_F(RestoreSafetyTest, TheDataARestoreReplacesAreKeptFirstUnlessThereAreNoneO
     EXPECT_EQ(QFile(kept + "/notes.txt").size(), 13);
     EXPECT_FALSE(QFileInfo::exists(kept + "/.kept-as"));
     QString archive;
-    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &archive, &why)) << why.toStdString();
+    ASSERT_TRUE(ReplacedData::archiveKeptFolder(kept, &archive, &why)) << why.toStdString();
     EXPECT_EQ(archive, kept + ".zip");
     EXPECT_FALSE(QFileInfo::exists(kept)) << "the folder goes once its archive is on the disk";
     EXPECT_TRUE(zipHelper::checkBackup(archive, &why)) << why.toStdString();
@@ -236,10 +237,10 @@ TEST_F(RestoreSafetyTest, TheDataARestoreReplacesAreKeptFirstUnlessThereAreNoneO
 
     // Two in one second get names of their own.
     const QDateTime when(QDate(2024, 5, 1), QTime(14, 7, 9));
-    const QString first = zipHelper::backupBeforeRestorePath(when);
+    const QString first = ReplacedData::archivePath(when);
     EXPECT_EQ(first, home() + "Backups/Before restore 2024-05-01 14-07-09.zip");
     QFile(first).open(QIODevice::WriteOnly);
-    EXPECT_EQ(zipHelper::backupBeforeRestorePath(when), home() + "Backups/Before restore 2024-05-01 14-07-09 (2).zip");
+    EXPECT_EQ(ReplacedData::archivePath(when), home() + "Backups/Before restore 2024-05-01 14-07-09 (2).zip");
 
     // An empty data folder has nothing to keep.
     ASSERT_TRUE(zipHelper().DelAllRecords(&why)) << why.toStdString();
@@ -476,7 +477,7 @@ TEST_F(RestoreSafetyTest, AKeptFolderGoesOnlyAsFarAsItsArchiveHoldsItAndOnlyWhen
 
     LogLines log;
     QString archive;
-    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &archive, &why)) << why.toStdString();
+    ASSERT_TRUE(ReplacedData::archiveKeptFolder(kept, &archive, &why)) << why.toStdString();
     EXPECT_TRUE(zipHelper::checkBackup(archive, &why)) << why.toStdString();
     // The data files are in the archive and gone; the teacher's files stay with Pollix's note,
     // and the log names them.
@@ -486,7 +487,7 @@ TEST_F(RestoreSafetyTest, AKeptFolderGoesOnlyAsFarAsItsArchiveHoldsItAndOnlyWhen
     EXPECT_EQ(QFile(data() + "notes.txt").size(), 13);
 
     for (const QString &folder : {copy, teachers}) {
-        EXPECT_FALSE(zipHelper().archiveKeptFolder(folder, nullptr, &why)) << folder.toStdString();
+        EXPECT_FALSE(ReplacedData::archiveKeptFolder(folder, nullptr, &why)) << folder.toStdString();
         EXPECT_TRUE(why.contains("Pollix did not set it aside")) << why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
     }
@@ -503,7 +504,7 @@ TEST_F(RestoreSafetyTest, AKeptFolderArchivedAndRemovedReadsEachOfItsFilesOnce)
         QString why, kept;
         EXPECT_TRUE(zipHelper().recoverFileFrom(folder + "/new.zip", &why, {}, &kept)) << why.toStdString();
         TracedRun::mark(folder, 1);
-        EXPECT_TRUE(zipHelper().archiveKeptFolder(kept, nullptr, &why)) << why.toStdString();
+        EXPECT_TRUE(ReplacedData::archiveKeptFolder(kept, nullptr, &why)) << why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(kept));
         TracedRun::mark(folder, 2);
         return;
@@ -561,7 +562,7 @@ TEST_F(RestoreSafetyTest, AKeptFileWrittenIntoOrReplacedAfterItsArchiveReadItSta
     };
     LogLines log;
     QString archive;
-    ASSERT_TRUE(zipHelper().archiveKeptFolder(kept, &archive, &why, progress)) << why.toStdString();
+    ASSERT_TRUE(ReplacedData::archiveKeptFolder(kept, &archive, &why, progress)) << why.toStdString();
     EXPECT_EQ(namesBelow(kept), (QStringList{".pollix-kept", "Classes/8C.xml", "Subjects.xml"}));
     EXPECT_EQ(readFile(written), writtenBytes);
     EXPECT_EQ(readFile(replaced), replacedBytes);
@@ -585,9 +586,9 @@ TEST_F(RestoreSafetyTest, AKeptFolderLosesNothingForAnArchiveThatALinkPutsBeside
     ASSERT_TRUE(before.contains("Classes/8C.xml"));
     ASSERT_TRUE(QFile::link(elsewhere.path() + "/old.zip", kept + ".zip"));
 
-    ASSERT_EQ(zipHelper::keptFoldersToFinish(), QStringList{kept});
+    ASSERT_EQ(ReplacedData::keptFoldersToFinish(), QStringList{kept});
     LogLines log;
-    EXPECT_FALSE(zipHelper().archiveKeptFolder(kept, nullptr, &why));
+    EXPECT_FALSE(ReplacedData::archiveKeptFolder(kept, nullptr, &why));
     EXPECT_TRUE(why.contains(kept + ".zip")) << why.toStdString();
     EXPECT_TRUE(why.contains("symbolic link")) << why.toStdString();
     EXPECT_EQ(filesBelow(kept), before);
@@ -654,7 +655,7 @@ TEST_F(RestoreSafetyTest, DeletingAllRecordsWaitsForTheArchiveOfReplacedDataStil
             // delete waits for it as it should, a moment).
             changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return go; });
         };
-        archived = zipHelper().archiveKeptFolder(kept, &archive, &archiveWhy, progress);
+        archived = ReplacedData::archiveKeptFolder(kept, &archive, &archiveWhy, progress);
     });
     {
         std::unique_lock lock(mutex);
@@ -761,14 +762,14 @@ TEST_F(RestoreSafetyTest, DataSetAsideHoldingNoDataFileGoWithoutAnArchiveAsFarAs
     const QString empty = setAside("Before restore 2024-05-01 14-07-09");
     const QString notes = setAside("Before restore 2024-05-02 08-00-00");
     writeFile("Backups/Before restore 2024-05-02 08-00-00/Quiz/seating.txt", "rows by the window");
-    ASSERT_EQ(zipHelper::keptFoldersToFinish(), (QStringList{empty, notes}));
+    ASSERT_EQ(ReplacedData::keptFoldersToFinish(), (QStringList{empty, notes}));
 
-    zipHelper::archiveKeptFolders(zipHelper::keptFoldersToFinish());
+    ReplacedData::archiveKeptFolders(ReplacedData::keptFoldersToFinish());
     EXPECT_FALSE(QFileInfo::exists(empty));
     EXPECT_EQ(namesBelow(notes), (QStringList{".pollix-kept", "Quiz/seating.txt"}));
     EXPECT_TRUE(keptArchives(home()).isEmpty());
     QString archive, why;
-    EXPECT_TRUE(zipHelper().archiveKeptFolder(notes, &archive, &why)) << why.toStdString();
+    EXPECT_TRUE(ReplacedData::archiveKeptFolder(notes, &archive, &why)) << why.toStdString();
     EXPECT_TRUE(archive.isEmpty()) << archive.toStdString();
 }
 
@@ -836,7 +837,7 @@ TEST_F(RestoreSafetyTest, ABackupsLinkIsFollowedByNoRestoreAsByNoStart)
     EXPECT_TRUE(why.contains("symbolic link")) << why.toStdString();
     EXPECT_EQ(filesBelow(data()), before);
     EXPECT_EQ(filesBelow(outside.path()), Files());
-    EXPECT_EQ(zipHelper::keptFoldersToFinish(), QStringList());
+    EXPECT_EQ(ReplacedData::keptFoldersToFinish(), QStringList());
 }
 
 // A Pollix archiving the data a restore replaced, stopped for real right after their archive was
@@ -848,13 +849,13 @@ TEST_F(RestoreSafetyTest, AnArchiveOfReplacedDataStoppedWhileAnotherStartTookThe
         startOn(folder);
         InstanceLock lock(folder, folder + "/Data");
         ASSERT_EQ(lock.take(), InstanceLock::Outcome::Taken);
-        zipHelper::setArchiveWrittenHook([&](const QString &) { TracedRun::stopHere(folder); });
-        const QStringList kept = zipHelper::keptFoldersToFinish();
+        ReplacedData::setArchiveWrittenHook([&](const QString &) { TracedRun::stopHere(folder); });
+        const QStringList kept = ReplacedData::keptFoldersToFinish();
         ASSERT_EQ(kept.size(), 1);
         // As the start and the restore hand it on, while this thread answers events.
-        FolderWork::runInBackground([kept] { zipHelper::archiveKeptFolders(kept); });
+        FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders(kept); });
         EXPECT_TRUE(QTest::qWaitFor([] { return !FolderWork::running(); }, 120000));
-        zipHelper::setArchiveWrittenHook({});
+        ReplacedData::setArchiveWrittenHook({});
         return;
     }
     const QString root = QFileInfo(home()).canonicalFilePath();

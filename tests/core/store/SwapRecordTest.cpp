@@ -125,10 +125,11 @@ TEST_F(SwapRecordTest, KeptDataABackupWouldRefuseAreSaidToStayAFolder)
     QString why, kept;
     EXPECT_TRUE(DataRecovery::run(&why, &kept)) << why.toStdString();
     EXPECT_EQ(filesBelow(home() + kKept, true), kOld);
-    EXPECT_EQ(kept, QStringLiteral("The data a restore replaced are kept in the folder %1, where they stay as they are: Pollix "
-                                   "cannot save them as an archive. These files cannot be backed up: %1/Subjects.xml (it "
-                                   "is no regular file)")
-                        .arg(home() + kKept));
+    EXPECT_EQ(kept, QStringLiteral("The data a restore replaced are kept in the folder %1, which Pollix cannot save as an "
+                                   "archive now. These files cannot be backed up: %1/Subjects.xml (it is no regular file). "
+                                   "Pollix tries again each time it starts: once that is mended, it saves them there as the "
+                                   "archive \"%2.zip\", which Restore can bring back.")
+                        .arg(home() + kKept, QFileInfo(home() + kKept).fileName()));
 }
 
 // Where the restore noted the name it keeps them under, they go there (a free name when it is

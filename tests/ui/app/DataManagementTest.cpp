@@ -1,3 +1,4 @@
+#include "core/app/ReplacedData.h"
 #include "core/app/ZipArchive.h"
 #include "core/app/zipHelper.h"
 #include "core/keypad/DeviceController.h"
@@ -518,10 +519,12 @@ TEST_F(DataManagementTest, ARestoreKeepsTheDataItReplacedAndRestoringThatArchive
 }
 
 // The restore's report promises an archive of the data it replaced only where one can be written:
-// a pipe or a device under a data file's name (another program's) is no file a backup takes, so
-// those data stay a folder in Backups, and the report says that, naming the file.
+// a pipe or a device under a data file's name (another program's) is no file a backup takes, and
+// a file this account cannot read fails one half-way, so those data stay a folder in Backups, and
+// the report says that, naming the file, and how a later start still makes the archive.
 TEST_F(DataManagementTest, TheRestoresReportPromisesAnArchiveOfTheReplacedDataOnlyWhereOneCanBeWritten)
 {
+    POLLIX_AS_ORDINARY_USER();
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
     const struct
     {
@@ -534,6 +537,8 @@ TEST_F(DataManagementTest, TheRestoresReportPromisesAnArchiveOfTheReplacedDataOn
          [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
         {"a link to a device as a class file", "Classes/Class A.xml",
          [](const QString &path) { return QFile::remove(path) && QFile::link("/dev/null", path); }},
+        {"a session this account cannot read", QDir(data()).relativeFilePath(m_sessions.first()),
+         [](const QString &path) { return QFile::setPermissions(path, {}); }},
     };
     DataManagementCtrl page;
     // What the restores kept in Backups, each by its name without ".zip".
@@ -567,46 +572,71 @@ TEST_F(DataManagementTest, TheRestoresReportPromisesAnArchiveOfTheReplacedDataOn
             EXPECT_TRUE(QFileInfo(kept + ".zip").isFile());
             continue;
         }
+        const bool unreadable = RecordFile::kindAt(kept + "/" + c.file) == RecordFile::Kind::File;
         EXPECT_EQ(said, "The data it replaced are kept in the folder " + QDir::toNativeSeparators(kept) +
-                            ", where they stay as they are: Pollix cannot save them as an archive. These files cannot be "
-                            "backed up: " + QDir::toNativeSeparators(kept + "/" + c.file) + " (it is no regular file).");
+                            ", which Pollix cannot save as an archive now. These files cannot be backed up: " +
+                            QDir::toNativeSeparators(kept + "/" + c.file) +
+                            (unreadable ? " (Permission denied)." : " (it is no regular file).") +
+                            " Pollix tries again each time it starts: once that is mended, it saves them there as the archive \"" +
+                            made.first() + ".zip\", which Restore can bring back.");
         EXPECT_FALSE(QFileInfo::exists(kept + ".zip"));
         EXPECT_NE(RecordFile::kindAt(kept + "/" + c.file), RecordFile::Kind::Missing);
+        if (!unreadable)
+            continue;
+        // As it says: the file readable again, the next start saves them as that archive.
+        ASSERT_TRUE(QFile::setPermissions(kept + "/" + c.file, QFile::ReadOwner | QFile::WriteOwner));
+        ReplacedData::archiveKeptFolders(ReplacedData::keptFoldersToFinish());
+        QString why;
+        EXPECT_TRUE(zipHelper::checkBackup(kept + ".zip", &why)) << why.toStdString();
     }
 }
 
 // The question before a restore says what becomes of the data it replaces as the report after it
 // does: saved as an archive in Backups only where a backup would take them; a pipe another program
-// put under a data file's name keeps them a folder there, and is named. Asked through the real
+// put under a data file's name, or a session this account cannot read, keeps them a folder there,
+// and is named. Asked through the real
 // page: its Restore button, the real file panel with the archive's path typed and Return, and the
 // real question, whose Cancel changes nothing.
 TEST_F(DataManagementTest, TheRestoreQuestionPromisesAnArchiveOfTheReplacedDataOnlyWhereOneCanBeWritten)
 {
+    POLLIX_AS_ORDINARY_USER();
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
     const QString pipe = data() + "Classes/Pipe.xml";
+    const QString session = QDir::cleanPath(m_sessions.first());
+    const QString retried = " Pollix tries again each time it starts: once that is mended, it saves them there as an archive, "
+                            "which Restore can bring back.";
     const QString backups = QDir::toNativeSeparators(home() + "Backups");
     const QString replaced = "The data of the backup \"backup.zip\" replace all data of this application folder. | Every "
                              "class, student, session and grade now kept here is replaced. ";
     const struct
     {
         const char *odd;
-        bool planted;
+        std::function<bool()> plant, undo;
         QString said;
     } cases[] = {
-        {"nothing", false,
+        {"nothing", {}, {},
          replaced + "They are kept in " + backups + " and saved there as a backup archive, which Restore can bring back."},
-        {"a pipe as a class file", true,
-         replaced + "They are kept in a folder in " + backups + ", where they stay as they are: Pollix cannot save them as "
-                    "an archive. These files cannot be backed up: " + QDir::toNativeSeparators(pipe) + " (it is no regular file)."},
+        {"a session this account cannot read", [&] { return QFile::setPermissions(session, {}); },
+         [&] { return QFile::setPermissions(session, QFile::ReadOwner | QFile::WriteOwner); },
+         replaced + "They are kept in a folder in " + backups + ", which Pollix cannot save as an archive now. These files "
+                    "cannot be backed up: " + QDir::toNativeSeparators(session) + " (Permission denied)." + retried},
+        {"a pipe as a class file", [&] { return ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0; }, {},
+         replaced + "They are kept in a folder in " + backups + ", which Pollix cannot save as an archive now. These files "
+                    "cannot be backed up: " + QDir::toNativeSeparators(pipe) + " (it is no regular file)." + retried},
     };
     DataManagementCtrl page;
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page, kEventWaitMs));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.odd);
-        if (c.planted) {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (c.plant) {
+            ASSERT_TRUE(c.plant());
         }
+        const auto undone = qScopeGuard([&] {
+            if (c.undo) {
+                EXPECT_TRUE(c.undo());
+            }
+        });
         RealFilePanels panels;
         panels.type(backup());
         RealAlerts alerts;

@@ -1,3 +1,4 @@
+#include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/FolderWork.h"
@@ -216,7 +217,7 @@ TEST_F(EndingSignalsTest, QuitDuringTheArchiveOfReplacedDataShowsItFinishingAndA
         // The archive, once written, waits until its window was seen here and the test lets it go
         // on (a folder "go on").
         const auto seen = std::make_shared<std::atomic<bool>>(false);
-        zipHelper::setArchiveWrittenHook([seen, goOn = folder + "/go on"](const QString &) {
+        ReplacedData::setArchiveWrittenHook([seen, goOn = folder + "/go on"](const QString &) {
             QDeadlineTimer deadline(2 * kEventWaitMs);
             while (!(*seen && QFileInfo::exists(goOn)) && !deadline.hasExpired())
                 QThread::msleep(10);
@@ -247,7 +248,7 @@ TEST_F(EndingSignalsTest, QuitDuringTheArchiveOfReplacedDataShowsItFinishingAndA
         look.start(20);
         // What the program does once its main loop ended on Quit.
         PollixProgram::finishFolderWork(lock);
-        zipHelper::setArchiveWrittenHook({});
+        ReplacedData::setArchiveWrittenHook({});
         EXPECT_FALSE(FolderWork::running());
         EXPECT_TRUE(shown.startsWith("Pollix is finishing the archive of replaced data in ")) << shown.toStdString();
         EXPECT_TRUE(mainWindowGone);

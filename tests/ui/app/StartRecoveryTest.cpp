@@ -2,6 +2,7 @@
 // the start, and a replacement of the data folder that cannot be finished ends the start without
 // a data folder made in its place, until a later start finishes it.
 #include "core/app/SystemFileUnpacker.h"
+#include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
 #include "platform/AtomicFile.h"
 #include "platform/ContentHash.h"
@@ -277,7 +278,7 @@ void StartRecoveryTest::keptFolderKilledAtEveryRemovalIsFinished()
     if (const QString folder = KilledRuns::childFolder(); !folder.isEmpty()) {
         startOn(folder);
         QString why;
-        EXPECT_TRUE(zipHelper().archiveKeptFolder(folder + "/" + name, nullptr, &why)) << why.toStdString();
+        EXPECT_TRUE(ReplacedData::archiveKeptFolder(folder + "/" + name, nullptr, &why)) << why.toStdString();
         return;
     }
     const QMap<QString, QByteArray> held{{"Subjects.xml", kOld.value("Subjects.xml")},

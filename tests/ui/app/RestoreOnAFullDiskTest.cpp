@@ -1,0 +1,70 @@
+// What the data page promises of the data a restore replaces where their disk has no room for
+// their archive: a real small disk, nearly filled.
+
+#include "DataManagementFixture.h"
+
+#include "core/app/ReplacedData.h"
+#include "core/app/zipHelper.h"
+#include "platform/FolderWork.h"
+#include "support/SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QTest>
+
+namespace {
+using RestoreOnAFullDiskTest = DataManagementFixture;
+} // namespace
+
+// Scans of the teacher's in the data folder, hardly compressible, and a disk with less room left
+// than their archive takes: neither the question nor the report promises that archive, and both
+// say why; the folder stays whole in Backups, and once the disk has room again the next start
+// writes the archive they named, which Restore takes back.
+TEST_F(RestoreOnAFullDiskTest, NeitherTheQuestionNorTheReportPromisesAnArchiveTheDiskHasNoRoomFor)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 4096);
+    ASSERT_TRUE(zipHelper().backupFilTo(backup()));
+    QByteArray scans(600 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(scans.data()), scans.size() / 4);
+    writeFile("Data/Scans/pages.xml", "<Pages>" + scans.toBase64() + "</Pages>");
+    // Room for the restore's few small files, far less than the scans take even deflated.
+    QFile filler(SmallDisk::folder() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(filler.write(QByteArray(int(QStorageInfo(SmallDisk::folder()).bytesAvailable() - 300 * 1024), 'x')) > 0);
+    filler.close();
+
+    DataManagementCtrl page;
+    answers.answerFile(backup());
+    answers.answerAlert(0); // Restore
+    answers.answerAlert(0); // OK
+    QTest::mouseClick(page.btnRecover, Qt::LeftButton);
+    ASSERT_EQ(answers.alertTexts().size(), 2);
+    EXPECT_EQ(answers.alertTexts().last(), "Successfully recover.");
+    const QString noRoom = "(No space left on device). Pollix tries again each time it starts: once that is mended, it saves "
+                           "them there as ";
+    const QString question = answers.alerts().first().informativeText;
+    EXPECT_TRUE(question.contains(", which Pollix cannot save as an archive now. The disk of " +
+                                  QDir::toNativeSeparators(data().chopped(1)) + " has ") &&
+                question.contains(noRoom + "an archive, which Restore can bring back."))
+        << question.toStdString();
+    FolderWork::waitUntilIdle();
+    const QStringList kept = QDir(home() + "Backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kept.size(), 1);
+    const QString folder = home() + "Backups/" + kept.first();
+    const QString report = answers.alerts().last().informativeText;
+    EXPECT_TRUE(report.startsWith("The data it replaced are kept in the folder " + QDir::toNativeSeparators(folder) +
+                                  ", which Pollix cannot save as an archive now. The disk of " + QDir::toNativeSeparators(folder)) &&
+                report.contains(noRoom + "the archive \"" + kept.first() + ".zip\", which Restore can bring back."))
+        << report.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + ".zip"));
+    EXPECT_EQ(readFile(folder + "/Scans/pages.xml").size(), scans.toBase64().size() + 15);
+
+    ASSERT_TRUE(filler.remove());
+    ReplacedData::archiveKeptFolders(ReplacedData::keptFoldersToFinish());
+    QString why;
+    EXPECT_TRUE(zipHelper::checkBackup(folder + ".zip", &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Scans/pages.xml"));
+}
