@@ -797,11 +797,4 @@ QStringList linksIn(const QString &folder)
     return out;
 }
 
-QString unansweredRefusal(const QString &path, const QString &why)
-{
-    // A disk that stopped answering is mended where it lies: a new start would not reach it either.
-    return QStringLiteral("%1 cannot be reached now (%2): the disk or share it lies on does not answer. ").arg(shown(path), why) +
-           wayOut(QStringLiteral("Plug the disk back in, or make the share reachable again,"));
-}
-
 } // namespace TakenFolders
