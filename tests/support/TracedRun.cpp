@@ -196,9 +196,11 @@ QHash<QString, int> countedCalls(const QStringList &trace, int mark, const QStri
         if (line.contains(QLatin1String("mkdir(")) && line.contains(QStringLiteral("/mark-%1\"").arg(mark)))
             marker = line.section(QLatin1Char(' '), 0, 0);
     QHash<QString, int> counts;
+    // strace pads a short process id to its column: "8631  openat(" as well as "12345 openat(".
     for (const QString &line : callsBefore(trace, mark))
         for (const QString &call : calls)
-            if (line.startsWith(QStringLiteral("%1 %2(").arg(marker, call)))
+            if (line.section(QLatin1Char(' '), 0, 0) == marker &&
+                line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty).startsWith(call + QLatin1Char('(')))
                 ++counts[call];
     return counts;
 }
