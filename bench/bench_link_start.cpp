@@ -8,7 +8,7 @@
 // Run: build/bench/bench_link_start (a minute or so).
 #include "core/keypad/DeviceController.h"
 #include "core/keypad/LinkTiming.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include "BenchReceiver.h"
 #include "BenchTiming.h"

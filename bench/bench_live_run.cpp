@@ -22,7 +22,7 @@
 #include "core/keypad/LinkTiming.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 #include "ui/app/ActivityWindowOpener.h"
 #include "ui/run/QuizStateWindowController.h"
 #include "ui/run/StudentLoginView.h"

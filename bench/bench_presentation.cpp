@@ -3,9 +3,9 @@
 // (the deck's bytes and LibreOffice's PDF) beside LibreOffice's conversion of the saved file
 // alone. Prints milliseconds. Run: ./dev bench.
 #include "core/presentation/QuestionSlideFormat.h"
-#include "platform/OfficeConverter.h"
-#include "platform/PPTEditorMSO.h"
-#include "platform/SlideShowWindow.h"
+#include "platform/office/OfficeConverter.h"
+#include "platform/office/PPTEditorMSO.h"
+#include "platform/desktop/SlideShowWindow.h"
 
 #include "BenchTiming.h"
 

@@ -16,7 +16,7 @@
 #include "core/reports/StudyGuideReport.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 #include "ui/gradebook/GradebookWindows.h"
 #include "ui/reports/ReportController.h"
 

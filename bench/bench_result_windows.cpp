@@ -10,7 +10,7 @@
 #include "core/engine/QuizQuestions.h"
 #include "core/keypad/DeviceController.h"
 #include "core/keypad/LinkTiming.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "ui/app/ActivityWindowOpener.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/run/QuizReportController.h"

@@ -5,7 +5,7 @@
 #include "core/keypad/DeviceController.h"
 #include "core/roster/ImportItemsForStudent.h"
 #include "core/store/TovClassXmlDatabase.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/roster/ImportPreviewController.h"
 #include "ui/roster/ImportToDatabaseController.h"

@@ -5,8 +5,8 @@
 // is made there and kept, so that a second run under `strace -c -f` counts the start's system
 // calls apart from the making.
 #include "core/app/Orvenda_AppDelegate.h"
-#include "platform/InstanceLock.h"
-#include "platform/Singleton.h"
+#include "platform/disk/InstanceLock.h"
+#include "platform/base/Singleton.h"
 #include "ui/app/MainwndController.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/StartRecovery.h"

@@ -10,7 +10,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include "BenchSession.h"
 

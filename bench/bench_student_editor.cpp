@@ -9,7 +9,7 @@
 #include "core/keypad/DeviceController.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 #include "ui/roster/StudentManageController.h"
 
 #include "BenchSession.h"

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "platform/PptxPresentation.h"
+#include "platform/office/PptxPresentation.h"
 
 #include <QRect>
 

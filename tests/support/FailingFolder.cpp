@@ -1,6 +1,6 @@
 #include "FailingFolder.h"
 
-#include "platform/RecordFile.h"
+#include "platform/disk/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "LogLines.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QMutex>
 

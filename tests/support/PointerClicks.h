@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputEventSink.h"
+#include "platform/desktop/InputEventSink.h"
 
 #include <QList>
 #include <QPoint>

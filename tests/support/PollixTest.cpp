@@ -1,9 +1,9 @@
 #include "PollixTest.h"
 
 #include "core/store/DataRecovery.h"
-#include "platform/AtomicFile.h"
-#include "platform/FolderWork.h"
-#include "platform/Singleton.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/FolderWork.h"
+#include "platform/base/Singleton.h"
 #include "support/SmallDisk.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/FileDialogs.h"

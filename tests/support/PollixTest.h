@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/Orvenda_AppDelegate.h"
-#include "platform/LeftAlone.h"
+#include "platform/disk/LeftAlone.h"
 
 #include <QMap>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/keypad/DeviceController.h"
 #include "core/keypad/LinkTiming.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <QTest>
 

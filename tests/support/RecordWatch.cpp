@@ -7,7 +7,7 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/StudentRosterXmlHelper.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/ContentHash.h"
+#include "platform/disk/ContentHash.h"
 
 #include <QDir>
 #include <QFile>

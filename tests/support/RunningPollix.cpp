@@ -1,6 +1,6 @@
 #include "RunningPollix.h"
 
-#include "platform/InstanceLock.h"
+#include "platform/disk/InstanceLock.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>

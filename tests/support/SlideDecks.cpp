@@ -1,6 +1,6 @@
 #include "SlideDecks.h"
 
-#include "platform/OpcPackage.h"
+#include "platform/office/OpcPackage.h"
 #include "ui/app/TabController.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PptxPresentation.h"
+#include "platform/office/PptxPresentation.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "ChildTestRun.h"
 
-#include "platform/InstanceLock.h"
+#include "platform/disk/InstanceLock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/store/DataRecovery.h"
-#include "platform/InstanceLock.h"
+#include "platform/disk/InstanceLock.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/StartRecovery.h"
 #include "ui/app/WelcomeWindowController.h"

@@ -7,8 +7,8 @@
 // shown, where the teacher can still see and edit them in an office program.
 #include "core/authoring/TemplateData.h"
 #include "core/presentation/QuestionSlideFormat.h"
-#include "platform/AtomicFile.h"
-#include "platform/PptxPresentation.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/office/PptxPresentation.h"
 
 #include <QCoreApplication>
 #include <QStringList>

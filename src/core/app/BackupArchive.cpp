@@ -1,7 +1,7 @@
 #include "BackupArchive.h"
 
 #include "core/store/DataFolderLayout.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZipArchive.h"
-#include "platform/FolderHandle.h"
+#include "platform/disk/FolderHandle.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "core/base/ActivityCodes.h"
 #include "core/engine/ActivityFrames.h"
 #include "core/keypad/FrameBuilder.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 // The main window's frames are built as the activities' are: same check byte, name rule and
 // length limit.

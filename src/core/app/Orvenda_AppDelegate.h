@@ -2,7 +2,7 @@
 
 #include "core/base/AppDelegateBase.h"
 #include "core/keypad/DataOfFrame.h"
-#include "platform/DesktopOpener.h"
+#include "platform/desktop/DesktopOpener.h"
 
 #include <QList>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "core/store/DataRemovals.h"
 #include "core/store/GlobalFunctions.h"
-#include "platform/FolderListing.h"
-#include "platform/Log.h"
+#include "platform/disk/FolderListing.h"
+#include "platform/base/Log.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FolderHandle.h"
-#include "platform/RecordFile.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/RecordFile.h"
 
 #include <QList>
 #include <QString>

@@ -3,11 +3,11 @@
 #include "core/store/BackupsFolder.h"
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
-#include "platform/AtomicFile.h"
-#include "platform/DiskNames.h"
-#include "platform/FolderHandle.h"
-#include "platform/RecordFile.h"
-#include "platform/TakenFolders.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/DiskNames.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/TakenFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

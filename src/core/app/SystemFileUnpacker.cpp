@@ -2,9 +2,9 @@
 
 #include "ZipArchive.h"
 #include "core/store/DataRecovery.h"
-#include "platform/FolderHandle.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

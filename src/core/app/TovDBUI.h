@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 // A process-wide object that the login and end-of-run save windows hold and use nothing of.
 class TovDBUI

@@ -1,14 +1,14 @@
 #include "ZipArchive.h"
 
 #include "ZipWriteSink.h"
-#include "platform/AtomicFile.h"
-#include "platform/BlockReader.h"
-#include "platform/FolderHandle.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
-#include "platform/RegularFile.h"
-#include "platform/TakenFolders.h"
-#include "platform/Uninterrupted.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/BlockReader.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/disk/TakenFolders.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ContentHash.h"
+#include "platform/disk/ContentHash.h"
 
 #include <QByteArray>
 #include <QDateTime>

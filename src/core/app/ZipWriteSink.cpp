@@ -1,6 +1,6 @@
 #include "ZipWriteSink.h"
 
-#include "platform/Uninterrupted.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <algorithm>
 #include <cerrno>

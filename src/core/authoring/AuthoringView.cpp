@@ -1,7 +1,7 @@
 #include "AuthoringView.h"
 
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 void AuthoringView::encodeView(KeyedArchiver &coder) const
 {

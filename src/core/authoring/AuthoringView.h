@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyedArchiveObject.h"
+#include "platform/archive/KeyedArchiveObject.h"
 
 #include <QList>
 #include <QRectF>

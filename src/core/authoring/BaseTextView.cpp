@@ -1,7 +1,7 @@
 #include "BaseTextView.h"
 
-#include "platform/ArchivedColor.h"
-#include "platform/KeyedArchiver.h"
+#include "platform/archive/ArchivedColor.h"
+#include "platform/archive/KeyedArchiver.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "AuthoringView.h"
 
-#include "platform/KeyedUnarchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 #include <QColor>
 #include <QString>

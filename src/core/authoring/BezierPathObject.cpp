@@ -1,9 +1,9 @@
 #include "BezierPathObject.h"
 
-#include "platform/ArchivedBezierPath.h"
-#include "platform/ArchivedColor.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
+#include "platform/archive/ArchivedBezierPath.h"
+#include "platform/archive/ArchivedColor.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 #include <QPainter>
 

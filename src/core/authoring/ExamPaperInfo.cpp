@@ -1,10 +1,10 @@
 #include "ExamPaperInfo.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RegularFile.h"
 
 #include <QFile>
 

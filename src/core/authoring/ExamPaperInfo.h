@@ -2,7 +2,7 @@
 
 #include "QuestionSetView.h"
 
-#include "platform/KeyedArchiveObject.h"
+#include "platform/archive/KeyedArchiveObject.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "MyTextView.h"
 
-#include "platform/ArchivedBezierPath.h"
-#include "platform/ArchivedImage.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
+#include "platform/archive/ArchivedBezierPath.h"
+#include "platform/archive/ArchivedImage.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "MyTextView.h"
 
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <QList>
 

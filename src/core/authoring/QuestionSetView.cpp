@@ -4,10 +4,10 @@
 
 #include "core/base/ActivityCodes.h"
 #include "core/base/AppDelegateBase.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/KeyedUnarchiver.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QFont>
 #include <QFontMetricsF>

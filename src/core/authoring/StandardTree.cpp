@@ -1,8 +1,8 @@
 #include "StandardTree.h"
 
 #include "core/store/GlobalFunctions.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/Log.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "AppDelegateBase.h"
 
-#include "platform/ChangeJournal.h"
-#include "platform/TakenFolders.h"
+#include "platform/disk/ChangeJournal.h"
+#include "platform/disk/TakenFolders.h"
 
 #include <QDir>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizQuestions.h"
 #include "core/engine/TransferFrames.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace {
 constexpr uint8_t kTextEnd = 0xEE;

@@ -2,9 +2,9 @@
 
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 Arvel_PaperQuiz::Arvel_PaperQuiz(QObject *parent) : QuizMode(parent)
 {

@@ -1,9 +1,9 @@
 #include "Arvel_QuickGroup.h"
 
 #include "core/engine/QuizData.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 void Arvel_QuickGroup::handleStudentCommandArvel()
 {

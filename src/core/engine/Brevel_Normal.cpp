@@ -5,7 +5,7 @@
 #include "core/engine/KeypadCommands.h"
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 
 Brevel_Normal::Brevel_Normal(int activity, AskedRule rule, bool emptyLoginListFirst, QObject *parent)

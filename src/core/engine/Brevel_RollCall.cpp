@@ -1,7 +1,7 @@
 #include "Brevel_RollCall.h"
 
 #include "core/engine/QuizData.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 void Brevel_RollCall::modeStart(int n)
 {

@@ -1,7 +1,7 @@
 #include "Corvel_RollCall.h"
 
 #include "core/engine/QuizData.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 void Corvel_RollCall::modeStart(int n)
 {

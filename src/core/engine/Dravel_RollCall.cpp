@@ -1,7 +1,7 @@
 #include "Dravel_RollCall.h"
 
 #include "core/engine/QuizData.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 void Dravel_RollCall::modeStart(int n)
 {

@@ -3,8 +3,8 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizParticipantData.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 void EliminationRound::begin(int q)
 {

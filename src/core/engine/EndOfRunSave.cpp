@@ -11,9 +11,9 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
-#include "platform/TakenFolders.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/TakenFolders.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizQuestions.h"
 #include "core/engine/RushFrames.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 LargeFamilyRush::LargeFamilyRush(bool winnerShownAtBuzz, QObject *parent)
     : QuizMode(parent), m_winnerShownAtBuzz(winnerShownAtBuzz)

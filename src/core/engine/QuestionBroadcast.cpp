@@ -1,6 +1,6 @@
 #include "QuestionBroadcast.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 QuestionBroadcast::QuestionBroadcast(Sender send) : QuestionBroadcast(std::move(send), Timing())
 {

@@ -14,9 +14,9 @@
 #include "core/keypad/KeypadMouse.h"
 #include "core/keypad/TovDevice.h"
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <cstdlib>
 #include <ctime>

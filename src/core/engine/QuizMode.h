@@ -8,7 +8,7 @@
 #include "core/engine/ReceivedFrame.h"
 #include "core/engine/StudentKeypadLogin.h"
 #include "core/engine/TeacherKeypadReplies.h"
-#include "platform/PacedSequencer.h"
+#include "platform/base/PacedSequencer.h"
 
 #include <QByteArray>
 #include <QList>

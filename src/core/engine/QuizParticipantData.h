@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/store/StudentInClass.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <QHash>
 #include <QList>

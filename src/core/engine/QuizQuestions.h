@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/engine/QuizQuestionsElement.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <QList>
 #include <QString>

@@ -6,10 +6,10 @@
 #include "core/engine/QuizMode.h"
 #include "core/engine/QuizParticipantData.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/PacedSequencer.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/base/PacedSequencer.h"
 
 StudentKeypadLogin::StudentKeypadLogin(const QuizMode &run, Sender send, PacedSequencer &paced)
     : m_run(run), m_send(std::move(send)), m_paced(paced)

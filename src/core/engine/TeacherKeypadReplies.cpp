@@ -6,10 +6,10 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizMode.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/PacedSequencer.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/base/PacedSequencer.h"
 
 namespace {
 using Step = PacedSequencer::Step;

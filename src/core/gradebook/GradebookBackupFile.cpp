@@ -5,8 +5,8 @@
 
 #include "core/store/GlobalFunctions.h"
 #include "core/store/StoreTransaction.h"
-#include "platform/AtomicFile.h"
-#include "platform/RegularFile.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "AnswerWait.h"
-#include "platform/Uninterrupted.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <poll.h>
 

@@ -1,6 +1,6 @@
 #include "DataOfFrame.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <cstring>
 

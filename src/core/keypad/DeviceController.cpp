@@ -6,12 +6,12 @@
 #include "TovArvel.h"
 #include "TovDravel.h"
 
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/Singleton.h"
-#include "platform/UsbSerialWatcher.h"
-#include "platform/Uninterrupted.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/base/Singleton.h"
+#include "platform/serial/UsbSerialWatcher.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

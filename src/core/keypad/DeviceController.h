@@ -4,8 +4,8 @@
 #include "FrameParser.h"
 #include "LinkWorker.h"
 #include "TovDevice.h"
-#include "platform/PostedCalls.h"
-#include "platform/SerialPort.h"
+#include "platform/base/PostedCalls.h"
+#include "platform/serial/SerialPort.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "FrameBuilder.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 uint8_t FrameBuilder::getCRC(const QByteArray &bytes, int len, bool *ok)
 {

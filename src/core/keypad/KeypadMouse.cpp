@@ -2,7 +2,7 @@
 
 #include "DataOfFrame.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <mutex>
 

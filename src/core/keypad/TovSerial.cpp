@@ -3,7 +3,7 @@
 #include "AnswerWait.h"
 #include "LinkTiming.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QThread>
 

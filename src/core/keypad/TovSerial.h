@@ -3,7 +3,7 @@
 #include "AnswerAmongFrames.h"
 #include "TovDevice.h"
 
-#include "platform/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "MouseFunction.h"
 
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/Singleton.h"
-#include "platform/XTestEventSink.h"
+#include "platform/base/Singleton.h"
+#include "platform/desktop/XTestEventSink.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/keypad/KeypadMouse.h"
-#include "platform/InputEventSink.h"
+#include "platform/desktop/InputEventSink.h"
 
 #include <QPoint>
 

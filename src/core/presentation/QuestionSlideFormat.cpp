@@ -1,9 +1,9 @@
 #include "QuestionSlideFormat.h"
 
 #include "core/store/XMLControl.h"
-#include "platform/Log.h"
-#include "platform/PPTEditor.h"
-#include "platform/PptxPresentation.h"
+#include "platform/base/Log.h"
+#include "platform/office/PPTEditor.h"
+#include "platform/office/PptxPresentation.h"
 
 #include <climits>
 

@@ -2,7 +2,7 @@
 
 #include "ReportDocument.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/AtomicFile.h"
-#include "platform/FolderHandle.h"
-#include "platform/RegularFile.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

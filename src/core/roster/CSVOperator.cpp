@@ -3,10 +3,10 @@
 #include "core/base/CommonFunc.h"
 #include "core/base/TextBytes.h"
 #include "core/store/GlobalFunctions.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
-#include "platform/Uninterrupted.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>

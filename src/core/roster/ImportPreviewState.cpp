@@ -1,6 +1,6 @@
 #include "ImportPreviewState.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/FileVersions.h"
+#include "platform/disk/FileVersions.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "TovImportPreviewData.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 

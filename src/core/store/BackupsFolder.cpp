@@ -1,9 +1,9 @@
 #include "BackupsFolder.h"
 
 #include "GlobalFunctions.h"
-#include "platform/FolderHandle.h"
-#include "platform/RecordFile.h"
-#include "platform/TakenFolders.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/TakenFolders.h"
 
 #include <QFile>
 #include <QFileInfo>

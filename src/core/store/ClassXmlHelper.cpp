@@ -1,7 +1,7 @@
 #include "ClassXmlHelper.h"
 
 #include "GlobalFunctions.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 std::unique_ptr<ClassXmlHelper> ClassXmlHelper::initWithXmlPath(const QString &path, QString *errorText)
 {

@@ -12,11 +12,11 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
-#include "platform/FolderListing.h"
-#include "platform/RecordFile.h"
-#include "platform/RegularFile.h"
-#include "platform/TakenFolders.h"
-#include "platform/Uninterrupted.h"
+#include "platform/disk/FolderListing.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/disk/TakenFolders.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QDir>
 #include <QFileInfo>

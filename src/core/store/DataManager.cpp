@@ -6,9 +6,9 @@
 #include "TovSessionXmlParsedResult.h"
 #include "core/base/AppDelegateBase.h"
 #include "core/base/CommonFunc.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
-#include "platform/Singleton.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/base/Singleton.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LeftAlone.h"
+#include "platform/disk/LeftAlone.h"
 
 #include <QString>
 

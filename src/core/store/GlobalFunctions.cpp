@@ -4,15 +4,15 @@
 #include "StoreTransaction.h"
 
 #include "core/base/AppDelegateBase.h"
-#include "platform/AtomicFile.h"
-#include "platform/ChangeJournal.h"
-#include "platform/FileVersions.h"
-#include "platform/FolderHandle.h"
-#include "platform/FolderListing.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
-#include "platform/RegularFile.h"
-#include "platform/TakenFolders.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/ChangeJournal.h"
+#include "platform/disk/FileVersions.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderListing.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/disk/TakenFolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

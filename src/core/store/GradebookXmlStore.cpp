@@ -1,7 +1,7 @@
 #include "GradebookXmlStore.h"
 
-#include "platform/FileVersions.h"
-#include "platform/Log.h"
+#include "platform/disk/FileVersions.h"
+#include "platform/base/Log.h"
 
 using GF = GlobalFunctions;
 

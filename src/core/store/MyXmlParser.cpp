@@ -1,6 +1,6 @@
 #include "MyXmlParser.h"
-#include "platform/RegularFile.h"
-#include "platform/Uninterrupted.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "SoundFile.h"
 
-#include "platform/RegularFile.h"
-#include "platform/SoundPlayer.h"
+#include "platform/disk/RegularFile.h"
+#include "platform/desktop/SoundPlayer.h"
 
 #include <QFile>
 

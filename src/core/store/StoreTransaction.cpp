@@ -2,7 +2,7 @@
 
 #include "DataSaves.h"
 
-#include "platform/AtomicFileSet.h"
+#include "platform/disk/AtomicFileSet.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "StudentRosterXmlHelper.h"
 
 #include "GlobalFunctions.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
 
 namespace {
 void buildEmptyRoster(pugi::xml_document &doc)

@@ -1,11 +1,11 @@
 #include "ToldAtStart.h"
 
 #include "GlobalFunctions.h"
-#include "platform/AtomicFile.h"
-#include "platform/FolderHandle.h"
-#include "platform/Log.h"
-#include "platform/RecordFile.h"
-#include "platform/Uninterrupted.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
+#include "platform/base/Uninterrupted.h"
 
 #include <QFile>
 #include <QFileInfo>

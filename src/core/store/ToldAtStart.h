@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LeftAlone.h"
+#include "platform/disk/LeftAlone.h"
 
 // What the start found and left as it is because Pollix did not make it is told to the teacher
 // once, not at every start: a note in the application folder (".told-at-start") keeps, for each

@@ -4,10 +4,10 @@
 #include "DataRemovals.h"
 #include "GlobalFunctions.h"
 #include "StudentRosterXmlHelper.h"
-#include "platform/AtomicFile.h"
-#include "platform/FolderHandle.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "GlobalFunctions.h"
 #include "QuizEntity.h"
 #include "core/base/AppDelegateBase.h"
-#include "platform/FolderListing.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/disk/FolderListing.h"
+#include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 
 #include <QPair>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TovSessionXmlParsedResult.h"
-#include "platform/ContentHash.h"
+#include "platform/disk/ContentHash.h"
 
 #include <QHash>
 #include <QList>

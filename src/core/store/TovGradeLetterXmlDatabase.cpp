@@ -1,6 +1,6 @@
 #include "TovGradeLetterXmlDatabase.h"
 
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "TovGradeSessionsXmlDatabase.h"
 
 #include "core/store/GlobalFunctions.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <algorithm>
 #include <cmath>

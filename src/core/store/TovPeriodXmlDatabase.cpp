@@ -1,6 +1,6 @@
 #include "TovPeriodXmlDatabase.h"
 
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 using GF = GlobalFunctions;
 

@@ -5,10 +5,10 @@
 #include "GlobalFunctions.h"
 #include "TovFastQuizXmlDatabase.h"
 #include "core/base/AppDelegateBase.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileVersions.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/FileVersions.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RegularFile.h"
 
 #include <QFile>
 #include <QSet>

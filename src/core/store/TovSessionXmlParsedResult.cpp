@@ -2,8 +2,8 @@
 
 #include "MyXmlParser.h"
 #include "TovQuizXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/RegularFile.h"
+#include "platform/base/Log.h"
+#include "platform/disk/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "GlobalFunctions.h"
 #include "StudentRosterXmlHelper.h"
 #include "core/base/CommonFunc.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 
 namespace {
 const QString kReadError = QStringLiteral("Error occurs while reading student roster file");

@@ -1,7 +1,7 @@
 #include "TovSubjectXmlDatabase.h"
 
 #include "GlobalFunctions.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <pugixml.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "GlobalFunctions.h"
 #include "core/base/CommonFunc.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #include "TovUserListXmlDatabase.h"
 
 #include "core/store/GlobalFunctions.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/store/UserEntity.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 #include <QList>
 #include <QString>

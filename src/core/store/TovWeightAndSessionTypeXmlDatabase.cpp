@@ -1,7 +1,7 @@
 #include "TovWeightAndSessionTypeXmlDatabase.h"
 
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "XMLControl.h"
 
 #include "GlobalFunctions.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 
 #include <pugixml.hpp>
 

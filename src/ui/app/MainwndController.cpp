@@ -1,8 +1,8 @@
 #include "MainwndController.h"
 
 #include "core/app/Orvenda_AppDelegate.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/app/SelectASystem.h"
 #include "ui/app/TabController.h"
 #include "ui/controls/DesktopFiles.h"

@@ -5,7 +5,7 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/presentation/MouseFunction.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/office/PPTEditorMSO.h"
 #include "ui/authoring/AddSLides.h"
 #include "ui/presentation/PPTQuestionInfoWindowController.h"
 #include "ui/presentation/ScreenShotCapture.h"

@@ -1,10 +1,10 @@
 #include "SelectASystem.h"
 
 #include "core/keypad/DeviceController.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/UsbSerialDriver.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/serial/UsbSerialDriver.h"
 #include "ui/controls/PollixAlert.h"
 
 #include <QComboBox>

@@ -5,11 +5,11 @@
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
 #include "core/store/ToldAtStart.h"
-#include "platform/DiskNames.h"
-#include "platform/FolderHandle.h"
-#include "platform/FolderWork.h"
-#include "platform/Log.h"
-#include "platform/TakenFolders.h"
+#include "platform/disk/DiskNames.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderWork.h"
+#include "platform/base/Log.h"
+#include "platform/disk/TakenFolders.h"
 #include "ui/controls/PollixAlert.h"
 
 #include <QDir>

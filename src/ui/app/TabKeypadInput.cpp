@@ -8,7 +8,7 @@
 #include "core/keypad/KeypadMouse.h"
 #include "core/keypad/TeacherKeyMap.h"
 #include "core/keypad/TovDevice.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "TabController.h"
 
 #include "core/presentation/QuestionSlideFormat.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/office/PPTEditorMSO.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"

@@ -7,8 +7,8 @@
 #include "TextFormatPanels.h"
 
 #include "core/app/Orvenda_AppDelegate.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/AppIcons.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/NSMyColorWell.h"

@@ -4,8 +4,8 @@
 #include "SmallQuestions.h"
 
 #include "core/engine/FreeStyleRules.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/AppIcons.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "core/authoring/TemplateData.h"
 #include "core/base/ActivityCodes.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/TextFormatter.h"
 

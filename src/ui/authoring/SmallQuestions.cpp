@@ -2,9 +2,9 @@
 
 #include "Questions.h"
 
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QMouseEvent>
 #include <QPainter>

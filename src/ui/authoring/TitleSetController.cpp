@@ -2,7 +2,7 @@
 
 #include "core/presentation/QuestionSlideFormat.h"
 #include "core/store/XMLControl.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/office/PPTEditorMSO.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/MyEnterFormatter.h"
 #include "ui/controls/PollixAlert.h"

@@ -1,8 +1,8 @@
 #include "NSMyColorWell.h"
 
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

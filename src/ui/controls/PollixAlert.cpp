@@ -7,9 +7,9 @@
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/keypad/DataOfFrame.h"
 #include "core/keypad/TeacherKeyMap.h"
-#include "platform/FileVersions.h"
-#include "platform/Log.h"
-#include "platform/WindowStacking.h"
+#include "platform/disk/FileVersions.h"
+#include "platform/base/Log.h"
+#include "platform/desktop/WindowStacking.h"
 #include "TeacherKeyButtons.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "PollixAlert.h"
 
 #include "core/presentation/QuestionSlideFormat.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/office/PPTEditorMSO.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PPTEditor.h"
+#include "platform/office/PPTEditor.h"
 
 #include <QString>
 

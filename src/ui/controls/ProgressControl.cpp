@@ -1,6 +1,6 @@
 #include "ProgressControl.h"
 
-#include "platform/PostedCalls.h"
+#include "platform/base/PostedCalls.h"
 
 #include <QEventLoop>
 #include <QLabel>

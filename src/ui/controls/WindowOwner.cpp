@@ -1,6 +1,6 @@
 #include "WindowOwner.h"
 
-#include "platform/WindowStacking.h"
+#include "platform/desktop/WindowStacking.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -8,8 +8,8 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovGradeSessionsXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 

@@ -11,7 +11,7 @@
 #include "core/store/TovCourseGradeXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PMResolutionFormatter.h"
 #include "ui/controls/EditHold.h"

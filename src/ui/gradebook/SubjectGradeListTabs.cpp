@@ -13,7 +13,7 @@
 #include "core/store/TovGradeLetterXmlDatabase.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/MyComboBox.h"
 
 #include <QLabel>

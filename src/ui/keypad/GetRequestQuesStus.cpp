@@ -1,7 +1,7 @@
 #include "GetRequestQuesStus.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/ColumnFit.h"
 #include "ui/controls/WindowOwner.h"
 

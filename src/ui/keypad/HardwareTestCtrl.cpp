@@ -5,9 +5,9 @@
 #include "core/keypad/KeypadMouse.h"
 #include "core/keypad/SetupFrames.h"
 #include "core/keypad/TovDevice.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/TableExtensions.h"
 
 #include <QFrame>

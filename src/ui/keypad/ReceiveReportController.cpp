@@ -6,9 +6,9 @@
 #include "core/keypad/TovDevice.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/reports/SessionFormParts.h"
 

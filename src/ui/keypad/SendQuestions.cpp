@@ -10,10 +10,10 @@
 #include "ui/controls/DialogHooks.h"
 #include "ui/presentation/PPTQuizStateWindowController.h"
 #include "ui/run/QuizStateWindowController.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/PostedCalls.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/base/PostedCalls.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -4,10 +4,10 @@
 #include "core/keypad/KeypadMouse.h"
 #include "core/keypad/TeacherKeyMap.h"
 #include "core/keypad/TovDevice.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/SystemVersion.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/base/SystemVersion.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>

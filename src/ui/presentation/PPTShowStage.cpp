@@ -6,8 +6,8 @@
 #include "Show.h"
 
 #include "core/presentation/SlideShowRunRules.h"
-#include "platform/PPTEditorMSO.h"
-#include "platform/SlideShowWindow.h"
+#include "platform/office/PPTEditorMSO.h"
+#include "platform/desktop/SlideShowWindow.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/WindowOwner.h"
 #include "ui/run/ForceLoginController.h"

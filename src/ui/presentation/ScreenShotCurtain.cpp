@@ -1,7 +1,7 @@
 #include "ScreenShotCurtain.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Show.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

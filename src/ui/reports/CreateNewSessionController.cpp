@@ -13,7 +13,7 @@
 #include "core/roster/RosterRecords.h"
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/authoring/StandardController.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/FieldLeave.h"

@@ -11,7 +11,7 @@
 #include "core/roster/RosterRecords.h"
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovCourseGradeXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PMResolutionFormatter.h"

@@ -13,7 +13,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovSessionXmlParsedResult.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

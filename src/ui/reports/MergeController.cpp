@@ -9,7 +9,7 @@
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/ColumnFit.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/FileDialogs.h"

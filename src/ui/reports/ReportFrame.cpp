@@ -7,7 +7,7 @@
 #include "core/reports/ReportDocument.h"
 #include "core/reports/ReportPdf.h"
 #include "core/reports/ReportZoom.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"

@@ -3,7 +3,7 @@
 #include "core/roster/RosterRecords.h"
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovClassXmlDatabase.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 
 ClassEditController::ClassEditController(QWidget *parent)
     : NameListEditController(QStringLiteral("ClassEdit"), tr("Class"), QStringLiteral("textClassName"),

@@ -4,7 +4,7 @@
 #include "ImportPreviewTableModel.h"
 #include "RImageAndTextCell.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/AppIcons.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/FolderNote.h"

@@ -2,7 +2,7 @@
 
 #include "core/roster/ImportPreviewState.h"
 #include "core/roster/RosterImporter.h"
-#include "platform/PostedCalls.h"
+#include "platform/base/PostedCalls.h"
 
 #include <QDialog>
 #include <QList>

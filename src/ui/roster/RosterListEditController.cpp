@@ -1,8 +1,8 @@
 #include "RosterListEditController.h"
 
 #include "core/app/Orvenda_AppDelegate.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/PollixAlert.h"
 

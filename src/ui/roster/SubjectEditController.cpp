@@ -2,7 +2,7 @@
 
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovSubjectXmlDatabase.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 
 SubjectEditController::SubjectEditController(QWidget *parent)
     : NameListEditController(QStringLiteral("SubjectEdit"), tr("Subject"), QStringLiteral("textSubjectName"),

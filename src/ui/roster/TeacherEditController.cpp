@@ -5,7 +5,7 @@
 #include "core/base/CommonFunc.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/AddressTextView.h"
 #include "ui/controls/MyEnterFormatter.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/engine/ForceLoginEnrolment.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/WindowOwner.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/engine/FigureText.h"
 #include "core/engine/OptionHistogram.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "RunTimer.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
-#include "platform/PPTEditorMSO.h"
-#include "platform/SpeechSynthesizer.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
+#include "platform/office/PPTEditorMSO.h"
+#include "platform/desktop/SpeechSynthesizer.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "ResultDetailsController.h"
 
 #include "core/engine/ActivityRules.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

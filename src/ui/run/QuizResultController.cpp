@@ -6,7 +6,7 @@
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/base/ActivityCodes.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QLabel>
 #include <QPushButton>

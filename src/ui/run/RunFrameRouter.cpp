@@ -4,7 +4,7 @@
 #include "core/base/ActivityCodes.h"
 #include "core/engine/QuizMode.h"
 #include "core/keypad/KeypadMouse.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/PollixAlert.h"
 
 RunFrameRouter::RunFrameRouter(Window window)

@@ -4,8 +4,8 @@
 
 #include "core/store/SoundFile.h"
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/SoundPlayer.h"
+#include "platform/base/Log.h"
+#include "platform/desktop/SoundPlayer.h"
 
 namespace {
 

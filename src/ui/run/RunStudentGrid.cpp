@@ -9,9 +9,9 @@
 #include "core/engine/QuizQuestions.h"
 #include "core/engine/RollCallFigures.h"
 #include "core/roster/RosterRecords.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QLabel>
 #include <QScrollArea>

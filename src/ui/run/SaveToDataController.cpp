@@ -6,7 +6,7 @@
 #include "core/keypad/KeypadMouse.h"
 #include "core/keypad/TeacherKeyMap.h"
 #include "core/keypad/TovDevice.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProposedText.h"
 #include "ui/controls/TeacherKeyButtons.h"

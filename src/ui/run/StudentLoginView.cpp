@@ -4,8 +4,8 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/engine/QuizQuestions.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 
 #include <QResizeEvent>
 

@@ -2,7 +2,7 @@
 // time, and whatever lies across a block's edge reads whole.
 #include "core/app/ZipArchive.h"
 #include "core/app/zipHelper.h"
-#include "platform/BlockReader.h"
+#include "platform/disk/BlockReader.h"
 #include "support/PollixTest.h"
 #include "support/TracedRun.h"
 #include "support/ZipFixture.h"

@@ -2,7 +2,7 @@
 // error) is neither passed over as gone nor taken for another's: it stays, named with the reason.
 #include "core/app/zipHelper.h"
 #include "core/store/DataRecovery.h"
-#include "platform/RecordFile.h"
+#include "platform/disk/RecordFile.h"
 #include "support/PollixTest.h"
 
 #include <QFile>

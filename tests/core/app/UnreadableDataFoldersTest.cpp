@@ -1,6 +1,6 @@
 #include "core/app/zipHelper.h"
-#include "platform/FolderListing.h"
-#include "platform/SideFiles.h"
+#include "platform/disk/FolderListing.h"
+#include "platform/disk/SideFiles.h"
 #include "support/DataFiles.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"

@@ -2,7 +2,7 @@
 #include "core/authoring/QuestionSetView.h"
 #include "core/authoring/TemplateData.h"
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/PollixTest.h"
 
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "core/authoring/ExamPaperInfo.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/KeyedArchiver.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/archive/KeyedArchiver.h"
 #include "support/PollixTest.h"
 
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "core/authoring/StandardTree.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/PollixTest.h"
 
 #include <QFile>

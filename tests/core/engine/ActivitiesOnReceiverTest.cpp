@@ -3,7 +3,7 @@
 #include "core/engine/AnswerUploadMode.h"
 #include "core/engine/QuizModeFactory.h"
 #include "core/keypad/DeviceController.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 #include "support/ReceiverTest.h"
 #include "support/RecordingListener.h"
 

@@ -4,7 +4,7 @@
 #include "core/engine/Brevel_Multiple.h"
 #include "core/engine/LargeFamilyMultiple.h"
 #include "core/engine/QuizModeFactory.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 
 // Elimination on every model, and multiple mode routing each question to its action mode's
 // handler on the large family.

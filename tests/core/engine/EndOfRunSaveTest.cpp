@@ -3,7 +3,7 @@
 #include "core/engine/QuizParticipantData.h"
 #include "core/engine/QuizQuestions.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/PollixTest.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "core/engine/Dravel_Normal.h"
 #include "core/keypad/FrameBuilder.h"
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QLoggingCategory>
 

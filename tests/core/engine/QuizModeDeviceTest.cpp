@@ -2,7 +2,7 @@
 
 #include "core/engine/Dravel_Vote.h"
 #include "core/keypad/DeviceController.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 
 using QuizModeDeviceTest = PollixTest;
 

@@ -6,7 +6,7 @@
 #include "core/engine/QuizModeFactory.h"
 #include "core/engine/RushFrames.h"
 #include "core/engine/RushInfoShow.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 
 // The rush quiz on every model: the first buzz of a running question from a keypad that a student
 // carries wins, the marks "__N" / "__" say who may answer, only the winner's answer counts, the

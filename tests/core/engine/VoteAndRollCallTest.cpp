@@ -7,7 +7,7 @@
 #include "core/engine/Arvel_Survey.h"
 #include "core/engine/Arvel_Vote.h"
 #include "core/engine/QuizModeFactory.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationNames.h"
 
 // Votes with their result frame for the teacher keypad, roll calls on every model, and the
 // Arvel activities that turn a key into one answer or one signal.

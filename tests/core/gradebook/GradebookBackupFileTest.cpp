@@ -3,7 +3,7 @@
 #include "core/gradebook/GradebookBackupFile.h"
 #include "core/store/TovGradeSessionsXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
-#include "platform/AtomicFileSet.h"
+#include "platform/disk/AtomicFileSet.h"
 #include "support/SmallDisk.h"
 
 #include <QFile>

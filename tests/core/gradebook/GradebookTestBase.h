@@ -2,7 +2,7 @@
 
 #include "core/gradebook/ConversionLetter.h"
 #include "core/store/GlobalFunctions.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/PollixTest.h"
 
 #include <ostream>

@@ -11,8 +11,8 @@
 #include "core/keypad/TovDevice.h"
 #include "core/keypad/TovDravel.h"
 #include "core/keypad/TovSerial.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Singleton.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Singleton.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "core/keypad/FrameParser.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <QStringList>
 

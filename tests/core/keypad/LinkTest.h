@@ -4,7 +4,7 @@
 #include "support/ReceiverTest.h"
 
 #include "core/keypad/DeviceController.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 
 #include <QObject>
 

@@ -1,5 +1,5 @@
 #include "core/presentation/MouseFunction.h"
-#include "platform/XTestEventSink.h"
+#include "platform/desktop/XTestEventSink.h"
 
 #include "support/PollixTest.h"
 

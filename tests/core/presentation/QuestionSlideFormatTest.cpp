@@ -1,7 +1,7 @@
 #include "core/presentation/QuestionSlideFormat.h"
 #include "core/store/XMLControl.h"
-#include "platform/AtomicFile.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/office/PPTEditorMSO.h"
 
 #include "support/PollixTest.h"
 #include "support/SlideDecks.h"

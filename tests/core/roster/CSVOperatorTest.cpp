@@ -1,5 +1,5 @@
 #include "core/roster/CSVOperator.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/SmallDisk.h"

@@ -5,7 +5,7 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/LeftAlone.h"
+#include "platform/disk/LeftAlone.h"
 #include "support/KilledRuns.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"

@@ -2,8 +2,8 @@
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/AtomicFile.h"
-#include "platform/AtomicFileSet.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/disk/AtomicFileSet.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 

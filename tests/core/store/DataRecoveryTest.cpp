@@ -4,10 +4,10 @@
 
 #include "core/store/DataRecovery.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/ChangeJournal.h"
-#include "platform/FolderHandle.h"
-#include "platform/FolderMark.h"
-#include "platform/SideFiles.h"
+#include "platform/disk/ChangeJournal.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderMark.h"
+#include "platform/disk/SideFiles.h"
 #include "support/KilledRuns.h"
 #include "support/OrdinaryUser.h"
 

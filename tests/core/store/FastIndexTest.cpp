@@ -3,7 +3,7 @@
 #include "core/store/MyXmlParser.h"
 #include "core/store/QuizEntity.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
-#include "platform/ContentHash.h"
+#include "platform/disk/ContentHash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/store/GlobalFunctions.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/Log.h"
 #include "support/PollixTest.h"
 
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovSessionXmlParsedResult.h"
-#include "platform/OpcPackage.h"
-#include "platform/RegularFile.h"
+#include "platform/office/OpcPackage.h"
+#include "platform/disk/RegularFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 

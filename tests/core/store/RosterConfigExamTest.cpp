@@ -3,7 +3,7 @@
 #include "core/store/TovConfigXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
 #include "core/store/XMLControl.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "support/OrdinaryUser.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/store/GlobalFunctions.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/PollixTest.h"
 
 #include <ostream>

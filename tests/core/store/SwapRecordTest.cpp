@@ -4,8 +4,8 @@
 #include "StoreTestBase.h"
 
 #include "core/store/DataRecovery.h"
-#include "platform/FolderHandle.h"
-#include "platform/FolderMark.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderMark.h"
 #include "support/TracedRun.h"
 
 #include <QDir>

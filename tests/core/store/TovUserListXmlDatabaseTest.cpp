@@ -1,7 +1,7 @@
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovUserListXmlDatabase.h"
-#include "platform/AtomicFile.h"
-#include "platform/Singleton.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/Singleton.h"
 #include "support/PollixTest.h"
 
 #include <QFile>

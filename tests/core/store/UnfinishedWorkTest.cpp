@@ -5,10 +5,10 @@
 #include "StoreTestBase.h"
 
 #include "core/store/DataRecovery.h"
-#include "platform/FolderSwap.h"
-#include "platform/LeftAlone.h"
-#include "platform/ProcessStart.h"
-#include "platform/RecordFile.h"
+#include "platform/disk/FolderSwap.h"
+#include "platform/disk/LeftAlone.h"
+#include "platform/base/ProcessStart.h"
+#include "platform/disk/RecordFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/TracedRun.h"
 

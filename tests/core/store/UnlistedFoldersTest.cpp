@@ -1,5 +1,5 @@
 #include "core/store/TovClassXmlDatabase.h"
-#include "platform/FolderListing.h"
+#include "platform/disk/FolderListing.h"
 #include "support/DataFiles.h"
 #include "support/PollixTest.h"
 

@@ -1,7 +1,7 @@
 #include "SimAutoPilot.h"
 #include "SimReceiver.h"
 
-#include "platform/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 #include "support/EventWait.h"
 #include "support/RunningPollix.h"
 

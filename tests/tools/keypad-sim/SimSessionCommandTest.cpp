@@ -2,7 +2,7 @@
 #include "SimSessionCommand.h"
 #include "SimTeacherSession.h"
 
-#include "platform/SerialPort.h"
+#include "platform/serial/SerialPort.h"
 #include "support/EventWait.h"
 
 #include <QElapsedTimer>

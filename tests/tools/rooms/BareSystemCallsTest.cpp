@@ -18,7 +18,7 @@ TEST(BareSystemCalls, EverySystemCallOfTheSourcesIsMadeAgainWhenASignalCutsItSho
     QStringList out;
     for (const BareSystemCalls::Call &c : BareSystemCalls::below(QStringLiteral(POLLIX_SOURCE_DIR), QStringLiteral("src")))
         out << BareSystemCalls::describe(c);
-    EXPECT_TRUE(out.isEmpty()) << "Make these through Uninterrupted::call (src/platform/Uninterrupted.h):\n"
+    EXPECT_TRUE(out.isEmpty()) << "Make these through Uninterrupted::call (src/platform/base/Uninterrupted.h):\n"
                                << out.join(QLatin1Char('\n')).toStdString();
 }
 

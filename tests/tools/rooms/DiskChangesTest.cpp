@@ -16,19 +16,19 @@ namespace {
 const QList<DiskChanges::Allowed> &allowed()
 {
     static const QList<DiskChanges::Allowed> list{
-        {"src/platform/FolderHandle.cpp", {}, "the one home of the changes made through a folder held open", {}},
-        {"src/platform/OfficeConverter.h", {"QTemporaryDir"}, "the converter's work folders lie under /tmp", {""}},
-        {"src/platform/OfficeConverter.cpp",
+        {"src/platform/disk/FolderHandle.cpp", {}, "the one home of the changes made through a folder held open", {}},
+        {"src/platform/office/OfficeConverter.h", {"QTemporaryDir"}, "the converter's work folders lie under /tmp", {""}},
+        {"src/platform/office/OfficeConverter.cpp",
          {"QTemporaryDir", "QDir.mkdir", "QFile.open"},
          "LibreOffice reads and writes by name: the slides handed to it, its profiles and its output lie in the "
          "converter's work folders under /tmp, made and written by these two alone",
          {"newWorkFolder", "newAttempt"}},
-        {"src/platform/PPTEditorMSO.cpp", {"QTemporaryDir"}, "an old .ppt is converted into a folder under /tmp",
+        {"src/platform/office/PPTEditorMSO.cpp", {"QTemporaryDir"}, "an old .ppt is converted into a folder under /tmp",
          {"PPTEditorMSO::openPPT"}},
-        {"src/platform/DesktopOpener.cpp", {"QTemporaryFile", "QTemporaryFile.open"},
+        {"src/platform/desktop/DesktopOpener.cpp", {"QTemporaryFile", "QTemporaryFile.open"},
          "what the desktop's opener says goes to a file under /tmp",
          {"DesktopOpener::openFile"}},
-        {"src/platform/SerialPort.cpp", {"::open"}, "a serial port is opened to read and write; it is a device, no file",
+        {"src/platform/serial/SerialPort.cpp", {"::open"}, "a serial port is opened to read and write; it is a device, no file",
          {"SerialPort::open"}},
     };
     return list;
@@ -54,7 +54,7 @@ QStringList calls(const QByteArray &text, const QByteArray &declarations = QByte
 TEST(DiskChanges, NoCodeOutsideTheFolderHeldOpenChangesAFileByPath)
 {
     const QList<DiskChanges::Change> found = DiskChanges::changesBelow(QStringLiteral(POLLIX_SOURCE_DIR), "src", allowed());
-    EXPECT_TRUE(found.isEmpty()) << "Change these through FolderHandle (src/platform/FolderHandle.h), adding a method "
+    EXPECT_TRUE(found.isEmpty()) << "Change these through FolderHandle (src/platform/disk/FolderHandle.h), adding a method "
                                     "there where none does it:\n"
                                  << described(found).join(QLatin1Char('\n')).toStdString();
 }

@@ -32,7 +32,7 @@ QStringList listingsBelow(const QString &root)
 {
     QStringList out;
     for (const QString &file : SourceFiles::below(root, QStringLiteral("src"))) {
-        if (file.startsWith(QLatin1String("src/platform/FolderListing.")))
+        if (file.startsWith(QLatin1String("src/platform/disk/FolderListing.")))
             continue;
         for (const QString &found : listingsIn(SourceFiles::read(QDir(root).filePath(file)).value_or(QByteArray()))) {
             const qsizetype blank = found.indexOf(QLatin1Char(' '));
@@ -46,7 +46,7 @@ QStringList listingsBelow(const QString &root)
 TEST(FolderListings, NoCodeButTheOneListingListsAFolderItsOwnWay)
 {
     const QStringList found = listingsBelow(QStringLiteral(POLLIX_SOURCE_DIR));
-    EXPECT_TRUE(found.isEmpty()) << "List with FolderListing (src/platform/FolderListing.h), or a folder held open's names() or entries():\n"
+    EXPECT_TRUE(found.isEmpty()) << "List with FolderListing (src/platform/disk/FolderListing.h), or a folder held open's names() or entries():\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -73,11 +73,11 @@ TEST(FolderListings, EveryOtherWayOfListingIsFoundAndNothingElse)
 TEST(FolderListings, EverySourceButTheOneListingsOwnIsLookedAt)
 {
     FakeSources tree;
-    tree.write("src/platform/FolderListing.cpp", "DIR *d = fdopendir(fd);\n");
-    tree.write("src/platform/ChangeJournal.cpp", "const QStringList l = dir.entryList(QDir::Files, QDir::Time);\n");
+    tree.write("src/platform/disk/FolderListing.cpp", "DIR *d = fdopendir(fd);\n");
+    tree.write("src/platform/disk/ChangeJournal.cpp", "const QStringList l = dir.entryList(QDir::Files, QDir::Time);\n");
     tree.write("src/core/store/Store.cpp", "\nQDirIterator it(p);\n");
     tree.write("src/ui/app/Window.cpp", "const QStringList l = QDir(p).entryList();\n");
     tree.write("tests/core/Check.cpp", "QDirIterator it(p);\n");
-    EXPECT_EQ(listingsBelow(tree.dir()), (QStringList{"src/core/store/Store.cpp:2: QDirIterator", "src/platform/ChangeJournal.cpp:1: entryList",
+    EXPECT_EQ(listingsBelow(tree.dir()), (QStringList{"src/core/store/Store.cpp:2: QDirIterator", "src/platform/disk/ChangeJournal.cpp:1: entryList",
                                                       "src/ui/app/Window.cpp:1: entryList"}));
 }

@@ -18,7 +18,7 @@ namespace {
 const QList<RoomOrder::Layer> &sourceOrder()
 {
     static const QList<RoomOrder::Layer> layers{
-        {"platform", {}},
+        {"platform", {{"base"}, {"disk"}, {"serial", "archive", "desktop"}, {"office"}}},
         {"core",
          {{"base"},
           {"store", "keypad"},

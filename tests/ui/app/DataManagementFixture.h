@@ -6,7 +6,7 @@
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
-#include "platform/FolderSwap.h"
+#include "platform/disk/FolderSwap.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/RealAlerts.h"

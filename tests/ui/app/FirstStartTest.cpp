@@ -4,8 +4,8 @@
 // manuals and sounds; and Help opens its manual, or says why it cannot.
 
 #include "core/app/ZipArchive.h"
-#include "platform/InstanceLock.h"
-#include "platform/Log.h"
+#include "platform/disk/InstanceLock.h"
+#include "platform/base/Log.h"
 #include "support/CommandFolder.h"
 #include "support/DialogAnswers.h"
 #include "support/EventWait.h"

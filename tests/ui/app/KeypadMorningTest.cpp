@@ -10,7 +10,7 @@
 #include "core/engine/QuizData.h"
 #include "core/engine/QuizParticipantData.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/InstanceLock.h"
+#include "platform/disk/InstanceLock.h"
 #include "support/DialogAnswers.h"
 #include "support/MainWindowForRuns.h"
 #include "support/ModalDriver.h"

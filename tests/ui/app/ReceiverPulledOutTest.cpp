@@ -17,7 +17,7 @@
 #include "support/SessionOwners.h"
 #include "support/TransferTiming.h"
 #include "ui/app/MainwndController.h"
-#include "platform/UsbSerialDriver.h"
+#include "platform/serial/UsbSerialDriver.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/SelectASystem.h"
 #include "ui/app/TabController.h"

@@ -5,7 +5,7 @@
 
 #include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
-#include "platform/FolderWork.h"
+#include "platform/disk/FolderWork.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // A start on folders where nothing could be saved says so at once, as the program's start does
 // (PollixProgram::claimApplicationFolder), and ends having made nothing there: no folder, no lock,
 // no file tried.
-#include "platform/FolderHandle.h"
-#include "platform/InstanceLock.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/InstanceLock.h"
 #include "support/DialogAnswers.h"
 #include "support/KilledRuns.h"
 #include "support/OrdinaryUser.h"

@@ -1,6 +1,6 @@
 #include "core/keypad/DeviceController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UsbSerialDriver.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/serial/UsbSerialDriver.h"
 #include "support/DialogAnswers.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"

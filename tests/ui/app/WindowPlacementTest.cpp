@@ -2,7 +2,7 @@
 // the teacher left it after the editor or a run. Only a window manager places and decorates
 // windows, so the real cases run under Xvfb with one, on a laptop's screen and a smaller one.
 #include "core/keypad/DeviceController.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/EventWait.h"
 #include "support/PollixTest.h"
 #include "support/WindowOnScreen.h"

@@ -1,8 +1,8 @@
 #include "ui/authoring/Questions.h"
 #include "ui/authoring/SmallQuestions.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/NotificationCenter.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "ui/controls/DialogHooks.h"

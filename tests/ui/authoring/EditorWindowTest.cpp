@@ -1,8 +1,8 @@
 #include "EditorFixture.h"
 
 #include "core/authoring/TemplateData.h"
-#include "platform/AtomicFile.h"
-#include "platform/NotificationCenter.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/RealAlerts.h"
 #include "ui/controls/NSMyColorWell.h"
 #include "ui/controls/ScreenCapture.h"

@@ -1,7 +1,7 @@
 #include "ui/authoring/AddSLides.h"
 
 #include "core/keypad/DeviceController.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/PollixTest.h"
 #include "ui/controls/DialogHooks.h"
 

@@ -2,7 +2,7 @@
 // window the teacher is on, a modal dialog there included (whose modality would otherwise keep
 // its buttons out of reach), and its close box answers it as its Escape does, never leaving what
 // it asks without an answer. Under a window manager it is seen over a window kept above the others.
-#include "platform/WindowStacking.h"
+#include "platform/desktop/WindowStacking.h"
 #include "support/PollixTest.h"
 #include "support/RealAlerts.h"
 #include "support/WindowOnScreen.h"

@@ -1,8 +1,8 @@
 #include "support/PollixTest.h"
 
 #include "core/base/TreeNodeData.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/controls/ElidedLabel.h"
 #include "ui/controls/ImageAndTextCell.h"
 #include "ui/controls/LimitedTextView.h"

@@ -6,7 +6,7 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
-#include "platform/Singleton.h"
+#include "platform/base/Singleton.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/ReportShots.h"

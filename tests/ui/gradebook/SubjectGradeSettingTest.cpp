@@ -6,7 +6,7 @@
 #include "core/store/TovGradeLetterXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
-#include "platform/AtomicFileSet.h"
+#include "platform/disk/AtomicFileSet.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/gradebook/GradebookSettingsParent.h"
 #include "ui/gradebook/SubjectGradeSettingController.h"

@@ -6,7 +6,7 @@
 
 #include "MainWindowRun.h"
 
-#include "platform/InstanceLock.h"
+#include "platform/disk/InstanceLock.h"
 #include "support/SessionOwners.h"
 #include "ui/app/PollixProgram.h"
 

@@ -1,7 +1,7 @@
 #include "support/PollixTest.h"
 
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/TableLook.h"
 #include "ui/keypad/GetRequestQuesStus.h"
 #include "ui/keypad/SendQueCtrl.h"

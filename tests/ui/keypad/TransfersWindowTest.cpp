@@ -13,7 +13,7 @@
 #include "core/store/TovQuizXmlDatabase.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "ui/keypad/ReceiveReportController.h"
 #include "ui/keypad/SendQuestions.h"
 

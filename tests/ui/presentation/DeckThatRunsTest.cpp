@@ -2,7 +2,7 @@
 
 #include "core/presentation/QuestionSlideFormat.h"
 #include "core/store/XMLControl.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/office/PPTEditorMSO.h"
 #include "support/DialogAnswers.h"
 #include "support/MainWindowForRuns.h"
 #include "support/ModalDriver.h"

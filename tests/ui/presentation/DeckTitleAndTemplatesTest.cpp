@@ -1,6 +1,6 @@
 #include "core/keypad/DeviceController.h"
-#include "platform/AtomicFile.h"
-#include "platform/PPTEditorMSO.h"
+#include "platform/disk/AtomicFile.h"
+#include "platform/office/PPTEditorMSO.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/SlideDecks.h"

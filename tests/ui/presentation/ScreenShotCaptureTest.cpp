@@ -2,8 +2,8 @@
 
 #include "core/authoring/ExamPaperInfo.h"
 #include "core/authoring/QuestionSetView.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "ui/presentation/ScreenShotCapture.h"
 #include "ui/presentation/ScreenShotCurtain.h"
 #include "ui/presentation/ScreenShotView.h"

@@ -2,8 +2,8 @@
 
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
-#include "platform/ContentHash.h"
-#include "platform/FolderListing.h"
+#include "platform/disk/ContentHash.h"
+#include "platform/disk/FolderListing.h"
 #include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"

@@ -2,7 +2,7 @@
 
 #include "core/reports/ReportDocument.h"
 #include "core/reports/StudentSessionReport.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/DialogAnswers.h"
 #include "support/SmallDisk.h"
 #include "ui/reports/CustomZoomController.h"

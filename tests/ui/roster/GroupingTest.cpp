@@ -2,7 +2,7 @@
 
 #include "core/base/TreeNodeData.h"
 #include "core/roster/GroupOutline.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/ModalDriver.h"
 #include "ui/roster/GroupManageController.h"
 #include "ui/roster/GroupOutlineModel.h"

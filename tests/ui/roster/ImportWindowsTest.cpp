@@ -5,7 +5,7 @@
 #include "core/store/TovStudentRoster.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/DialogAnswers.h"
 #include "support/Shots.h"
 #include "support/EventWait.h"

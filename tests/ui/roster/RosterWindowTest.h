@@ -3,7 +3,7 @@
 #include "core/keypad/DeviceController.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 

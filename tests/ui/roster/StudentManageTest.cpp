@@ -3,7 +3,7 @@
 #include "core/roster/ImportItemsForStudent.h"
 #include "core/roster/ImportPreviewState.h"
 #include "core/roster/RosterImporter.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/AnotherProgram.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"

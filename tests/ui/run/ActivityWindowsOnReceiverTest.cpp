@@ -1,7 +1,7 @@
 #include "RunWindowFixture.h"
 
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NotificationNames.h"
 #include "support/Shots.h"
 #include "ui/presentation/PPTQuizStateWindowController.h"
 #include "ui/run/RushInfoShowController.h"

@@ -7,7 +7,7 @@
 #include "support/ModalSteps.h"
 #include "support/Shots.h"
 #include "support/TextContrast.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "ui/run/BarChartPainter.h"
 #include "ui/run/ForceLoginController.h"
 #include "ui/run/GroupReportController.h"

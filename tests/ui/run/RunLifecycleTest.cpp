@@ -1,7 +1,7 @@
 #include "RunWindowFixture.h"
 
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "support/DialogAnswers.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/run/SaveToDataController.h"

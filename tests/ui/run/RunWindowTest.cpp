@@ -7,9 +7,9 @@
 #include "ui/authoring/SmallQuestions.h"
 #include "core/keypad/DeviceController.h"
 #include "core/store/TovConfigXmlDatabase.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SoundPlayer.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/desktop/SoundPlayer.h"
 #include "support/DialogAnswers.h"
 #include "ui/run/RunSounds.h"
 

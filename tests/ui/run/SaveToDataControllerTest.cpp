@@ -3,7 +3,7 @@
 #include "core/engine/QuizQuestions.h"
 #include "core/keypad/DeviceController.h"
 #include "core/store/TovQuizXmlDatabase.h"
-#include "platform/AtomicFile.h"
+#include "platform/disk/AtomicFile.h"
 #include "support/DialogAnswers.h"
 #include "support/FailingFolder.h"
 #include "support/ModalDriver.h"

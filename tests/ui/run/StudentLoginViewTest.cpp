@@ -1,7 +1,7 @@
 #include "support/PollixTest.h"
 
 #include "core/engine/QuizQuestions.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "ui/run/StudentLoginView.h"
 
 #include "support/ImageCompare.h"
