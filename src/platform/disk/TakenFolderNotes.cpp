@@ -20,9 +20,9 @@
 #include <unistd.h>
 
 namespace {
-// A note names its start: the token, then the computer and the process of that start, a line
-// under the header. A note is read by the same rules as the shared note of an earlier version,
-// which held a line for each start.
+// A note names its start: the token, then the computer's host name, the process and the machine
+// id of that start, a line under the header. A note is read by the same rules as the shared note
+// of an earlier version, which held a line for each start.
 constexpr qint64 kMostMarkBytes = 16 * 1024;
 const QByteArray kMarkHeader = QByteArrayLiteral("Pollix taken folder 1");
 constexpr qsizetype kTokenDigits = 32;
@@ -42,13 +42,25 @@ QByteArray tokenOf(const QByteArray &entry)
     return entry.left(entry.indexOf(' '));
 }
 
+// This computer as a note names it: its host name, and after the process its machine id, since the
+// computers of a classroom are often copies of one with one host name, and a process number of
+// one means nothing on another.
+QByteArray machineId()
+{
+    const QByteArray id = QSysInfo::machineUniqueId().toHex();
+    return id.isEmpty() ? QByteArrayLiteral("-") : id;
+}
+
 // Whether the start of entry has ended: one of this computer whose process runs no more (or this
 // process, which takes its folders once: an earlier start of it is over). Of another computer it
-// cannot be told from here, nor of a note that names no start: such entries stay.
+// cannot be told from here, nor of a note that names no start: such entries stay. A note of an
+// earlier version names no machine id; one that names another's is another computer's.
 bool entryEnded(const QByteArray &entry)
 {
     const QList<QByteArray> fields = entry.split(' ');
     if (fields.size() < 3 || fields.at(1) != QSysInfo::machineHostName().toUtf8())
+        return false;
+    if (fields.size() > 3 && fields.at(3) != machineId())
         return false;
     bool ok = false;
     const qint64 pid = fields.at(2).toLongLong(&ok);
@@ -123,7 +135,7 @@ QByteArray leave(const FolderHandle &folder, QString *why)
 {
     const QByteArray token = newToken();
     const QByteArray note = kMarkHeader + '\n' + token + ' ' + QSysInfo::machineHostName().toUtf8() + ' ' +
-                            QByteArray::number(qint64(::getpid())) + '\n';
+                            QByteArray::number(qint64(::getpid())) + ' ' + machineId() + '\n';
     if (!AtomicFile::write(folder, noteName(token), note, why))
         return {};
     dropEnded(folder, token);

@@ -6,6 +6,7 @@
 #include "support/LogLines.h"
 
 #include <QDeadlineTimer>
+#include <QSysInfo>
 #include <QThread>
 
 #include <thread>
@@ -263,11 +264,16 @@ TEST_F(HeldFoldersTest, EachOfTwoStartsOnOneSharedDataFolderKnowsItMountedAgain)
         return QDir(folder).entryList({TakenFolders::markName() + "-*"}, QDir::Files | QDir::Hidden).size();
     };
     EXPECT_EQ(notes(shareOf(0)), 2) << "a note for each start";
+    // A computer copied from this one, host name and all: its start's process number means
+    // nothing here.
+    const QByteArray copied = "Pollix taken folder 1\n" + QByteArray(32, 'c') + ' ' + QSysInfo::machineHostName().toUtf8() +
+                              " 999999 0123456789abcdef\n";
+    put(shareOf(0) + "/" + TakenFolders::markName() + "-" + QString(32, 'c'), copied);
     const QString root = top + "/later";
     ASSERT_TRUE(QDir().mkpath(root) && QFile::link(shareOf(0), root + "/Data"));
     prepare(root);
     TakenFolders::keepMarks();
-    EXPECT_EQ(notes(shareOf(0)), 1) << "the starts that ended are dropped";
+    EXPECT_EQ(notes(shareOf(0)), 2) << "the starts that ended are dropped, the other computer's stays";
 }
 
 // A disk mounted right at a folder of the data (no link), or one level above the folder a link
