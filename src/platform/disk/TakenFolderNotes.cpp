@@ -21,7 +21,7 @@
 
 namespace {
 // A note names its start: the token, then the computer's host name, the process and the machine
-// id of that start, a line under the header. A note is read by the same rules as the shared note
+// (machineId()) of that start, a line under the header. A note is read by the same rules as the shared note
 // of an earlier version, which held a line for each start.
 constexpr qint64 kMostMarkBytes = 16 * 1024;
 const QByteArray kMarkHeader = QByteArrayLiteral("Pollix taken folder 1");
@@ -42,12 +42,17 @@ QByteArray tokenOf(const QByteArray &entry)
     return entry.left(entry.indexOf(' '));
 }
 
-// This computer as a note names it: its host name, and after the process its machine id, since the
-// computers of a classroom are often copies of one with one host name, and a process number of
-// one means nothing on another.
+// This computer as a note names it: its host name, and after the process its machine id and the
+// process numbers' name space, since the computers of a classroom are often copies of one with
+// one host name, and a process number means nothing on another computer or in another name
+// space (a container) of this one.
 QByteArray machineId()
 {
-    const QByteArray id = QSysInfo::machineUniqueId().toHex();
+    QByteArray id = QSysInfo::machineUniqueId().toHex();
+    char space[64] = {};
+    const ssize_t n = Uninterrupted::call([&] { return ::readlink("/proc/self/ns/pid", space, sizeof space - 1); });
+    if (n > 0)
+        id += ':' + QByteArray(space, n).replace(' ', '_');
     return id.isEmpty() ? QByteArrayLiteral("-") : id;
 }
 

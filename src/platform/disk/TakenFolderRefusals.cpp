@@ -71,11 +71,26 @@ QString deadAtStart(const Refusal &r)
 
 QString unnoted(const Refusal &r)
 {
+    // The note gone, the disk there may be another one as well as that one with its note removed:
+    // the teacher, who knows which, is given the way out of each.
+    if (r.what == Case::NoteGone && !t_unsaved)
+        return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) lay on a disk mounted at %3. A "
+                              "disk is mounted there now, but the folder at %2 does not hold the note Pollix left in it when "
+                              "it started, by which alone it knows the folder again at the numbers a new mount hands out: "
+                              "either it is another disk, or the note was removed (by another program, or a Pollix started "
+                              "on another computer). Pollix goes through that link to that folder alone. If it is another "
+                              "disk, mount that disk at %3 again and try again; if it is that disk, quit Pollix and start "
+                              "it again: it then takes the link as it finds it.")
+            .arg(shown(r.path), shown(r.target), shown(r.detail));
+    const QString note = r.what == Case::NoteGone
+                             ? QStringLiteral("the folder at %1 does not hold the note Pollix left in it when it started "
+                                              "(it is another disk, or the note was removed)")
+                                   .arg(shown(r.target))
+                             : QStringLiteral("Pollix could leave no note in that folder when it started");
     const QString said = QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) lay on a disk that "
-                                        "is mounted at %3 again, but Pollix could leave no note in that folder when it "
-                                        "started, by which alone it knows the folder again at the numbers a new mount hands "
-                                        "out. Pollix goes through that link to that folder alone")
-                             .arg(shown(r.path), shown(r.target), shown(r.detail));
+                                        "is mounted at %3 again, but %4, by which alone it knows the folder again at the "
+                                        "numbers a new mount hands out. Pollix goes through that link to that folder alone")
+                             .arg(shown(r.path), shown(r.target), shown(r.detail), note);
     // Only a new start takes the folder as it is now; a folder in the link's place is gone
     // through at once, and the work lands there.
     if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
@@ -152,6 +167,25 @@ QString wording(const Refusal &r)
                       QStringLiteral("it then takes the folder as it finds it"));
     case Case::DeadAtStart: return deadAtStart(r);
     case Case::Unnoted: return unnoted(r);
+    case Case::NoteGone: {
+        if (!r.target.isEmpty())
+            return unnoted(r);
+        // A disk is mounted there, but nothing tells it from another: only a new start takes it.
+        const QString said = QStringLiteral("%1 is where a disk or share was mounted when Pollix started. A disk is mounted "
+                                            "there now, but it does not hold the note Pollix left at its root when it "
+                                            "started, by which alone it knows that disk again at the numbers a new mount "
+                                            "hands out: either it is another disk, or the note was removed (by another "
+                                            "program, or a Pollix started on another computer). Pollix puts nothing there "
+                                            "while it runs. ")
+                                 .arg(shown(r.path));
+        if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
+            return said + QStringLiteral("If it is another disk, mount that disk at %1 again and %2; if it is that disk, %3 "
+                                         "cannot be saved there while this Pollix runs. %4")
+                              .arg(shown(r.path), unsaved->again(), unsaved->work(), quittingLoses(*unsaved));
+        return said + QStringLiteral("If it is another disk, mount that disk at %1 again and try again; if it is that disk, "
+                                     "quit Pollix and start it again: it then takes the disk as it finds it.")
+                          .arg(shown(r.path));
+    }
     case Case::MountAway:
         // Its disk away, the folder there is the one the disk was mounted on: what is written
         // there lies hidden under the disk once it is back. A new start is no way out either: it

@@ -19,6 +19,8 @@ enum class Case {
     DeadAtStart, // a link in an own folder's place that led to no folder as the start took it
     Replaced,    // the application folder's path leads to another folder, with no link in its place
     MountAway,   // a folder of the data a disk was mounted right at, another folder there now
+    NoteGone,    // a taken link's folder (target) or one a disk was mounted right at (no target), a
+                 // disk mounted there again, but the note this start left in it gone from it
 };
 
 struct Refusal

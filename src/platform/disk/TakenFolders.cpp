@@ -303,8 +303,8 @@ Refusal judged(const Link &link, int dirFd, const QByteArray &name, const QStrin
     // Its disk back where it was mounted, the folder there may well be that one: without the
     // note this start could not leave, nothing tells it from another, and mounting the disk
     // again is no way out.
-    if (link.mark.isEmpty() && !link.mountPoint.isEmpty() && isMountRootAt(link.mountPoint))
-        return closed({Case::Unnoted, path, link.target, link.mountPoint});
+    if (!link.mountPoint.isEmpty() && isMountRootAt(link.mountPoint))
+        return closed({link.mark.isEmpty() ? Case::Unnoted : Case::NoteGone, path, link.target, link.mountPoint});
     return closed({Case::Unmounted, path, link.target, link.mountPoint});
 }
 
@@ -319,11 +319,13 @@ Refusal mountJudged(const Link &mount, int fd, const QString &path)
         return {};
     if (same(there, mount.device, mount.inode))
         return {};
-    if (DiskNames::isMountRoot(fd) && TakenFolderNotes::holds(fd, mount.mark)) {
+    if (!DiskNames::isMountRoot(fd))
+        return {Case::MountAway, path, {}, {}};
+    if (TakenFolderNotes::holds(fd, mount.mark)) {
         takenAgain(mount.device, mount.inode, mount.mark, there, path);
         return {};
     }
-    return {Case::MountAway, path, {}, {}};
+    return {mount.mark.isEmpty() ? Case::MountAway : Case::NoteGone, path, {}, {}};
 }
 
 // The same for what stands at name in the folder dirFd, where it is a folder the start took with

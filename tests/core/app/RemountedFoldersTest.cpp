@@ -160,48 +160,66 @@ TEST_F(HeldFoldersTest, AnExtFourDiskMountedAgainFromAnotherDeviceIsTheFolderItW
     }
 }
 
-// A disk that took no note as Pollix started (read-only then), mounted again from another device:
-// nothing tells the folder there from another, so the save is refused, and not with "Mount that
-// disk again", which it is: the way out said works, a new start, or, for work only a window holds,
-// a folder in the link's place.
+// A disk that took no note as Pollix started (read-only then), or whose note was removed since,
+// mounted again from another device: nothing tells the folder there from another, so the save is
+// refused, and not with "Mount that disk again" alone, which it is: the way out said works, a new
+// start, or, for work only a window holds, a folder in the link's place.
 TEST_F(HeldFoldersTest, ADiskThatTookNoNoteAtTheStartSaysSoOnceItIsBackWithAWayOutThatSaves)
 {
     POLLIX_ON_SMALL_DISK(.kilobytes = 1024);
-    QTemporaryDir rootDir;
-    const QString root = QFileInfo(rootDir.path()).canonicalFilePath(), base = SmallDisk::folder(), at = base + "/at";
+    const struct
+    {
+        const char *what;
+        bool noteRemoved; // else the disk was read-only at the start
+        const char *says;
+    } rows[] = {{"read-only at the start", false, "could leave no note in that folder"},
+                {"its note removed since", true, "does not hold the note Pollix left in it"}};
+    const QString base = SmallDisk::folder(), at = base + "/at";
     const auto mountAt = [&](const QString &from, unsigned long flags) {
         return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(at).constData(), nullptr, flags, nullptr) == 0;
     };
-    const auto unmounted = qScopeGuard([&] {
-        ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir rootDir;
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+        const auto unmounted = qScopeGuard([&] {
+            ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+            for (const char *device : {"/first", "/second"})
+                ::umount2(QFile::encodeName(base + device).constData(), MNT_DETACH);
+        });
+        for (const char *device : {"/first", "/second", "/at"})
+            ASSERT_TRUE(QDir().mkpath(base + device));
         for (const char *device : {"/first", "/second"})
-            ::umount2(QFile::encodeName(base + device).constData(), MNT_DETACH);
-    });
-    for (const char *device : {"/first", "/second", "/at"})
-        ASSERT_TRUE(QDir().mkpath(base + device));
-    for (const char *device : {"/first", "/second"})
-        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(base + device).constData(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno);
-    ASSERT_TRUE(mountAt(base + "/first", MS_BIND) && QDir().mkpath(at + "/Quiz"));
-    ASSERT_TRUE(QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
-    prepare(root);
-    ASSERT_TRUE(mountAt({}, MS_BIND | MS_REMOUNT | MS_RDONLY)) << std::strerror(errno);
-    TakenFolders::keepMarks();
-    ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
-    ASSERT_EQ(QProcess::execute("cp", {"-a", base + "/first/.", base + "/second"}), 0);
-    ASSERT_TRUE(mountAt(base + "/second", MS_BIND));
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(base + device).constData(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno);
+        ASSERT_TRUE(mountAt(base + "/first", MS_BIND) && QDir().mkpath(at + "/Quiz"));
+        ASSERT_TRUE(QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
+        prepare(root);
+        if (!row.noteRemoved)
+            ASSERT_TRUE(mountAt({}, MS_BIND | MS_REMOUNT | MS_RDONLY)) << std::strerror(errno);
+        TakenFolders::keepMarks();
+        if (row.noteRemoved) {
+            const QStringList notes = QDir(at + "/Quiz").entryList({TakenFolders::markName() + "*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(notes.size(), 1);
+            ASSERT_TRUE(QFile::remove(at + "/Quiz/" + notes.first()));
+        }
+        ASSERT_EQ(::umount2(QFile::encodeName(at).constData(), 0), 0) << std::strerror(errno);
+        ASSERT_EQ(QProcess::execute("cp", {"-a", base + "/first/.", base + "/second"}), 0);
+        ASSERT_TRUE(mountAt(base + "/second", MS_BIND));
 
-    QString why;
-    EXPECT_FALSE(kSessionSaved.act(root, &why));
-    EXPECT_TRUE(why.contains("could leave no note in that folder")) << why.toStdString();
-    EXPECT_TRUE(why.contains("Quit Pollix and start it again")) << why.toStdString();
-    EXPECT_FALSE(why.contains("Mount that disk")) << why.toStdString();
-    {
-        const TakenFolders::UnsavedWork unsaved("the run's answers", "press OK (or F1) again");
+        QString why;
         EXPECT_FALSE(kSessionSaved.act(root, &why));
-        EXPECT_TRUE(why.contains("make an empty folder named Quiz in its place and press OK (or F1) again")) << why.toStdString();
-        ASSERT_TRUE(QDir().rename(root + "/Data/Quiz", root + "/Data/Quiz.link") && QDir().mkdir(root + "/Data/Quiz"));
-        EXPECT_TRUE(kSessionSaved.act(root, &why)) << why.toStdString();
-        EXPECT_TRUE(readFile(root + "/Data/Quiz/Tuesday.xml").contains("<ID>t</ID>"));
+        EXPECT_TRUE(why.contains(row.says)) << why.toStdString();
+        EXPECT_TRUE(why.contains("Quit Pollix and start it again", Qt::CaseInsensitive)) << why.toStdString();
+        EXPECT_EQ(why.contains("Mount that disk", Qt::CaseInsensitive), row.noteRemoved) << why.toStdString();
+        {
+            const TakenFolders::UnsavedWork unsaved("the run's answers", "press OK (or F1) again");
+            EXPECT_FALSE(kSessionSaved.act(root, &why));
+            EXPECT_TRUE(why.contains(row.says)) << why.toStdString();
+            EXPECT_TRUE(why.contains("make an empty folder named Quiz in its place and press OK (or F1) again")) << why.toStdString();
+            ASSERT_TRUE(QDir().rename(root + "/Data/Quiz", root + "/Data/Quiz.link") && QDir().mkdir(root + "/Data/Quiz"));
+            EXPECT_TRUE(kSessionSaved.act(root, &why)) << why.toStdString();
+            EXPECT_TRUE(readFile(root + "/Data/Quiz/Tuesday.xml").contains("<ID>t</ID>"));
+        }
     }
 }
 
