@@ -35,6 +35,13 @@ QString answerForType(const QString &answer, int questionType, bool upperCase)
     return stored;
 }
 
+bool takesAnswer(int questionType, const QString &stored)
+{
+    if (questionType != QuestionType::TrueFalse)
+        return true;
+    return stored == QLatin1String("True") || stored == QLatin1String("False");
+}
+
 std::optional<Login> login(const QByteArray &data, int idStart)
 {
     const qsizetype zero = data.indexOf('\0');

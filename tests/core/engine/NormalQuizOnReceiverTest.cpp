@@ -186,6 +186,41 @@ protected:
         EXPECT_EQ(late(), 3);
     }
 
+    // A true-or-false question has two options: A (or T) is True, B (or F) False. A key beyond
+    // them is no answer to it: logged, it changes neither the answer given nor the count.
+    void keysBeyondTrueOrFalseAreRefused(int deviceType)
+    {
+        if (deviceType != 1) {
+            ASSERT_NO_FATAL_FAILURE(logInEveryone());
+        }
+        ASSERT_NO_FATAL_FAILURE(startQuestion(deviceType));
+        mode->modeStop();
+        QuizQuestions::shareManager()->addQuestion(question(5, 2, QStringLiteral("True"), QStringLiteral("Mars is red.")));
+        mode->modeStart(3);
+        if (deviceType == 1) {
+            mode->openReceiveArvel();
+        } else {
+            mode->sendPCState(3);
+            ASSERT_TRUE(waitFor([&] { return keypads->runQuestionNo() == 3 && !mode->hasPendingSends(); }));
+        }
+        LogLines log;
+        const auto dev = [](int id) { return QuizParticipantData::shareManager()->isStudentLogin(studentOf(id)); };
+        const bool lower = deviceType != 1;
+        sim->answer(1, lower ? QStringLiteral("a") : QStringLiteral("A"));
+        sim->answer(2, lower ? QStringLiteral("b") : QStringLiteral("B"));
+        ASSERT_TRUE(waitFor([&] { return answersPosted == 2; }));
+        sim->answer(1, lower ? QStringLiteral("c") : QStringLiteral("C"));
+        sim->answer(3, lower ? QStringLiteral("d") : QStringLiteral("D"));
+        ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("takes True or False only")).size() == 2; }));
+        EXPECT_TRUE(log.containing(QStringLiteral("question 3 takes True or False only")).first().contains(
+            QStringLiteral("answer \"%1\" from keypad %2").arg(lower ? "c" : "C").arg(dev(1))));
+        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(1)), QStringLiteral("True"));
+        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(2)), QStringLiteral("False"));
+        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(3)), QString());
+        EXPECT_EQ(mode->nAnsweredNum(), 2);
+        EXPECT_EQ(answersPosted, 2);
+    }
+
     static QString studentOf(int id) { return QStringLiteral("S%1").arg(id, 3, 10, QLatin1Char('0')); }
     static QString expected(int id, bool lowerCase)
     {
@@ -261,6 +296,18 @@ TEST_F(NormalQuizOnReceiver, Arvel)
     EXPECT_EQ(QuizParticipantData::shareManager()->getSumOfLoginStudents(), kKeypads);
     ASSERT_NO_FATAL_FAILURE(startQuestion(1));
     ASSERT_NO_FATAL_FAILURE(everyoneAnswers(1));
+}
+
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnDravelAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Dravel, 3));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(3));
+}
+
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnArvelAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Arvel, 1));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(1));
 }
 
 TEST_F(NormalQuizOnReceiver, LateKeysOnDravelChangeNothing)
