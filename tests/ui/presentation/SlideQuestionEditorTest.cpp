@@ -544,6 +544,7 @@ TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOf
     for (const int way : {1, -1}) { // No, then Escape
         answers.answerAlert(way);
         QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+        ASSERT_FALSE(answers.alerts().isEmpty()) << "saved unasked";
         EXPECT_TRUE(answers.alerts().last().informativeText.startsWith("Question 2 has no correct answer"));
         EXPECT_TRUE(answers.fileDialogs().isEmpty()) << "nothing was written";
         EXPECT_EQ(ppt->readTextBoxByName("OptionB", 1), "");
