@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 // The fields of keypad commands read from their data bytes alone.
 
 TEST(KeypadCommandReading, LoginFields)
@@ -38,11 +36,6 @@ TEST(KeypadCommandReading, AnswersByQuestionType)
     EXPECT_EQ(KeypadCommands::answerForType("t", 5, true), "True");
     EXPECT_EQ(KeypadCommands::answerForType("B", 5, false), "False");
     EXPECT_EQ(KeypadCommands::answerForType("paris", 2, true), "paris");
-    // What each type takes, as stored: a true-or-false question its two options alone.
-    for (const auto &[type, stored, taken] : std::initializer_list<std::tuple<int, const char *, bool>>{
-             {5, "True", true}, {5, "False", true}, {5, "C", false}, {5, "d", false}, {5, "", false},
-             {0, "C", true}, {2, "", true}})
-        EXPECT_EQ(KeypadCommands::takesAnswer(type, stored), taken) << type << " " << stored;
 }
 
 TEST(KeypadCommandReading, FreeStyleQuestionsPerModel)

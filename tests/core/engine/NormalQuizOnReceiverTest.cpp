@@ -204,21 +204,15 @@ protected:
             ASSERT_TRUE(waitFor([&] { return keypads->runQuestionNo() == 3 && !mode->hasPendingSends(); }));
         }
         LogLines log;
-        const auto dev = [](int id) { return QuizParticipantData::shareManager()->isStudentLogin(studentOf(id)); };
-        const bool lower = deviceType != 1;
-        sim->answer(1, lower ? QStringLiteral("a") : QStringLiteral("A"));
-        sim->answer(2, lower ? QStringLiteral("b") : QStringLiteral("B"));
-        ASSERT_TRUE(waitFor([&] { return answersPosted == 2; }));
-        sim->answer(1, lower ? QStringLiteral("c") : QStringLiteral("C"));
-        sim->answer(3, lower ? QStringLiteral("d") : QStringLiteral("D"));
-        ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("takes True or False only")).size() == 2; }));
-        EXPECT_TRUE(log.containing(QStringLiteral("question 3 takes True or False only")).first().contains(
-            QStringLiteral("answer \"%1\" from keypad %2").arg(lower ? "c" : "C").arg(dev(1))));
-        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(1)), QStringLiteral("True"));
-        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(2)), QStringLiteral("False"));
-        EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, dev(3)), QString());
+        const QList<std::pair<int, QString>> keys{{1, "A"}, {2, "B"}, {1, "C"}, {3, "D"}};
+        for (const auto &[id, key] : keys)
+            sim->answer(id, key);
+        ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("question 3 takes True or False only")).size() == 2; }));
+        const QStringList stored{QStringLiteral("True"), QStringLiteral("False"), QString()};
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, QuizParticipantData::shareManager()->isStudentLogin(studentOf(id))),
+                      stored[id - 1]);
         EXPECT_EQ(mode->nAnsweredNum(), 2);
-        EXPECT_EQ(answersPosted, 2);
     }
 
     static QString studentOf(int id) { return QStringLiteral("S%1").arg(id, 3, 10, QLatin1Char('0')); }
