@@ -39,7 +39,9 @@ bool takesAnswer(int questionType, const QString &stored)
 {
     if (questionType != QuestionType::TrueFalse)
         return true;
-    return stored == QLatin1String("True") || stored == QLatin1String("False");
+    // A survey keeps the letter pressed: A and B are the two options as much as True and False.
+    const QString option = stringToTureFalseString(stored);
+    return option == QLatin1String("True") || option == QLatin1String("False");
 }
 
 std::optional<Login> login(const QByteArray &data, int idStart)

@@ -20,8 +20,9 @@ QString brevelAnswerText(const QByteArray &data);
 // Corvel and Dravel keypads; Brevel sends its letters as they are meant), multiple answers
 // sorted, true or false as "True" or "False".
 QString answerForType(const QString &answer, int questionType, bool upperCase);
-// Whether a question of this type can take an answer as answerForType stores it: a true-or-false
-// question has the two options True and False, so a key beyond them (C, D, ...) answers nothing.
+// Whether a question of this type can take an answer, as answerForType stores it or as pressed: a
+// true-or-false question has the two options True and False (A and B), so a key beyond them (C,
+// D, ...) answers nothing.
 bool takesAnswer(int questionType, const QString &stored);
 
 // A student's login: the ID from idStart up to the first zero byte, the name after that zero
