@@ -1,5 +1,6 @@
 #include "QuizData.h"
 
+#include "core/engine/AnswerScoring.h"
 #include "core/engine/FreeStyleQuestions.h"
 
 namespace {
@@ -179,6 +180,18 @@ int QuizData::getSumOfAnswerStudents(int q) const
     std::lock_guard lock(m_mutex);
     const auto *r = at(q);
     return r ? r->getSumOfAnswerStudents() : 0;
+}
+
+int QuizData::answeredCount(int q) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto *r = at(q);
+    if (!r)
+        return 0;
+    const QList<QString> answers = r->studentsAnswer();
+    return int(std::count_if(answers.begin(), answers.end(), [](const QString &a) {
+        return !AnswerScoring::isNoAnswer(a) && !AnswerScoring::isMissedRush(a);
+    }));
 }
 
 QList<int> QuizData::arrayAlreadyTestQuestionNo() const

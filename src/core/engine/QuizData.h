@@ -52,6 +52,9 @@ public:
     int getStudentPoint(int q, int d) const;
     int getQuestionAppend(int q, int group) const;
     int getSumOfAnswerStudents(int q) const;
+    // How many students hold an answer to question q: what the run's answered count shows for a
+    // question gone back to. A rush chance not taken, and "__" for those the rush passed by, are none.
+    int answeredCount(int q) const;
 
     // The asked-question list.
     QList<int> arrayAlreadyTestQuestionNo() const;

@@ -251,6 +251,19 @@ bool QuestionSlideFormat::writeQuestion(PPTEditor &ppt, int slide, QuizQuestions
     return false;
 }
 
+bool QuestionSlideFormat::hidesTypedOptions(PPTEditor &ppt, int slide, const QuizQuestionsElement &q, int editorActivityIndex)
+{
+    const bool noAnswer = q.strAnswer().isEmpty() || q.strAnswer() == kNoCorrect;
+    if (!noAnswer || editorActivityIndex == kEditorVote || (q.nQuestionType() != kSingle && q.nQuestionType() != kMultiple))
+        return false;
+    // The editor offers as many options as the slide has option shapes, shown or hidden.
+    const int offered = qMin(ppt.getAllOptionCountbySlidePos(slide), 10);
+    for (int k = 0; k < offered; ++k)
+        if (!q.strOption(k).isEmpty())
+            return true;
+    return false;
+}
+
 std::optional<int> QuestionSlideFormat::applyExamIdRule(PPTEditor &ppt, const std::function<std::optional<int>()> &nextExamId,
                                                         bool *changed, QString *errorText)
 {

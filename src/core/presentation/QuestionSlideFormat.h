@@ -50,6 +50,10 @@ public:
     // the reason) when the slide holds no question or cannot take a box.
     static bool writeQuestion(PPTEditor &ppt, int slide, QuizQuestionsElement &question, int editorActivityIndex,
                               QString *errorText = nullptr);
+    // Whether writeQuestion would put option texts out of sight that the teacher typed: a single
+    // or multiple answer question without a correct answer, other than a vote, is written as a
+    // teaching plan, and a teaching plan's slide shows no options (nor does the editor, after).
+    static bool hidesTypedOptions(PPTEditor &ppt, int slide, const QuizQuestionsElement &question, int editorActivityIndex);
 
     // The exam ID rule of slide 0: an "ID" whose integer value is 0 (empty, letters, "0") gets
     // the next exam ID; a slide 0 without an "ID" box gets one, hidden, so that the number

@@ -491,6 +491,14 @@ bool PPTQuestionInfoWindowController::saveMessage()
                    != PollixAlert::AlertFirstButtonReturn)
             return false;
     }
+    // A question without a correct answer is kept as a teaching plan, which shows no options:
+    // options typed for it would be out of sight after the save, so the teacher says so first.
+    QList<int> hiding;
+    for (int i : std::as_const(slides))
+        if (QuestionSlideFormat::hidesTypedOptions(*pptUI, i, m_questions[i], m_questions[i].nActionMode()))
+            hiding << i;
+    if (!hiding.isEmpty() && !keepOptionsOutOfSight(hiding))
+        return false;
     QString why;
     for (int i : std::as_const(slides)) {
         if (!QuestionSlideFormat::writeQuestion(*pptUI, i, m_questions[i], m_questions[i].nActionMode(), &why)) {
@@ -500,6 +508,27 @@ bool PPTQuestionInfoWindowController::saveMessage()
     }
     reloadQuestionInfo();
     return true;
+}
+
+bool PPTQuestionInfoWindowController::keepOptionsOutOfSight(const QList<int> &slides)
+{
+    QStringList numbers;
+    for (int i : slides)
+        numbers << QString::number(i + 1);
+    const QString question =
+        slides.size() == 1
+            ? tr("Question %1 has no correct answer, so it is saved as a teaching plan and its options do not show on its "
+                 "slide. Save it so? No goes back to the question, where a correct answer (or the activity Vote) keeps "
+                 "its options.")
+                  .arg(numbers.first())
+            : tr("Questions %1 have no correct answer, so they are saved as teaching plans and their options do not show "
+                 "on their slides. Save them so? No goes back to the first of them, where a correct answer (or the "
+                 "activity Vote) keeps its options.")
+                  .arg(numbers.join(QStringLiteral(", ")));
+    if (ask(question, {}, PollixAlert::Default::LeavesAsIs) == PollixAlert::AlertFirstButtonReturn)
+        return true;
+    cmbQuestionNo->setCurrentIndex(slides.first());
+    return false;
 }
 
 bool PPTQuestionInfoWindowController::hasUnsavedChanges() const

@@ -93,6 +93,9 @@ private:
     // Asks before closing while the deck or the questions hold what its file lacks; false stays.
     bool windowShouldClose();
     bool hasUnsavedChanges() const;
+    // Asks whether the questions on these slides may be saved with their options out of sight;
+    // No shows the first of them.
+    bool keepOptionsOutOfSight(const QList<int> &slides);
     // The editor's alert; buttons Yes and No unless others are given.
     int ask(const QString &question, const QStringList &buttons = {},
             PollixAlert::Default byDefault = PollixAlert::Default::First);

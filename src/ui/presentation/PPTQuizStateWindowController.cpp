@@ -619,9 +619,7 @@ void PPTQuizStateWindowController::afterStep(bool forward)
 {
     stopReading();
     const int n = questionNo();
-    if (m_run->modeObject)
-        m_run->modeObject->setNAnsweredNum(0);
-    m_run->students->showAnswered(0);
+    m_run->students->showAnswersOf(n);
     const int actionMode = qqObject->actionMode(n);
     if (m_run->nMode == Activity::MultipleMode) {
         if (actionMode == ActionMode::Elimination)

@@ -644,9 +644,14 @@ void ReportController::doDelete1()
         setFromDate1(dayText(today()));
         setToDate1(dayText(today()));
     }
+    // What went is counted by folder whether or not something stayed, so that a delete that went
+    // through says what it deleted as one that stopped part-way does.
+    const QString went = RecordDeletion::wentText(removed);
     if (!kept.isEmpty())
         PollixAlert::show(this, tr("Pollix"), tr("These sessions could not be deleted:"), {tr("OK")},
-                          PollixAlert::listed(kept) + QStringLiteral("\n\n") + RecordDeletion::wentText(removed));
+                          PollixAlert::listed(kept) + QStringLiteral("\n\n") + went);
+    else
+        PollixAlert::show(this, tr("Pollix"), tr("The selected sessions were deleted."), {tr("OK")}, went);
 }
 
 bool ReportController::refuseUnreadable(const ReportTable1Element &row)

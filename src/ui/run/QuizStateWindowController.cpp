@@ -738,9 +738,6 @@ void QuizStateWindowController::OnNext()
     if (!btnNext->isEnabled() || m_run->refusedWhileReceiverLost(RunSession::Refused::Next, btnStart))
         return;
     stopReading();
-    if (m_run->modeObject)
-        m_run->modeObject->setNAnsweredNum(0);
-    m_run->students->showAnsweredCount();
     if (stripCurrent() >= thumbnailCount()) {
         applyControls();
         return;
@@ -775,7 +772,7 @@ void QuizStateWindowController::selectChangeQuestion(int n)
     applyControls();
     updateDoneField(false);
     updateMultipleModeLabel(n);
-    m_run->students->showAnswered(0);
+    m_run->students->showAnswersOf(n);
     const ActivityRule &r = rule();
     if (r.start == ActivityRule::Start::ByActionMode && _nPrevQuActionMode == ActionMode::Elimination && _bPrevQuTested) {
         if (quizQuestionsInfo->actionMode(n) != ActionMode::Elimination)

@@ -113,6 +113,14 @@ void RunStudentGrid::showAnsweredCount()
     showAnswered(mode ? mode->nAnsweredNum() : 0);
 }
 
+void RunStudentGrid::showAnswersOf(int q)
+{
+    const int answered = QuizData::shareManager()->answeredCount(q);
+    if (QuizMode *mode = modeObject ? modeObject() : nullptr)
+        mode->setNAnsweredNum(answered);
+    showAnswered(answered);
+}
+
 void RunStudentGrid::studentLogin(const Notification &n)
 {
     if (m_loginsLocked)

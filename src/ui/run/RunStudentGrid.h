@@ -42,6 +42,9 @@ public:
     // "answered / logged in" from the activity object's count.
     void showAnsweredCount();
     void showAnswered(int answered);
+    // Question q is shown between runs: the count is of the answers it holds, and stays so when
+    // a student logs in meanwhile.
+    void showAnswersOf(int q);
 
     // Run events, with the payloads the activity object posts.
     void studentLogin(const Notification &n);

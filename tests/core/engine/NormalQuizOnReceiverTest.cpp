@@ -186,6 +186,35 @@ protected:
         EXPECT_EQ(late(), 3);
     }
 
+    // A true-or-false question has two options: A (or T) is True, B (or F) False. A key beyond
+    // them is no answer to it: logged, it changes neither the answer given nor the count.
+    void keysBeyondTrueOrFalseAreRefused(int deviceType)
+    {
+        if (deviceType != 1) {
+            ASSERT_NO_FATAL_FAILURE(logInEveryone());
+        }
+        ASSERT_NO_FATAL_FAILURE(startQuestion(deviceType));
+        mode->modeStop();
+        QuizQuestions::shareManager()->addQuestion(question(5, 2, QStringLiteral("True"), QStringLiteral("Mars is red.")));
+        mode->modeStart(3);
+        if (deviceType == 1) {
+            mode->openReceiveArvel();
+        } else {
+            mode->sendPCState(3);
+            ASSERT_TRUE(waitFor([&] { return keypads->runQuestionNo() == 3 && !mode->hasPendingSends(); }));
+        }
+        LogLines log;
+        const QList<std::pair<int, QString>> keys{{1, "A"}, {2, "B"}, {1, "C"}, {3, "D"}};
+        for (const auto &[id, key] : keys)
+            sim->answer(id, key);
+        ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("question 3 takes True or False only")).size() == 2; }));
+        const QStringList stored{QStringLiteral("True"), QStringLiteral("False"), QString()};
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, QuizParticipantData::shareManager()->isStudentLogin(studentOf(id))),
+                      stored[id - 1]);
+        EXPECT_EQ(mode->nAnsweredNum(), 2);
+    }
+
     static QString studentOf(int id) { return QStringLiteral("S%1").arg(id, 3, 10, QLatin1Char('0')); }
     static QString expected(int id, bool lowerCase)
     {
@@ -261,6 +290,18 @@ TEST_F(NormalQuizOnReceiver, Arvel)
     EXPECT_EQ(QuizParticipantData::shareManager()->getSumOfLoginStudents(), kKeypads);
     ASSERT_NO_FATAL_FAILURE(startQuestion(1));
     ASSERT_NO_FATAL_FAILURE(everyoneAnswers(1));
+}
+
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnDravelAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Dravel, 3));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(3));
+}
+
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnArvelAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun(Model::Arvel, 1));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(1));
 }
 
 TEST_F(NormalQuizOnReceiver, LateKeysOnDravelChangeNothing)

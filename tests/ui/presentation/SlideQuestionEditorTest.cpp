@@ -522,3 +522,52 @@ TEST_F(SlideQuestionEditor, CancelInTheSavePanelKeepsTheEditorAsItWas)
     EXPECT_EQ(saveStates, QList<int>{0});
     EXPECT_EQ(savedDeck(path)->readText(0, "Qu_Title"), "Capital of Peru?");
 }
+
+// A choice question saved without a correct answer is kept as a teaching plan, whose slide shows
+// no options: options the teacher typed for it are not put out of sight unasked. No or Escape on
+// the question writes nothing and shows that question; with a correct answer the options are on
+// the slide and in the editor again; Yes saves it as the format holds it, its texts kept hidden.
+TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOfSightOnlyAsked)
+{
+    DeviceController::ShareDeviceController()->setCurDeviceType(3);
+    ASSERT_TRUE(ppt->newPPT(QString()));
+    ASSERT_TRUE(ppt->copySlideByIndex(1) && ppt->pasteSlide()); // cloze: no options to lose
+    ASSERT_TRUE(ppt->copySlideByIndex(4) && ppt->pasteSlide()); // three options
+    PresentationTools::install();
+    openEditor();
+    editor->show();
+    QTest::mouseClick(editor->btnNext, Qt::LeftButton);
+    const QStringList planets{"Venus", "Mars", "Earth"};
+    for (int k = 0; k < planets.size(); ++k)
+        QTest::keyClicks(editor->options[k], planets[k]);
+    QTest::mouseClick(editor->btnPrevious, Qt::LeftButton);
+    for (const int way : {1, -1}) { // No, then Escape
+        answers.answerAlert(way);
+        QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+        ASSERT_FALSE(answers.alerts().isEmpty()) << "saved unasked";
+        EXPECT_TRUE(answers.alerts().last().informativeText.startsWith("Question 2 has no correct answer"));
+        EXPECT_TRUE(answers.fileDialogs().isEmpty()) << "nothing was written";
+        EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
+        EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
+    }
+
+    QAbstractButton *answerB = editor->answerCells->button(1);
+    QTest::mouseClick(answerB, Qt::LeftButton, {}, QPoint(6, answerB->height() / 2));
+    const QString path = home() + "Planets.pptx";
+    answers.answerFile(path);
+    const qsizetype asked = answers.alerts().size();
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_EQ(answers.alertTexts().mid(asked), QStringList{"Saved successfully."});
+    EXPECT_EQ(ppt->getOptionCountbySlidePos(1), 3);
+    openEditor();
+    editor->cmbQuestionNo->setCurrentIndex(1);
+    EXPECT_EQ(editor->options[2]->toPlainText(), "Earth");
+
+    QAbstractButton *noAnswer = editor->answerCells->button(10);
+    QTest::mouseClick(noAnswer, Qt::LeftButton, {}, QPoint(6, noAnswer->height() / 2));
+    answers.answerAlert(0); // Yes
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_EQ(answers.alertTexts().last(), "Saved successfully.");
+    EXPECT_EQ(savedDeck(path)->readText(1, "mode"), "Teaching Plan");
+    EXPECT_EQ(savedDeck(path)->readText(1, "OptionB"), "Mars");
+}

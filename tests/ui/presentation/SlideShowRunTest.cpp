@@ -104,6 +104,12 @@ TEST_F(SlideShowRun, TheSlideOnShowIsTheQuestionAndTheTeacherKeypadStepsBoth)
     ASSERT_TRUE(waitFor([&] { return field("txtLoginAndAnswered") == "1 / 3"; }));
     bar("btnStop")->click();
     EXPECT_EQ(field("txtDone"), "All Done");
+    // Back and forth, the bar counts the answers each question holds: the teaching plan none.
+    for (const auto &[button, answered] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"btnPrevious", "0 / 3"}, {"btnPrevious", "3 / 3"}, {"btnNext", "0 / 3"}, {"btnNext", "1 / 3"}}) {
+        QTest::mouseClick(bar(button), Qt::LeftButton);
+        EXPECT_EQ(field("txtLoginAndAnswered"), answered) << button << " to question " << run->nCurrentQuestionNo();
+    }
     answers.answerAlert(1);
     bar("btnExit")->click();
     EXPECT_TRUE(run->isVisible());

@@ -206,18 +206,31 @@ TEST_F(ReportControllerTest, DeleteAsksFirstAndRemovesTheChosenFiles)
     const QString monday = addSession("Monday", "2012-03-19T09:00:00");
     const QString friday = addSession("Friday", "2012-03-23T09:00:00");
     open();
+    window->show();
     select("Monday");
     answers.answerAlert(1); // Cancel
     window->btnDelete->click();
     EXPECT_TRUE(QFileInfo::exists(monday));
     answers.answerAlert(0);
-    window->btnDelete->click();
-    EXPECT_EQ(answers.alertTexts().last(), "Do you want to delete the selected sessions?");
+    QTest::mouseClick(window->btnDelete, Qt::LeftButton);
+    const QString quiz = QFileInfo(monday).path();
+    // What went is counted by folder, as a delete that stops part-way counts it.
+    EXPECT_EQ(answers.alertTexts().last(), "The selected sessions were deleted.");
+    EXPECT_EQ(answers.alerts().last().informativeText, "Deleted: 1 file in " + quiz + ".");
     EXPECT_FALSE(QFileInfo::exists(monday));
     EXPECT_TRUE(QFileInfo::exists(friday));
     EXPECT_EQ(listed(), QStringList{"Friday"});
     EXPECT_EQ(window->curFromDate(), "2012-03-23");
     EXPECT_EQ(TovFastQuizXmlDatabase::sharedFastQuiz()->allSessionXmlParsedResults().size(), 1);
+
+    addSession("Tuesday", "2012-03-20T09:00:00");
+    open();
+    window->show();
+    window->table1->selectAll();
+    answers.answerAlert(0);
+    QTest::mouseClick(window->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(answers.alerts().last().informativeText, "Deleted: 2 files in " + quiz + ".");
+    EXPECT_TRUE(listed().isEmpty());
 }
 
 // A session whose file the disk will not remove stays listed, and the alert names it with the

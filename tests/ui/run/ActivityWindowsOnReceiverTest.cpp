@@ -182,6 +182,11 @@ TEST_F(ActivityWindows, EliminationOnArvelMarksTheWrongAndKeepsThemOut)
     EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(2, 2), QString());
     EXPECT_EQ(inState(StudentLoginView::StateEliminated), 2);
     button("btnStop")->click();
+    // Gone back to, a question counts the answers it holds, and so does the one gone on to.
+    QTest::mouseClick(button("btnPrevious"), Qt::LeftButton);
+    EXPECT_EQ(label("txtLoginAndAnswered"), QStringLiteral("3 / 4"));
+    QTest::mouseClick(button("btnNext"), Qt::LeftButton);
+    EXPECT_EQ(label("txtLoginAndAnswered"), QStringLiteral("1 / 4"));
 }
 
 TEST_F(ActivityWindows, AttendanceOnBrevelMarksWhoPressed)
