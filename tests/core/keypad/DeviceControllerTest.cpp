@@ -135,7 +135,9 @@ TEST_F(LinkTest, ArvelAnsweringF8ThenSilenceIsAccepted)
 // family's, heard among the large family's wait, once the port is probed again, before the
 // receiver counts as plugged in. A receiver held up on its own side answers every question after
 // the program's answer time: the port stays silent to it, or its answer comes among the other
-// family's question or at the next open, and it is asked again, listened to longer. With the
+// family's question or at the next open, and it is asked again, listened to longer. Whether the
+// port was silent is the link's to judge by the time it was given the processor: a busy computer
+// takes such an answer for one on time, so the log's silence is not looked at then. With the
 // link's own timings, settle pause or none, one that answers up to a second late is taken up
 // before the link stops looking, as a start waits for it.
 TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
@@ -157,7 +159,7 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
         bool silenceTold = true; // whether the log's "no answer from" is checked
     } timings[] = {{"the program's waits", programs, 150},
                    {"the tests' waits", tests, tests.probeWaitMs + 150},
-                   {"the program's answer time, every answer late", answerTime, 150, true},
+                   {"the program's answer time, every answer late", answerTime, 150, true, false},
                    {"the link's timings, every answer 70 ms late", links, 70, true, false},
                    {"the link's timings, every answer 600 ms late", links, 600, true, false},
                    {"the link's timings, every answer a second late", links, 1000, true, false},

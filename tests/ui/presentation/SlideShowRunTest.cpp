@@ -602,6 +602,9 @@ TEST_F(SlideShowRun, OnX11TheButtonOfAHiddenBarStandsInFrontOfBackdropAndShow)
     ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(show); })) << "the show has not the keys";
     input().key(InputEventSink::Key::Escape);
     ASSERT_TRUE(waitFor([&] { return !ppt->isShowRunning(); }));
+    // The window manager restacks the backdrop once the keys have settled on the bar: looked at
+    // before, the button still stands where the show left it.
+    ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(run->windowHandle()); })) << "the keys left the bar";
     EXPECT_TRUE(waitFor([&] { return WindowOnScreen::stackedAbove(back, run->backdrop()); }))
         << WindowOnScreen::describeStacking({run->backdrop(), back, run.data()});
     ASSERT_TRUE(bringBarBack()) << "the button is lost behind the backdrop";
