@@ -369,8 +369,14 @@ void ReportCourseGradeListTab::doExportDelete3()
                 return true;
             },
             &why, store);
-        if (!deleted)
-            alert(tr("The course grades could not be deleted."), why);
+        if (!deleted) {
+            // Nothing went, so the subjects stay chosen and listed: Delete again goes through
+            // once the disk answers.
+            alert(tr("The course grades could not be deleted."),
+                  PollixAlert::nothingWritten(why, tr("Nothing was deleted, and the subjects stay chosen: press Delete "
+                                                      "again once the disk or share answers.")));
+            return;
+        }
         backToList();
         return;
     }
@@ -428,7 +434,9 @@ void ReportCourseGradeListTab::import3PanelDidEnd(const QString &path)
     if (periodsChanged)
         periodsChanged();
     if (result == GradebookBackupFile::StoreResult::Failed)
-        alert(tr("The course grades could not be saved."), why);
+        alert(tr("The course grades could not be saved."),
+              PollixAlert::nothingWritten(why, tr("Nothing of the file was stored: import it again once the disk or "
+                                                  "share answers.")));
     else if (result == GradebookBackupFile::StoreResult::Done) {
         // Said where it went, as every other save says.
         const auto where = [](const char *fileName) {

@@ -123,6 +123,12 @@ void SubjectGradeSettingController::alert(const QString &text, const QString &wh
     PollixAlert::show(this, kPollix, text, {tr("OK")}, why);
 }
 
+void SubjectGradeSettingController::saveFailed(const QString &text, const QString &why)
+{
+    alert(text, PollixAlert::nothingWritten(why, tr("Nothing was saved, and your changes stay in this window: press Save "
+                                                   "again once the disk or share answers.")));
+}
+
 void SubjectGradeSettingController::refuse(int code)
 {
     m_flag = code;
@@ -566,7 +572,7 @@ void SubjectGradeSettingController::doSave1()
     if (!ok) {
         // Nothing was written; the whole table is offered again at the next save.
         m_shouldClose = false;
-        alert(tr("The grading periods could not be saved."), why);
+        saveFailed(tr("The grading periods could not be saved."), why);
         return;
     }
     markClean(0);
@@ -706,7 +712,7 @@ void SubjectGradeSettingController::doSave4()
     m_lists->sessionWeightTableReNew();
     if (!ok) {
         m_shouldClose = false;
-        alert(tr("The session types could not be saved."), why);
+        saveFailed(tr("The session types could not be saved."), why);
         return;
     }
     markClean(3);

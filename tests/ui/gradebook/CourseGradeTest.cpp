@@ -11,6 +11,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
 #include "support/SlideDecks.h"
+#include "support/TracedRun.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
 #include "ui/gradebook/ProgressiveReportController.h"
@@ -19,6 +20,7 @@
 #include "ui/reports/ReportController.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 StudentEntity student(const QString &id, const QString &first, const QString &last, const QString &points = {})
@@ -50,15 +53,7 @@ protected:
     {
         GradebookUiFixture::SetUp();
         GradebookWindows::install();
-        exam("Exam 1", "2012-10-01T09:00:00", {{"S1", 8}, {"S2", 5}});
-        exam("Exam 2", "2012-11-05T09:00:00", {{"S1", 10}});
-        exam("Exam 8B", "2012-11-06T09:00:00", {{"S9", 10}}, "8B");
-        QuizEntity homework = header("Homework 1", "2012-10-15T00:00:00");
-        homework.setSessionType("Homework");
-        homework.setTotalMark("20");
-        homework.allStudents() << student("S1", "Ann", "Lee", "13") << student("S2", "Bo", "", "20");
-        EXPECT_TRUE(TovCourseGradeXmlDatabase().addQuizWithName(homework.name(), homework));
-
+        seedSessions();
         period.setNo(1);
         period.setTitle("Fall");
         period.setDateFrom("2012-09-01");
@@ -91,6 +86,19 @@ protected:
         GradebookUiFixture::TearDown();
     }
 
+    // The sessions of the period, in the folder the test works in (a traced child's too).
+    static void seedSessions()
+    {
+        exam("Exam 1", "2012-10-01T09:00:00", {{"S1", 8}, {"S2", 5}});
+
+        exam("Exam 2", "2012-11-05T09:00:00", {{"S1", 10}});
+        exam("Exam 8B", "2012-11-06T09:00:00", {{"S9", 10}}, "8B");
+        QuizEntity homework = header("Homework 1", "2012-10-15T00:00:00");
+        homework.setSessionType("Homework");
+        homework.setTotalMark("20");
+        homework.allStudents() << student("S1", "Ann", "Lee", "13") << student("S2", "Bo", "", "20");
+        EXPECT_TRUE(TovCourseGradeXmlDatabase().addQuizWithName(homework.name(), homework));
+    }
     static QuizEntity header(const QString &name, const QString &when, const QString &className = "7A")
     {
         QuizEntity quiz;
@@ -383,5 +391,57 @@ TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOff
         EXPECT_TRUE(w->lblSessionFolder->isHidden()) << row.folder;
         EXPECT_TRUE(w->btnPreview->isEnabled()) << row.folder;
         m_selection.reset();
+    }
+}
+
+// A ticked session the disk does not answer for (a share whose program died, a disk's
+// input/output error) as the teacher presses Preview: a course grade without it would rate every
+// student wrongly, so none is shown or offered for saving; the alert names the session with the
+// disk's reason, the ticks stay, and Preview once the disk answers reads it and makes the grade.
+TEST_F(CourseGradeTest, ASessionTheDiskDoesNotAnswerForMakesNoCourseGradeAndPreviewAgainReadsIt)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        seedNames();
+        seedSessions();
+        QStringList told;
+        DialogHooks::setModalResponder([&](QDialog *dialog) {
+            if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
+                told << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
+            return 0;
+        });
+        SessionSelectController *w = selection();
+        w->show();
+        for (int r = 0; r < w->tableSession->rowCount(); ++r)
+            w->setTicked(r, true);
+        TracedRun::mark(folder, 1);
+        QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+        told << answers.alertTexts().value(0) << answers.alerts().value(0).informativeText.split('\n').join(" / ");
+        TracedRun::mark(folder, 2);
+        QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+        TracedRun::tell(folder, told.join('\n').toUtf8());
+        return;
+    }
+    QStringList sessions;
+    for (const SessionSelect &s : selection()->sessionSelectArray())
+        if (s.session() == "Exam 1")
+            sessions << QDir(home()).relativeFilePath(s.filePath());
+    ASSERT_EQ(sessions.size(), 1);
+    ASSERT_FALSE(sessions.first().startsWith("..")) << sessions.first().toStdString();
+    for (const char *error : {"ENOTCONN", "EIO"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
+        const TracedRun::Outcome run =
+            TracedRun::failingBetweenMarks(folder, {folder + "/" + sessions.first()}, {"openat", "newfstatat", "statx"}, error);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(TracedRun::injected(run.trace));
+        const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+        ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
+        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        EXPECT_EQ(told[0], "These sessions could not be read:");
+        EXPECT_TRUE(told[1].startsWith("Exam 1: ") && told[1].contains(reason)) << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains("Press Preview again once the disk or share answers")) << told[1].toStdString();
+        EXPECT_EQ(told[2], "a course grade of 2 students");
     }
 }
