@@ -256,11 +256,6 @@ QString PollixAlert::refusedSave(const QString &why, const QString &howToSeeIt)
     return sentences(why) + QLatin1Char(' ') + how;
 }
 
-QString PollixAlert::nothingWritten(const QString &why, const QString &again)
-{
-    return FileVersions::isChangedText(why) ? refusedSave(why) : sentences(why) + QLatin1Char(' ') + again;
-}
-
 void PollixAlert::pressButton(int index)
 {
     if (index < 0 || index >= m_buttons.size())

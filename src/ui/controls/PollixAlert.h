@@ -81,10 +81,6 @@ public:
     // typed is still in the window; empty: close the window and open it again); why as it is
     // otherwise, and once told. Every alert shows its informative text through it.
     static QString refusedSave(const QString &why, const QString &howToSeeIt = {});
-    // The informative text of a step that wrote nothing because the disk failed it (a share gone
-    // away, a disk's error): why, then again, how to take the same step once the disk answers;
-    // another program's change as refusedSave tells it, whose way on is another.
-    static QString nothingWritten(const QString &why, const QString &again);
 
     QStringList buttonTitles() const { return m_titles; }
     int buttonCount() const { return int(m_buttons.size()); }

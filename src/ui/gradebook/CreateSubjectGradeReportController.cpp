@@ -1,5 +1,6 @@
 #include "CreateSubjectGradeReportController.h"
 
+#include "NothingWritten.h"
 #include "SessionSelectController.h"
 
 #include "core/base/PrintfNumber.h"
@@ -254,8 +255,8 @@ void CreateSubjectGradeReportController::doSave()
     }
     if (!saved) {
         PollixAlert::show(this, kPollix, tr("The course grade could not be saved."), {tr("OK")},
-                          PollixAlert::nothingWritten(why, tr("Nothing was saved: press Save again once the disk or "
-                                                              "share answers.")));
+                          NothingWritten::informativeText(why, tr("Nothing was saved: press Save again once the "
+                                                                  "disk or share answers.")));
         return;
     }
     btnSave->setEnabled(false);

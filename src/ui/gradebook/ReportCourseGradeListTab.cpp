@@ -1,5 +1,7 @@
 #include "ReportCourseGradeListTab.h"
 
+#include "NothingWritten.h"
+
 #include "core/gradebook/GradebookBackupFile.h"
 #include "core/store/TovGradeSessionsXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
@@ -373,8 +375,8 @@ void ReportCourseGradeListTab::doExportDelete3()
             // Nothing went, so the subjects stay chosen and listed: Delete again goes through
             // once the disk answers.
             alert(tr("The course grades could not be deleted."),
-                  PollixAlert::nothingWritten(why, tr("Nothing was deleted, and the subjects stay chosen: press Delete "
-                                                      "again once the disk or share answers.")));
+                  NothingWritten::informativeText(why, tr("Nothing was deleted, and the subjects stay chosen: "
+                                                          "press Delete again once the disk or share answers.")));
             return;
         }
         backToList();
@@ -435,8 +437,8 @@ void ReportCourseGradeListTab::import3PanelDidEnd(const QString &path)
         periodsChanged();
     if (result == GradebookBackupFile::StoreResult::Failed)
         alert(tr("The course grades could not be saved."),
-              PollixAlert::nothingWritten(why, tr("Nothing of the file was stored: import it again once the disk or "
-                                                  "share answers.")));
+              NothingWritten::informativeText(why, tr("Nothing of the file was stored: import it again once the "
+                                                      "disk or share answers.")));
     else if (result == GradebookBackupFile::StoreResult::Done) {
         // Said where it went, as every other save says.
         const auto where = [](const char *fileName) {

@@ -1,6 +1,7 @@
 #include "SubjectGradeSettingController.h"
 
 #include "GradebookSettingsParent.h"
+#include "NothingWritten.h"
 #include "SubjectGradeListTabs.h"
 #include "SubjectGradeSettingInterface.h"
 
@@ -125,8 +126,8 @@ void SubjectGradeSettingController::alert(const QString &text, const QString &wh
 
 void SubjectGradeSettingController::saveFailed(const QString &text, const QString &why)
 {
-    alert(text, PollixAlert::nothingWritten(why, tr("Nothing was saved, and your changes stay in this window: press Save "
-                                                   "again once the disk or share answers.")));
+    alert(text, NothingWritten::informativeText(why, tr("Nothing was saved, and your changes stay in this window: "
+                                                        "press Save again once the disk or share answers.")));
 }
 
 void SubjectGradeSettingController::refuse(int code)
