@@ -382,7 +382,9 @@ TEST_F(CourseGradeTabsTest, ADeleteOrImportTheDiskDoesNotAnswerSaysTheDisksReaso
     const auto chooseSubject = [](ReportCourseGradeListTab *tab3) {
         QTest::mouseClick(tab3->btnDelete3, Qt::LeftButton);
         choose(tab3->cboGradingPeriod3, "Fall(2012-09-01~2013-01-31)");
-        tab3->tableSelectSubject3->item(0, 0)->setCheckState(Qt::Checked);
+        // A run that counts the calls deletes it at the first Delete.
+        if (QTableWidgetItem *subject = tab3->tableSelectSubject3->item(0, 0))
+            subject->setCheckState(Qt::Checked);
     };
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
         startOn(folder);
@@ -402,9 +404,10 @@ TEST_F(CourseGradeTabsTest, ADeleteOrImportTheDiskDoesNotAnswerSaysTheDisksReaso
         TracedRun::mark(folder, 1);
         answers.answerAlert(0);
         QTest::mouseClick(tab3->btnExportDelete3, Qt::LeftButton);
+        const QTableWidgetItem *subject = tab3->tableSelectSubject3->item(0, 0);
         told << answers.alertTexts().last() << answers.alerts().last().informativeText
              << QStringLiteral("%1 %2").arg(tab3->listMode() ? "list" : tab3->btnExportDelete3->text(),
-                                            tab3->tableSelectSubject3->item(0, 0)->checkState() == Qt::Checked ? "ticked" : "-");
+                                            subject && subject->checkState() == Qt::Checked ? "ticked" : "-");
         QTest::mouseClick(tab3->btnCancel3, Qt::LeftButton);
         answers.answerFile(backup);
         answers.answerAlert(0);

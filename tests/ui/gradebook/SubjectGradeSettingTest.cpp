@@ -942,7 +942,7 @@ TEST_F(SubjectGradeSettingTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSa
             QTest::mouseClick(windows[i].get()->*rows[i].save, Qt::LeftButton);
             told << QStringLiteral("%1 %2 %3")
                         .arg(windows[i]->isChanged(rows[i].tab) ? "unsaved" : "saved")
-                        .arg(readFile(home() + "Data/" + rows[i].file).contains(rows[i].saved) ? "stored" : "absent")
+                        .arg(readFile(folder + "/Data/" + rows[i].file).contains(rows[i].saved) ? "stored" : "absent")
                         .arg(answers.alerts().size());
         }
         TracedRun::tell(folder, told.join('\n').toUtf8());
