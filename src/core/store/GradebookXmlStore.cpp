@@ -2,6 +2,7 @@
 
 #include "platform/disk/FileVersions.h"
 #include "platform/base/Log.h"
+#include "platform/disk/RecordFile.h"
 
 using GF = GlobalFunctions;
 
@@ -25,7 +26,7 @@ bool GradebookXmlStore::readDocument(pugi::xml_document &doc, QString *errorText
     bool ok = false;
     if (m_filePath.isEmpty())
         why = QStringLiteral("no data folder");
-    else if (GF::fileExistsAtPath(m_filePath) || createXmlFileAtPath(m_filePath, &why))
+    else if (fileThereOrUnanswered() || createXmlFileAtPath(m_filePath, &why))
         ok = GF::loadXmlFile(m_filePath, doc, &why);
     if (ok)
         return true;
@@ -70,4 +71,9 @@ pugi::xml_node GradebookXmlStore::existingContainer(pugi::xml_node root, const c
 QString GradebookXmlStore::changedText() const
 {
     return FileVersions::changedText(m_filePath);
+}
+
+bool GradebookXmlStore::fileThereOrUnanswered() const
+{
+    return GF::fileExistsAtPath(m_filePath) || RecordFile::kindAt(m_filePath) == RecordFile::Kind::Failed;
 }

@@ -286,6 +286,10 @@ protected:
     static pugi::xml_node existingContainer(pugi::xml_node root, const char *container, QString *why);
     // The reason given when a record is no longer where and as the store left it.
     QString changedText() const;
+    // Whether the file is there, or the disk answered the look with an error (a share gone away):
+    // that is no missing file, and reading it then fails with the disk's reason, where an empty
+    // file would be made in its place or its records taken for none.
+    bool fileThereOrUnanswered() const;
 
 private:
     QString m_filePath;

@@ -176,7 +176,7 @@ bool TovGradeSessionsXmlDatabase::addCourseGradeSession(CourseGradeEntity &grade
 
 bool TovGradeSessionsXmlDatabase::updateCourseGradeSession(CourseGradeEntity &grade, QString *errorText)
 {
-    if (!GF::fileExistsAtPath(filePath()))
+    if (!fileThereOrUnanswered())
         return GF::failWith(errorText, QStringLiteral("there are no course grades"));
     if (!changeFile(
             [&](pugi::xml_node root, QString *why) {
@@ -214,7 +214,7 @@ bool TovGradeSessionsXmlDatabase::deleteStudentGradeByPeriod(const QString &peri
         return sameText(g.period().unique_title(), periodTitle) && sameText(g.subjectName(), subject) &&
                sameText(g.className(), className) && sameText(g.teacherName(), teacherName);
     };
-    if (!GF::fileExistsAtPath(filePath()))
+    if (!fileThereOrUnanswered())
         return GF::failWith(errorText, QString());
     // Nothing to remove leaves the file untouched and no reason.
     QString why;
@@ -264,7 +264,7 @@ QList<CourseGradeEntity> TovGradeSessionsXmlDatabase::getStudentGradeByPeriod(co
 bool TovGradeSessionsXmlDatabase::isStored(const CourseGradeEntity &grade, QString *errorText) const
 {
     pugi::xml_document doc;
-    if (!GF::fileExistsAtPath(filePath()))
+    if (!fileThereOrUnanswered())
         return GF::failWith(errorText, QStringLiteral("%1 is missing").arg(filePath()));
     if (!GF::loadXmlFile(filePath(), doc, errorText))
         return false;

@@ -1,5 +1,6 @@
 #include "CreateSubjectGradeReportController.h"
 
+#include "NothingWritten.h"
 #include "SessionSelectController.h"
 
 #include "core/base/PrintfNumber.h"
@@ -58,10 +59,8 @@ CreateSubjectGradeReportController::CreateSubjectGradeReportController(SessionSe
         return true;
     });
     m_tableLeftArray = result.rows;
+    m_unreadable = result.unreadable;
     awakeFromNib();
-    if (!result.unreadable.isEmpty())
-        PollixAlert::show(this, kPollix, tr("These sessions could not be read and count for nobody:"), {tr("OK")},
-                          PollixAlert::listed(result.unreadable));
 }
 
 CreateSubjectGradeReportController::~CreateSubjectGradeReportController() = default;
@@ -255,7 +254,9 @@ void CreateSubjectGradeReportController::doSave()
         store->loadGradeSessionList();
     }
     if (!saved) {
-        PollixAlert::show(this, kPollix, tr("The course grade could not be saved."), {tr("OK")}, why);
+        PollixAlert::show(this, kPollix, tr("The course grade could not be saved."), {tr("OK")},
+                          NothingWritten::informativeText(why, tr("Nothing was saved: press Save again once the "
+                                                                  "disk or share answers.")));
         return;
     }
     btnSave->setEnabled(false);

@@ -48,6 +48,9 @@ public:
     SessionSelectController *sessionSelection() const { return m_parent; }
     int totalStudents() const { return int(m_tableLeftArray.size()); }
     const QList<StudentMarkGrade> &tableLeftArray() const { return m_tableLeftArray; }
+    // Ticked sessions that could not be read, "name: reason" each: a grade computed without them
+    // rates every student wrongly, so it is neither shown nor saved.
+    const QStringList &unreadable() const { return m_unreadable; }
     const QList<ConversionLetter> &conversionLetterArray() const { return m_conversionLetterArray; }
     float avg() const { return m_avg; }
     // The grid's rows selected, in grid order.
@@ -67,6 +70,7 @@ private:
 
     SessionSelectController *m_parent = nullptr;
     QList<StudentMarkGrade> m_tableLeftArray;
+    QStringList m_unreadable;
     QList<SelectSessionType> m_sessionWeightArray;
     QList<SessionSelect> m_sessionSelectArray;
     QList<ConversionLetter> m_conversionLetterArray;

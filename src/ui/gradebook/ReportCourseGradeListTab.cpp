@@ -1,5 +1,7 @@
 #include "ReportCourseGradeListTab.h"
 
+#include "NothingWritten.h"
+
 #include "core/gradebook/GradebookBackupFile.h"
 #include "core/store/TovGradeSessionsXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
@@ -369,8 +371,14 @@ void ReportCourseGradeListTab::doExportDelete3()
                 return true;
             },
             &why, store);
-        if (!deleted)
-            alert(tr("The course grades could not be deleted."), why);
+        if (!deleted) {
+            // Nothing went, so the subjects stay chosen and listed: Delete again goes through
+            // once the disk answers.
+            alert(tr("The course grades could not be deleted."),
+                  NothingWritten::informativeText(why, tr("Nothing was deleted, and the subjects stay chosen: "
+                                                          "press Delete again once the disk or share answers.")));
+            return;
+        }
         backToList();
         return;
     }
@@ -428,7 +436,9 @@ void ReportCourseGradeListTab::import3PanelDidEnd(const QString &path)
     if (periodsChanged)
         periodsChanged();
     if (result == GradebookBackupFile::StoreResult::Failed)
-        alert(tr("The course grades could not be saved."), why);
+        alert(tr("The course grades could not be saved."),
+              NothingWritten::informativeText(why, tr("Nothing of the file was stored: import it again once the "
+                                                      "disk or share answers.")));
     else if (result == GradebookBackupFile::StoreResult::Done) {
         // Said where it went, as every other save says.
         const auto where = [](const char *fileName) {

@@ -151,6 +151,14 @@ void SessionSelectController::doPreview()
     }
     {
         CreateSubjectGradeReportController grade(this, this);
+        // The ticks stay, so that Preview reads the sessions again once the disk answers.
+        if (!grade.unreadable().isEmpty()) {
+            PollixAlert::show(this, QStringLiteral("Pollix"), tr("These sessions could not be read:"), {tr("OK")},
+                              PollixAlert::listed(grade.unreadable()) + QStringLiteral("\n\n") +
+                                  tr("No course grade was made: without them it would rate the students wrongly. "
+                                     "Press Preview again once the disk or share answers, or untick them."));
+            return;
+        }
         DialogHooks::runModal(&grade);
     }
     // The teacher ticks afresh for the next course grade.

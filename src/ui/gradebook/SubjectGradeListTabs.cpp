@@ -174,7 +174,7 @@ bool SubjectGradeListTabs::writeListRecord(int tab, int no, const std::function<
     if (no != 0 ? update(&why) : add(&why))
         return true;
     win->m_shouldClose = false;
-    win->alert(tab == 1 ? tr("The weight list could not be saved.") : tr("The letter scale could not be saved."), why);
+    win->saveFailed(tab == 1 ? tr("The weight list could not be saved.") : tr("The letter scale could not be saved."), why);
     return false;
 }
 

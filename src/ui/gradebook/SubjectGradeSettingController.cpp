@@ -1,6 +1,7 @@
 #include "SubjectGradeSettingController.h"
 
 #include "GradebookSettingsParent.h"
+#include "NothingWritten.h"
 #include "SubjectGradeListTabs.h"
 #include "SubjectGradeSettingInterface.h"
 
@@ -121,6 +122,12 @@ int SubjectGradeSettingController::ask(const QString &title, const QString &text
 void SubjectGradeSettingController::alert(const QString &text, const QString &why)
 {
     PollixAlert::show(this, kPollix, text, {tr("OK")}, why);
+}
+
+void SubjectGradeSettingController::saveFailed(const QString &text, const QString &why)
+{
+    alert(text, NothingWritten::informativeText(why, tr("Nothing was saved, and your changes stay in this window: "
+                                                        "press Save again once the disk or share answers.")));
 }
 
 void SubjectGradeSettingController::refuse(int code)
@@ -566,7 +573,7 @@ void SubjectGradeSettingController::doSave1()
     if (!ok) {
         // Nothing was written; the whole table is offered again at the next save.
         m_shouldClose = false;
-        alert(tr("The grading periods could not be saved."), why);
+        saveFailed(tr("The grading periods could not be saved."), why);
         return;
     }
     markClean(0);
@@ -706,7 +713,7 @@ void SubjectGradeSettingController::doSave4()
     m_lists->sessionWeightTableReNew();
     if (!ok) {
         m_shouldClose = false;
-        alert(tr("The session types could not be saved."), why);
+        saveFailed(tr("The session types could not be saved."), why);
         return;
     }
     markClean(3);

@@ -118,6 +118,8 @@ private:
     // which deletes nothing.
     int ask(const QString &title, const QString &text, const QStringList &buttons);
     void alert(const QString &text, const QString &why = {});
+    // A save of a tab that wrote nothing: its edits stay for a Save again.
+    void saveFailed(const QString &text, const QString &why);
     // Sets the pending code and shows its alert.
     void refuse(int code);
     bool gateOpen();

@@ -1,5 +1,6 @@
 #include "GradebookUiFixture.h"
 #include "support/RealAlerts.h"
+#include "support/TracedRun.h"
 
 #include "core/gradebook/GradebookBackupFile.h"
 #include "core/gradebook/ReportCardReport.h"
@@ -21,12 +22,17 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 // 7A Maths with Kim Lee: two quizzes run in class (Ann 8 and 9 of 10, Bo 6 and 7) and one
@@ -365,4 +371,83 @@ TEST_F(CourseGradeTabsTest, CourseGradesBelowZeroOrAbove100AreSavedToABackup)
     for (const CourseGradeDetail &d : read->grades.at(0).allGradeDetails())
         marks << d.mark();
     EXPECT_EQ(marks, (QList<float>{-99.9f, 150.0f, 87.5f}));
+}
+
+// The data folder stops answering (a share whose program died, a disk's input/output error) as
+// the teacher deletes a subject's course grades and imports a backup: each says the disk's reason
+// and the way on, deletes and stores nothing, and the subjects stay chosen; once the disk answers,
+// Delete and the import go through.
+TEST_F(CourseGradeTabsTest, ADeleteOrImportTheDiskDoesNotAnswerSaysTheDisksReasonAndGoesThroughAgain)
+{
+    const auto chooseSubject = [](ReportCourseGradeListTab *tab3) {
+        QTest::mouseClick(tab3->btnDelete3, Qt::LeftButton);
+        choose(tab3->cboGradingPeriod3, "Fall(2012-09-01~2013-01-31)");
+        // A run that counts the calls deletes it at the first Delete.
+        if (QTableWidgetItem *subject = tab3->tableSelectSubject3->item(0, 0))
+            subject->setCheckState(Qt::Checked);
+    };
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        storeFallGrade("7A", {{"S1", 87.5f}}, "B");
+        ReportController report;
+        auto *tab3 = report.findChild<ReportCourseGradeListTab *>("tab3");
+        report.tabView->setCurrentWidget(tab3);
+        report.show();
+        choose(tab3->cboGradingPeriod3, "Fall(2012-09-01~2013-01-31)");
+        QTest::mouseClick(tab3->btnSaveAs3, Qt::LeftButton);
+        tab3->tableSelectSubject3->item(0, 0)->setCheckState(Qt::Checked);
+        const QString backup = folder + "/fall.gbd";
+        answers.answerFile(backup);
+        QTest::mouseClick(tab3->btnExportDelete3, Qt::LeftButton);
+        chooseSubject(tab3);
+        QStringList told;
+        TracedRun::mark(folder, 1);
+        answers.answerAlert(0);
+        QTest::mouseClick(tab3->btnExportDelete3, Qt::LeftButton);
+        const QTableWidgetItem *subject = tab3->tableSelectSubject3->item(0, 0);
+        told << answers.alertTexts().last() << answers.alerts().last().informativeText
+             << QStringLiteral("%1 %2").arg(tab3->listMode() ? "list" : tab3->btnExportDelete3->text(),
+                                            subject && subject->checkState() == Qt::Checked ? "ticked" : "-");
+        QTest::mouseClick(tab3->btnCancel3, Qt::LeftButton);
+        answers.answerFile(backup);
+        answers.answerAlert(0);
+        QTest::mouseClick(tab3->btnImport3, Qt::LeftButton);
+        told << answers.alertTexts().value(answers.alertTexts().size() - 2) << answers.alertTexts().last()
+             << answers.alerts().last().informativeText;
+        TracedRun::mark(folder, 2);
+        chooseSubject(tab3);
+        answers.answerAlert(0);
+        QTest::mouseClick(tab3->btnExportDelete3, Qt::LeftButton);
+        told << QString::number(TovGradeSessionsXmlDatabase::sharedUI()->courseGradeList().size());
+        answers.answerFile(backup);
+        QTest::mouseClick(tab3->btnImport3, Qt::LeftButton);
+        told << answers.alertTexts().last();
+        TracedRun::tell(folder, told.join('\n').toUtf8());
+        return;
+    }
+    for (const char *error : {"ENOTCONN", "EIO"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
+        const TracedRun::Outcome run = TracedRun::failingBetweenMarks(
+            folder,
+            {folder + "/Data/" + TovGradeSessionsXmlDatabase::kFileName, folder + "/Data/" + TovPeriodXmlDatabase::kFileName},
+            {"openat", "newfstatat", "statx"}, error);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(TracedRun::injected(run.trace));
+        const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+        ASSERT_EQ(told.size(), 8) << told.join(" | ").toStdString();
+        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        EXPECT_EQ(told[0], "The course grades could not be deleted.");
+        EXPECT_TRUE(told[1].contains(reason) && told[1].endsWith("press Delete again once the disk or share answers."))
+            << told[1].toStdString();
+        EXPECT_EQ(told[2], "Delete ticked");
+        EXPECT_EQ(told[3], "Do you want to save the changes to contents?");
+        EXPECT_EQ(told[4], "The course grades could not be saved.");
+        EXPECT_TRUE(told[5].contains(reason) && told[5].endsWith("import it again once the disk or share answers."))
+            << told[5].toStdString();
+        EXPECT_FALSE(told[5].contains("there are no course grades")) << told[5].toStdString();
+        EXPECT_EQ(told[6], "0");
+        EXPECT_EQ(told[7], "Import was successful.");
+    }
 }

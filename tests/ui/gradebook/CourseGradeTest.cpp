@@ -50,15 +50,7 @@ protected:
     {
         GradebookUiFixture::SetUp();
         GradebookWindows::install();
-        exam("Exam 1", "2012-10-01T09:00:00", {{"S1", 8}, {"S2", 5}});
-        exam("Exam 2", "2012-11-05T09:00:00", {{"S1", 10}});
-        exam("Exam 8B", "2012-11-06T09:00:00", {{"S9", 10}}, "8B");
-        QuizEntity homework = header("Homework 1", "2012-10-15T00:00:00");
-        homework.setSessionType("Homework");
-        homework.setTotalMark("20");
-        homework.allStudents() << student("S1", "Ann", "Lee", "13") << student("S2", "Bo", "", "20");
-        EXPECT_TRUE(TovCourseGradeXmlDatabase().addQuizWithName(homework.name(), homework));
-
+        seedSessions();
         period.setNo(1);
         period.setTitle("Fall");
         period.setDateFrom("2012-09-01");
@@ -91,6 +83,19 @@ protected:
         GradebookUiFixture::TearDown();
     }
 
+    // The sessions of the period, in the folder the test works in (a traced child's too).
+    static void seedSessions()
+    {
+        exam("Exam 1", "2012-10-01T09:00:00", {{"S1", 8}, {"S2", 5}});
+
+        exam("Exam 2", "2012-11-05T09:00:00", {{"S1", 10}});
+        exam("Exam 8B", "2012-11-06T09:00:00", {{"S9", 10}}, "8B");
+        QuizEntity homework = header("Homework 1", "2012-10-15T00:00:00");
+        homework.setSessionType("Homework");
+        homework.setTotalMark("20");
+        homework.allStudents() << student("S1", "Ann", "Lee", "13") << student("S2", "Bo", "", "20");
+        EXPECT_TRUE(TovCourseGradeXmlDatabase().addQuizWithName(homework.name(), homework));
+    }
     static QuizEntity header(const QString &name, const QString &when, const QString &className = "7A")
     {
         QuizEntity quiz;
@@ -384,4 +389,37 @@ TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOff
         EXPECT_TRUE(w->btnPreview->isEnabled()) << row.folder;
         m_selection.reset();
     }
+}
+
+// A ticked session that cannot be read as the teacher presses Preview (here a file cut short; a
+// share gone away or a disk's error alike): a course grade without it would rate every student
+// wrongly, so none is shown or offered for saving; the alert names the session with the reason,
+// the ticks stay, and Preview once the file reads again makes the grade.
+TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgainReadsIt)
+{
+    QStringList opened;
+    DialogHooks::setModalResponder([&](QDialog *dialog) {
+        if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
+            opened << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
+        return 0;
+    });
+    SessionSelectController *w = selection();
+    w->show();
+    for (int r = 0; r < w->tableSession->rowCount(); ++r)
+        w->setTicked(r, true);
+    QString exam1;
+    for (const SessionSelect &s : w->sessionSelectArray())
+        if (s.session() == "Exam 1")
+            exam1 = s.filePath();
+    const QByteArray whole = readFile(exam1);
+    ASSERT_FALSE(whole.isEmpty());
+    writeFile(QDir(home()).relativeFilePath(exam1), whole.left(whole.size() / 2));
+    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be read:");
+    const QString told = answers.alerts().last().informativeText;
+    EXPECT_TRUE(told.startsWith("Exam 1: ") && told.contains("Press Preview again")) << told.toStdString();
+    writeFile(QDir(home()).relativeFilePath(exam1), whole);
+    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
 }

@@ -32,6 +32,11 @@ protected:
     void SetUp() override
     {
         PollixTest::SetUp();
+        seedNames();
+    }
+    // The classes, subject and teacher, in the folder the test works in (a traced child's too).
+    static void seedNames()
+    {
         TovClassXmlDatabase::sharedClassUI()->addClassWithName("7A");
         TovClassXmlDatabase::sharedClassUI()->addClassWithName("8B");
         SubjectEntity maths;

@@ -2,6 +2,7 @@
 #include "support/AnotherProgram.h"
 #include "support/GradebookSeeds.h"
 #include "support/RealAlerts.h"
+#include "support/TracedRun.h"
 
 #include "core/store/TovGradeLetterXmlDatabase.h"
 #include "core/store/TovPeriodXmlDatabase.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +23,11 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 struct RecordingParent : GradebookSettingsParent
@@ -873,5 +880,95 @@ TEST_F(SubjectGradeSettingTest, ATextTheFileGivesBackOtherwiseSavesAgainFromTheS
         EXPECT_FALSE(w.isChanged(row.tab)) << row.label;
         EXPECT_TRUE(readFile(files[row.tab]).contains(secondSaved[row.tab] + (row.tab == 3 ? own.toUtf8() : QByteArray())))
             << row.label;
+    }
+}
+
+// The disk stops answering as the teacher presses Save (a share whose program died, a disk's
+// input/output error) and answers again afterwards: each tab's alert gives the disk's reason and
+// Save again as the way on, never that another program changed the file (whose way on, closing
+// the window, loses the edits), and Save in the same window then stores them.
+TEST_F(SubjectGradeSettingTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgainStoresTheEdits)
+{
+    using W = SubjectGradeSettingController;
+    struct Row
+    {
+        int tab;
+        std::function<void(W &)> edit;
+        QPushButton *W::*save;
+        const char *refusal;
+        const char *file;
+        QByteArray saved;
+    };
+    const Row rows[] = {
+        {0,
+         [](W &w) {
+             QTest::mouseClick(w.btnAdd1, Qt::LeftButton);
+             editCell(w.table1, w.table1->rowCount() - 1, 0, "Spring");
+         },
+         &W::btnSave1, "The grading periods could not be saved.", TovPeriodXmlDatabase::kFileName, "<Name>Spring</Name>"},
+        {2,
+         [](W &w) {
+             clickRow(w.conversionListTable3, 1);
+             type(w.textConversionTitle3, "Ours");
+             QTest::keyClick(w.textConversionTitle3, Qt::Key_Return);
+         },
+         &W::btnSave3, "The letter scale could not be saved.", TovGradeLetterXmlDatabase::kFileName, "<Title>Ours</Title>"},
+        {3,
+         [](W &w) {
+             QTest::mouseClick(w.btnAdd4, Qt::LeftButton);
+             editCell(w.table4, w.table4->rowCount() - 1, 0, "Essay");
+         },
+         &W::btnSave4, "The session types could not be saved.", TovWeightAndSessionTypeXmlDatabase::kFileName,
+         "<SessionTypeName>Essay</SessionTypeName>"},
+    };
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        LetterGradeEntity scale = GradebookSeeds::twoLetterScale("Main");
+        ASSERT_GT(TovGradeLetterXmlDatabase::sharedUI()->addWithData(scale), 0);
+        QList<std::shared_ptr<W>> windows;
+        for (const Row &row : rows) {
+            windows << std::make_shared<W>(row.tab, &parent);
+            windows.last()->show();
+            row.edit(*windows.last());
+        }
+        QStringList told;
+        TracedRun::mark(folder, 1);
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QTest::mouseClick(windows[i].get()->*rows[i].save, Qt::LeftButton);
+            told << answers.alerts().value(i).text << answers.alerts().value(i).informativeText;
+        }
+        TracedRun::mark(folder, 2);
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QTest::mouseClick(windows[i].get()->*rows[i].save, Qt::LeftButton);
+            told << QStringLiteral("%1 %2 %3")
+                        .arg(windows[i]->isChanged(rows[i].tab) ? "unsaved" : "saved")
+                        .arg(readFile(folder + "/Data/" + rows[i].file).contains(rows[i].saved) ? "stored" : "absent")
+                        .arg(answers.alerts().size());
+        }
+        TracedRun::tell(folder, told.join('\n').toUtf8());
+        return;
+    }
+    for (const char *error : {"ENOTCONN", "EIO"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
+        QStringList files;
+        for (const Row &row : rows)
+            files << folder + "/Data/" + row.file;
+        const TracedRun::Outcome run =
+            TracedRun::failingBetweenMarks(folder, files, {"openat", "newfstatat", "statx"}, error);
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(TracedRun::injected(run.trace));
+        const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+        ASSERT_EQ(told.size(), 9) << told.join(" | ").toStdString();
+        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(told[2 * i], rows[i].refusal);
+            EXPECT_TRUE(told[2 * i + 1].contains(reason)) << told[2 * i + 1].toStdString();
+            EXPECT_TRUE(told[2 * i + 1].endsWith("press Save again once the disk or share answers.")) << told[2 * i + 1].toStdString();
+            EXPECT_FALSE(told[2 * i + 1].contains("another program")) << told[2 * i + 1].toStdString();
+            // Saved by the second click, with no alert of the first's kind.
+            EXPECT_EQ(told[6 + i], "saved stored 3") << rows[i].refusal;
+        }
     }
 }
