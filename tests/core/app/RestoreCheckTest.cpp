@@ -610,8 +610,8 @@ TEST_F(RestoreCheckTest, TheStartFinishesAChangeCutShortThenRemovesOnlyPollixsOw
             << rel.toStdString() << " in:\n" << log.lines().join('\n').toStdString();
     EXPECT_EQ(readFile(roster), "<Students>K1</Students>");
     EXPECT_EQ(readFile(klass), "<Students>K1</Students>");
-    EXPECT_EQ(QDir(home() + "Data").entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{"Lesson.tmp-deadbeef", "My plan.tmp-cafe1234", "Notes.xml.tmp-1a2b3c4d", "StudentRoster.xml"}));
+    EXPECT_EQ(QDir(home() + "Data").entryList(QDir::Files | QDir::Hidden, QDir::Name).join(", ").toStdString(),
+              "Lesson.tmp-deadbeef, My plan.tmp-cafe1234, Notes.xml.tmp-1a2b3c4d, StudentRoster.xml");
     for (const QString &rel : ours)
         EXPECT_FALSE(QFileInfo::exists(home() + rel)) << rel.toStdString();
     for (const QString &rel : theirs)
