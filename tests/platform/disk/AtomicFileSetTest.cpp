@@ -335,11 +335,7 @@ TEST(SideFiles, OnlyPollixsOwnNamesAreSideFilesEvenBesideTheLongestNames)
         EXPECT_FALSE(SideFiles::kindOf(other)) << other.toStdString();
     // Names a teacher may give files, some in the very shape of side files, which only a record of
     // Pollix's own (a journal an earlier Pollix wrote, which made no check) takes for its own.
-    const struct
-    {
-        const char *name;
-        bool earlierShape;
-    } names[] = {{"8C.xml.backup", false},         {"8C.xml.new", false},          {"8C.xml.new-1234567", false},
+    const struct { const char *name; bool earlierShape; } names[] = {{"8C.xml.backup", false},         {"8C.xml.new", false},          {"8C.xml.new-1234567", false},
                  {"8C.xml.new-ABCDEF12", false},   {"8C.xml.tmp-0123456789", false}, {".tmp-01234567", false},
                  {"8C.xml.older-01234567", false}, {"8C.xml.AbCdEf", false},       {"Notes.xml.tmp-1a2b3c4d", true},
                  {"Lesson.tmp-deadbeef", true},    {"My plan.tmp-cafe1234", true},  {"8C.xml.old-0123abcd", true}};
