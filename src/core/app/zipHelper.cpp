@@ -433,10 +433,13 @@ bool zipHelper::UnzipFile(const QString &archivePath, const QString &entryName, 
 // ---- Deleting ----
 
 namespace {
-// What earlier versions left of an interrupted write: "<file>.xml" and six letters.
+// What earlier versions left of an interrupted write of a data file: "<file>.xml" and six
+// letters, or its side file's name before side files carried a check (a copy of the data all the
+// same, which a delete of all records leaves nowhere).
 bool isOldTemporaryName(const QString &name)
 {
-    static const QRegularExpression re(QStringLiteral("^.+\\.xml\\.[A-Za-z]{6}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^.+\\.xml\\.([A-Za-z]{6}|(tmp|new|old)-[0-9a-f]{8})$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(name).hasMatch();
 }
 

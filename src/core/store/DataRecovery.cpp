@@ -476,7 +476,9 @@ LineEnd finishWorkLine(const WorkLine &line, const QString &data, const QStringL
     }
     const bool staging = kind == RecordFile::Kind::Folder && folderOf(path) == folderOf(data) &&
                          stagingName(data, QStringLiteral("restore|old")).match(name).hasMatch();
-    if (!staging && (kind != RecordFile::Kind::File || SideFiles::kindOf(name) != SideFiles::Kind::Part)) {
+    // The line notes the file as Pollix's: named as this Pollix or an earlier one names part files.
+    const bool part = SideFiles::kindOf(name, SideFiles::Naming::EarlierToo) == SideFiles::Kind::Part;
+    if (!staging && (kind != RecordFile::Kind::File || !part)) {
         *why = QStringLiteral("%1 is no part file of a backup").arg(path);
         return LineEnd::NotPollixs;
     }

@@ -228,6 +228,9 @@ Journal readJournal(const QString &path)
     else
         return refuse(QStringLiteral("it names no direction"));
     const QString base = QDir::cleanPath(QFileInfo(path).absolutePath());
+    // The journal is the note that its side files are Pollix's: named as this Pollix names them or,
+    // in a journal an earlier one left, as that one did.
+    constexpr SideFiles::Naming earlierToo = SideFiles::Naming::EarlierToo;
     for (qsizetype i = 2; i < lines.size() - 2; ++i) {
         const QList<QByteArray> fields = lines.at(i).split(' ');
         if (fields.size() != fieldCount)
@@ -243,8 +246,8 @@ Journal readJournal(const QString &path)
         }
         ChangeJournal::Step s{names[0], names[1], names[2], {}, {}};
         if (s.target.isEmpty() || (s.staged.isEmpty() && s.kept.isEmpty()) ||
-            (!s.staged.isEmpty() && !SideFiles::isBeside(s.staged, s.target, SideFiles::Kind::Staged)) ||
-            (!s.kept.isEmpty() && !SideFiles::isBeside(s.kept, s.target, SideFiles::Kind::Kept)))
+            (!s.staged.isEmpty() && !SideFiles::isBeside(s.staged, s.target, SideFiles::Kind::Staged, earlierToo)) ||
+            (!s.kept.isEmpty() && !SideFiles::isBeside(s.kept, s.target, SideFiles::Kind::Kept, earlierToo)))
             return refuse(QStringLiteral("line %1 names files that are not the side files of its target").arg(i + 1));
         if (journal.digests) {
             // A digest for each side file, and none without one.

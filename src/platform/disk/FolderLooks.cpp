@@ -33,8 +33,8 @@ const QString kColonLike = QStringLiteral("Names 2000-01-01T00:00:00.xml");
 const QString kNoColonLike = QStringLiteral("Names 2000-01-01T00-00-00.xml");
 
 // Removes what trials of the names likes left in folder when a kill ended them before their
-// removal: each regular file named as such a trial's that holds its own note. Anything else
-// named so stays.
+// removal: each regular file named as such a trial's (by this Pollix or an earlier one) that holds
+// its own note, which alone tells it for Pollix's. Anything else named so stays.
 void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
 {
     // The names are compared as the disk gives them, and only those named so are looked at more
@@ -53,7 +53,8 @@ void removeTrialsOf(const FolderHandle &folder, const QStringList &likes)
     }
     for (const QString &name : std::as_const(named)) {
         if (std::none_of(likes.cbegin(), likes.cend(), [&](const QString &like) {
-                return SideFiles::isBeside(folder.pathOf(name), folder.pathOf(like), SideFiles::Kind::Temporary);
+                return SideFiles::isBeside(folder.pathOf(name), folder.pathOf(like), SideFiles::Kind::Temporary,
+                                           SideFiles::Naming::EarlierToo);
             }))
             continue;
         // A regular file alone (never through a link), holding the note that names it.

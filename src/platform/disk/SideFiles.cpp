@@ -6,6 +6,7 @@
 #include "RecordFile.h"
 #include "platform/base/Uninterrupted.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -44,7 +45,7 @@ QLatin1String tagOf(SideFiles::Kind kind)
     return QLatin1String();
 }
 
-// "<file>.<tag>-<8 hex digits>", the file's name cut (at a whole character) where the whole would
+// "<file>.<tag>-", before the 8 hex digits, the file's name cut (at a whole character) where the whole would
 // pass the 255 bytes a file name may hold.
 QString sideStem(const QString &path, QLatin1String tag)
 {
@@ -55,6 +56,14 @@ QString sideStem(const QString &path, QLatin1String tag)
     while (name.size() > 1 && name.toUtf8().size() > room)
         name.chop(name.size() > 2 && name.back().isLowSurrogate() ? 2 : 1);
     return QStringLiteral("%1%2.%3-").arg(folder, name, tag);
+}
+
+// The last 4 of a side file name's 8 hex digits: made of the rest of its name (the file's name,
+// the kind and the 4 digits by chance), so that a start tells a name Pollix made from one a
+// teacher gave a file in the same shape.
+QString checkOf(QStringView named)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(named.toUtf8(), QCryptographicHash::Sha256).left(2).toHex());
 }
 
 constexpr int kInUse = -2;
@@ -95,6 +104,25 @@ const QRegularExpression &sideName()
                                        QRegularExpression::DotMatchesEverythingOption);
     return re;
 }
+
+// The kind a file name's shape tells, whoever gave it that name.
+std::optional<SideFiles::Kind> shapeOf(const QString &fileName)
+{
+    const QRegularExpressionMatch m = sideName().match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    for (const Tag &t : kTags)
+        if (m.capturedView(1) == t.text)
+            return t.kind;
+    return std::nullopt;
+}
+
+// Whether a name of a side file's shape carries the check only Pollix's own making gives it.
+bool madeByPollix(const QString &fileName)
+{
+    const QStringView name(fileName);
+    return name.right(4) == checkOf(name.chopped(4));
+}
 } // namespace
 
 namespace SideFiles {
@@ -120,10 +148,15 @@ QString freeName(const FolderHandle &folder, const std::function<QString(quint32
     return QString();
 }
 
+QString nameFor(const QString &target, Kind kind, quint32 chance)
+{
+    const QString made = sideStem(target, tagOf(kind)) + QStringLiteral("%1").arg(chance & 0xffffu, 4, 16, QLatin1Char('0'));
+    return made + checkOf(QStringView(made).mid(made.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
 QString nameBeside(const FolderHandle &folder, const QString &name, Kind kind, QString *why)
 {
-    const QString stem = sideStem(name, tagOf(kind));
-    return freeName(folder, [&](quint32 chance) { return stem + QStringLiteral("%1").arg(chance, 8, 16, QLatin1Char('0')); }, why);
+    return freeName(folder, [&](quint32 chance) { return nameFor(name, kind, chance); }, why);
 }
 
 QString nameBeside(const QString &path, Kind kind)
@@ -132,25 +165,20 @@ QString nameBeside(const QString &path, Kind kind)
     const FolderHandle folder = FolderHandle::openToReach(info.absolutePath(), true);
     if (const QString name = nameBeside(folder, info.fileName(), kind); !name.isEmpty())
         return info.absolutePath() + QLatin1Char('/') + name;
-    return sideStem(path, tagOf(kind)) + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    return nameFor(path, kind, QRandomGenerator::global()->generate());
 }
 
-std::optional<Kind> kindOf(const QString &fileName)
+std::optional<Kind> kindOf(const QString &fileName, Naming naming)
 {
-    const QRegularExpressionMatch m = sideName().match(fileName);
-    if (!m.hasMatch())
-        return std::nullopt;
-    for (const Tag &t : kTags)
-        if (m.capturedView(1) == t.text)
-            return t.kind;
-    return std::nullopt;
+    const std::optional<Kind> kind = shapeOf(fileName);
+    return kind && (naming == Naming::EarlierToo || madeByPollix(fileName)) ? kind : std::nullopt;
 }
 
-bool isBeside(const QString &path, const QString &target, Kind kind)
+bool isBeside(const QString &path, const QString &target, Kind kind, Naming naming)
 {
     const QString prefix = sideStem(target, tagOf(kind));
     return path.size() == prefix.size() + 8 && path.startsWith(prefix) &&
-           kindOf(QFileInfo(path).fileName()) == kind;
+           kindOf(QFileInfo(path).fileName(), naming) == kind;
 }
 
 std::optional<QString> targetIn(const FolderHandle &folder, const QString &sideName)
@@ -193,7 +221,9 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
             return;
         }
         for (const FolderHandle::Name &e : *list) {
-            const std::optional<Kind> kind = kindOf(e.name);
+            // Looked at by its shape first: one named so that Pollix did not make is said, once,
+            // as the file left that a start might have been taken to remove.
+            const std::optional<Kind> kind = shapeOf(e.name);
             const bool asked = kind && kinds.contains(*kind);
             // Told by its name and the listing first: a data folder holds thousands of files, and
             // each look at one is a round trip on a network share. Only a side file asked for is
@@ -223,8 +253,13 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
                     continue;
                 }
             }
-            if (what == RecordFile::Kind::File && asked && !kept.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+            if (what != RecordFile::Kind::File || !asked || kept.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+                continue;
+            if (madeByPollix(e.name))
                 out << Found{at, e.name, st, *kind};
+            else
+                PollixLog(QStringLiteral("Left %1: it is named like a file Pollix writes while it saves, but Pollix did not make it")
+                              .arg(at->pathOf(e.name)));
         }
     };
     // The caller's folder, not owned here.

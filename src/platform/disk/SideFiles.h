@@ -15,7 +15,10 @@ class FolderHandle;
 // The names of the files Pollix makes beside a file while it replaces it, all made here, so that
 // what an interrupted write left behind can be told apart from every file a teacher made: a side
 // file is named "<file>.<kind>-<8 lowercase hex digits>" (the file's name cut short, at a whole
-// character, where the whole would pass the 255 bytes of a file name), and nothing else is one.
+// character, where the whole would pass the 255 bytes of a file name), 4 of the digits by chance
+// and 4 a check of the rest of the name, and nothing else is one: a teacher's file named in that
+// shape (or one an earlier Pollix, which made no check, left) fails the check 65,535 times in
+// 65,536.
 namespace SideFiles {
 
 enum class Kind {
@@ -33,15 +36,23 @@ constexpr int kMostNameTries = 64;
 // first look that fails ("cannot look for a free file name in the folder ...", with the disk's
 // reason): an error is no answer, neither free nor taken.
 QString freeName(const FolderHandle &folder, const std::function<QString(quint32 chance)> &nameFor, QString *why = nullptr);
+// The side file name of kind for target (a path or a file name) that the number chance (its low
+// 16 bits) makes, wherever it is made or looked for.
+QString nameFor(const QString &target, Kind kind, quint32 chance);
 // A side file name of kind for the file name in folder that no file has yet (freeName).
 QString nameBeside(const FolderHandle &folder, const QString &name, Kind kind, QString *why = nullptr);
 // The same beside path, its folder reached by its path; where the search fails, a name made by
 // chance without a look, whose making (never over another file) then fails and says so.
 QString nameBeside(const QString &path, Kind kind);
-// The kind of side file a file name is, if it is one.
-std::optional<Kind> kindOf(const QString &fileName);
+// Whose making a name is taken for: this Pollix's (with its check), or also an earlier one's, which
+// named side files in the same shape without a check. Earlier ones' only where a record of
+// Pollix's own (a journal, a note of the very file made) names the file, never by a name alone.
+enum class Naming { Checked, EarlierToo };
+// The kind of side file a file name is, if it is one: of the shape, with the check that Pollix's
+// making gives it unless naming takes earlier ones' too.
+std::optional<Kind> kindOf(const QString &fileName, Naming naming = Naming::Checked);
 // Whether path is a side file of kind made for target.
-bool isBeside(const QString &path, const QString &target, Kind kind);
+bool isBeside(const QString &path, const QString &target, Kind kind, Naming naming = Naming::Checked);
 // The name of the file in folder that the side file sideName was made for (its own name cut
 // short where the whole would not fit); none where no such file is there.
 std::optional<QString> targetIn(const FolderHandle &folder, const QString &sideName);
@@ -65,7 +76,8 @@ struct Found
 QStringList removeIn(const FolderHandle &folder, const QList<Kind> &kinds, bool recursive, const QStringList &keep = {});
 // The side files removeIn would remove, none removed: each folder listed once, so that the work
 // that looks at them first (ChangeJournal::cutShortWithoutJournal) and remove() share the one
-// listing of a data folder of thousands of sessions.
+// listing of a data folder of thousands of sessions. A plain file of a kind asked for that is named
+// in a side file's shape but fails its check is named in the log as left.
 QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool recursive, const QStringList &keep = {});
 // Removes what listIn found, as removeIn does; the paths removed.
 QStringList remove(const QList<Found> &found);

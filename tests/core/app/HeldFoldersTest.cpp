@@ -2,6 +2,7 @@
 // elsewhere at the moment it matters leads no change there; an archive is reported saved only
 // when its name leads to the very file written; and a delete names what it left.
 #include "HeldFolders.h"
+#include "platform/disk/SideFiles.h"
 #include "support/TracedRun.h"
 
 using namespace HeldFolders;
@@ -167,16 +168,18 @@ TEST_F(HeldFoldersTest, AFolderLinkedBeforeTheStartIsFollowedByEveryChangeAndOne
         {"a change of two files cut short, finished as Pollix starts", "Classes",
          [](const QString &, QString *why) { return DataRecovery::run(why); }, {{"8C.xml", "finished"}}, true,
          [](const QString &root, const QString &moved) {
-             put(moved + "/8C.xml.new-0a0b0c0d", classFile("finished"));
-             ASSERT_EQ(::link(QFile::encodeName(moved + "/8C.xml").constData(),
-                              QFile::encodeName(moved + "/8C.xml.old-0a0b0c0d").constData()),
-                       0);
+             const QString staged = SideFiles::nameFor("8C.xml", SideFiles::Kind::Staged, 0x0a0b);
+             const QString kept = SideFiles::nameFor("8C.xml", SideFiles::Kind::Kept, 0x0a0b);
+             put(moved + "/" + staged, classFile("finished"));
+             ASSERT_EQ(::link(QFile::encodeName(moved + "/8C.xml").constData(), QFile::encodeName(moved + "/" + kept).constData()), 0);
              put(root + "/Data/.change-0a0b0c0d.journal",
-                 "Pollix change journal 1\nforward\nClasses/8C.xml Classes/8C.xml.new-0a0b0c0d Classes/8C.xml.old-0a0b0c0d\nend\n");
+                 ("Pollix change journal 1\nforward\nClasses/8C.xml Classes/" + staged + " Classes/" + kept + "\nend\n").toUtf8());
          }},
         {"what a save cut short left, removed as Pollix starts", "Quiz",
          [](const QString &, QString *why) { return DataRecovery::run(why); }, {{"Monday.xml", "<ID>m</ID>"}}, true,
-         [](const QString &, const QString &moved) { put(moved + "/Monday.xml.tmp-0a0b0c0d", "half a save"); }},
+         [](const QString &, const QString &moved) {
+             put(SideFiles::nameFor(moved + "/Monday.xml", SideFiles::Kind::Temporary, 0x0a0b), "half a save");
+         }},
     };
     enum class Linked { BeforeTheStart, InTheFoldersPlaceLater, PointedElsewhereLater };
     for (const auto &row : rows) {
@@ -233,7 +236,7 @@ TEST_F(HeldFoldersTest, ALineOfUnfinishedWorkNamingAPartFileOutsideTheFolderRemo
 {
     QTemporaryDir outsideDir;
     const QString outside = QFileInfo(outsideDir.path()).canonicalFilePath();
-    const QString part = outside + "/marks.zip.part-12345678";
+    const QString part = SideFiles::nameFor(outside + "/marks.zip", SideFiles::Kind::Part, 0x5678);
     put(part, "the teacher's file");
     put(home() + "Data/UserList.xml", DataFiles::accounts());
     struct stat st{};

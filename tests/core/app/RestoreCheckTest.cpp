@@ -9,8 +9,10 @@
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderSwap.h"
 #include "platform/disk/LeftAlone.h"
+#include "platform/disk/SideFiles.h"
 #include "platform/base/ProcessStart.h"
 #include "support/KilledRuns.h"
+#include "support/LogLines.h"
 #include "support/PollixTest.h"
 #include "support/ZipFixture.h"
 
@@ -407,7 +409,7 @@ TEST_F(RestoreCheckTest, LeftoversOfInterruptedWorkGoButNothingElse)
     // process gone now (its number, and when it started, as the record says).
     const QString staging = FolderSwap::makeSibling(home() + "Data", "restore");
     ASSERT_FALSE(staging.isEmpty());
-    const QString part = QFileInfo(home()).canonicalFilePath() + "/backup.zip.part-0badc0de";
+    const QString part = QFileInfo(home()).canonicalFilePath() + "/" + SideFiles::nameFor("backup.zip", SideFiles::Kind::Part, 0xc0de);
     for (const QString &made : {staging, part})
         DataRecovery::noteStarted(made);
     writeFile(QFileInfo(staging).fileName() + "/Quiz/x.xml", session("x"));
@@ -425,8 +427,8 @@ TEST_F(RestoreCheckTest, LeftoversOfInterruptedWorkGoButNothingElse)
     writeFile("Data.restore-mine/keep.xml", "<a/>");
     writeFile("Data restore-a1B2c3/keep.xml", "<a/>");
     // Another running process's part file (process 1, as it started), and one never noted.
-    const QString others = zipPath("other.zip.part-0000beef");
-    const QString unnoted = zipPath("mine.zip.part-12345678");
+    const QString others = zipPath(SideFiles::nameFor("other.zip", SideFiles::Kind::Part, 0xbeef));
+    const QString unnoted = zipPath(SideFiles::nameFor("mine.zip", SideFiles::Kind::Part, 0x5678));
     for (const QString &p : {others, unnoted}) {
         QFile f(p);
         f.open(QIODevice::WriteOnly);
@@ -585,19 +587,31 @@ TEST_F(RestoreCheckTest, TheStartFinishesAChangeCutShortThenRemovesOnlyPollixsOw
                                               "StudentRoster.xml StudentRoster.xml.new-0000000a StudentRoster.xml.old-0000000e\n"
                                               "Classes/8C.xml Classes/8C.xml.new-0000000b Classes/8C.xml.old-0000000c\n"
                                               "end\n");
-    // Interrupted single writes, where Pollix writes.
-    const QStringList ours{"config.xml.tmp-0badf00d", "Data/Quiz/Week 1.xml.tmp-12345678", "Help/manual.pdf.tmp-00000001"};
-    // What the teacher keeps in the application folder, some of it named alike.
-    const QStringList theirs{"Data/Quiz/Week 1.xml.bak", "Data/Classes/8C.xml.new", "Mine/report.xml.tmp-12345678",
-                             "Data/Classes/8C.xml.new-XYZ"};
+    // Interrupted single writes, where Pollix writes, one beside each of the teacher's lookalikes.
+    const auto ofPollix = [](const QString &target) { return SideFiles::nameFor(target, SideFiles::Kind::Temporary, 0xf00d); };
+    const QStringList ours{ofPollix("config.xml"), ofPollix("Data/Quiz/Week 1.xml"), ofPollix("Help/manual.pdf"),
+                           ofPollix("Data/Notes.xml"), ofPollix("Data/Lesson"), ofPollix("Data/My plan")};
+    // What the teacher keeps in the application folder, some of it named alike; those in the
+    // shape of Pollix's side files, in folders a start tidies, are named in the log as left.
+    const QStringList lookalikes{"Data/Notes.xml.tmp-1a2b3c4d", "Data/Lesson.tmp-deadbeef", "Data/My plan.tmp-cafe1234"};
+    const QStringList theirs = QStringList{"Data/Quiz/Week 1.xml.bak", "Data/Classes/8C.xml.new", "Mine/" + ofPollix("report.xml"),
+                                           "Data/Classes/8C.xml.new-XYZ"} + lookalikes;
     for (const QString &rel : ours + theirs)
         writeFile(rel, "x");
 
     QString why;
+    LogLines log;
     ASSERT_TRUE(DataRecovery::run(&why)) << why.toStdString();
+    for (const QString &rel : ours)
+        EXPECT_EQ(log.containing("Removed " + home() + rel + ", left by an interrupted write").size(), 1) << rel.toStdString();
+    for (const QString &rel : lookalikes)
+        EXPECT_EQ(log.containing("Left " + home() + rel + ": it is named like a file Pollix writes while it saves, but Pollix "
+                                                          "did not make it").size(), 1)
+            << rel.toStdString() << " in:\n" << log.lines().join('\n').toStdString();
     EXPECT_EQ(readFile(roster), "<Students>K1</Students>");
     EXPECT_EQ(readFile(klass), "<Students>K1</Students>");
-    EXPECT_EQ(QDir(home() + "Data").entryList(QDir::Files | QDir::Hidden), QStringList{"StudentRoster.xml"});
+    EXPECT_EQ(QDir(home() + "Data").entryList(QDir::Files | QDir::Hidden, QDir::Name).join(", ").toStdString(),
+              "Lesson.tmp-deadbeef, My plan.tmp-cafe1234, Notes.xml.tmp-1a2b3c4d, StudentRoster.xml");
     for (const QString &rel : ours)
         EXPECT_FALSE(QFileInfo::exists(home() + rel)) << rel.toStdString();
     for (const QString &rel : theirs)

@@ -52,8 +52,8 @@ protected:
         int n = 0;
         for (auto it = kOld.begin(); it != kOld.end(); ++it, ++n) {
             put(data + it.key(), it.value());
-            const QString staged = QStringLiteral("%1.new-0000000%2").arg(it.key()).arg(n);
-            const QString kept = QStringLiteral("%1.old-0000000%2").arg(it.key()).arg(n);
+            const QString staged = SideFiles::nameFor(it.key(), SideFiles::Kind::Staged, quint32(n));
+            const QString kept = SideFiles::nameFor(it.key(), SideFiles::Kind::Kept, quint32(n));
             put(data + staged, kNew.value(it.key()));
             ASSERT_EQ(::link(QFile::encodeName(data + it.key()).constData(), QFile::encodeName(data + kept).constData()), 0);
             journal += (it.key() + " " + staged + " " + kept + "\n").toUtf8();
@@ -117,7 +117,8 @@ TEST_F(DataRecoveryTest, AStartKilledAsItClearsAwayAFinishedChangeLeavesEveryFil
             changeCutShort(folder);
             // The first file's names exchanged: its side file of new bytes holds its old ones.
             const QByteArray klass = QFile::encodeName(folder + "/Data/Classes/8C.xml");
-            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(folder + "/Data/Classes/8C.xml.new-00000000").constData(),
+            const QString staged = SideFiles::nameFor(folder + "/Data/Classes/8C.xml", SideFiles::Kind::Staged, 0);
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(staged).constData(),
                                   AT_FDCWD, klass.constData(), RENAME_EXCHANGE),
                       0);
         },
@@ -237,14 +238,16 @@ TEST_F(DataRecoveryTest, AChangeLeftAsItIsHoldsBackNoSaveAndKeepsItsFilesAfterIt
 TEST_F(DataRecoveryTest, AHelpFolderMadeALinkLeadsTheStartToNoFileWhereItPoints)
 {
     QTemporaryDir outside;
-    const QString lookalike = outside.filePath("guide.pdf.tmp-0123abcd");
+    const QString lookalike = SideFiles::nameFor(outside.filePath("guide.pdf"), SideFiles::Kind::Temporary, 0xabcd);
     put(lookalike, "another program's");
-    put(home() + "Data/Subjects.xml.tmp-89abcdef", "left by a kill");
-    put(home() + "Subjects.xml.tmp-89abcdef", "left by a kill");
+    const QString inData = SideFiles::nameFor(home() + "Data/Subjects.xml", SideFiles::Kind::Temporary, 0xcdef);
+    const QString inRoot = SideFiles::nameFor(home() + "Subjects.xml", SideFiles::Kind::Temporary, 0xcdef);
+    put(inData, "left by a kill");
+    put(inRoot, "left by a kill");
     ASSERT_TRUE(QFile::link(outside.path(), home() + "Help"));
     QString why;
     DataRecovery::run(&why);
     EXPECT_TRUE(QFileInfo::exists(lookalike)) << why.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(home() + "Data/Subjects.xml.tmp-89abcdef"));
-    EXPECT_FALSE(QFileInfo::exists(home() + "Subjects.xml.tmp-89abcdef"));
+    EXPECT_FALSE(QFileInfo::exists(inData));
+    EXPECT_FALSE(QFileInfo::exists(inRoot));
 }

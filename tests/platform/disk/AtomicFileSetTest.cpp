@@ -326,12 +326,23 @@ TEST(SideFiles, OnlyPollixsOwnNamesAreSideFilesEvenBesideTheLongestNames)
     EXPECT_TRUE(SideFiles::isBeside(staged, target, SideFiles::Kind::Staged));
     EXPECT_FALSE(SideFiles::isBeside(staged, target, SideFiles::Kind::Kept));
     EXPECT_FALSE(SideFiles::isBeside(staged, "/data/Classes/8", SideFiles::Kind::Staged));
-    EXPECT_EQ(SideFiles::kindOf("8C.xml.old-0123abcd"), SideFiles::Kind::Kept);
-    EXPECT_EQ(SideFiles::kindOf("b.zip.part-ffffffff"), SideFiles::Kind::Part);
-    // Names a teacher may give files.
-    for (const char *name : {"8C.xml.backup", "8C.xml.new", "8C.xml.new-1234567", "8C.xml.new-ABCDEF12",
-                             "8C.xml.tmp-0123456789", ".tmp-01234567", "8C.xml.older-01234567", "8C.xml.AbCdEf"})
-        EXPECT_FALSE(SideFiles::kindOf(name)) << name;
+    EXPECT_EQ(SideFiles::kindOf(SideFiles::nameFor("8C.xml", SideFiles::Kind::Kept, 0x0123)), SideFiles::Kind::Kept);
+    EXPECT_EQ(SideFiles::kindOf(SideFiles::nameFor("b.zip", SideFiles::Kind::Part, 0xffffffff)), SideFiles::Kind::Part);
+    // Its check is of the whole rest of its name: another file's, another kind's, other digits by chance.
+    const QString kept = SideFiles::nameFor("8C.xml", SideFiles::Kind::Kept, 0x0123);
+    for (const QString &other :
+         {QString(kept).replace("8C", "9A"), QString(kept).replace(".old-", ".new-"), QString(kept).replace("-0123", "-0124")})
+        EXPECT_FALSE(SideFiles::kindOf(other)) << other.toStdString();
+    // Names a teacher may give files, some in the very shape of side files, which only a record of
+    // Pollix's own (a journal an earlier Pollix wrote, which made no check) takes for its own.
+    const struct { const char *name; bool earlierShape; } names[] = {{"8C.xml.backup", false},         {"8C.xml.new", false},          {"8C.xml.new-1234567", false},
+                 {"8C.xml.new-ABCDEF12", false},   {"8C.xml.tmp-0123456789", false}, {".tmp-01234567", false},
+                 {"8C.xml.older-01234567", false}, {"8C.xml.AbCdEf", false},       {"Notes.xml.tmp-1a2b3c4d", true},
+                 {"Lesson.tmp-deadbeef", true},    {"My plan.tmp-cafe1234", true},  {"8C.xml.old-0123abcd", true}};
+    for (const auto &n : names) {
+        EXPECT_FALSE(SideFiles::kindOf(n.name)) << n.name;
+        EXPECT_EQ(SideFiles::kindOf(n.name, SideFiles::Naming::EarlierToo).has_value(), n.earlierShape) << n.name;
+    }
 
     // A name near the longest a file may have still gets side files that can be made.
     QTemporaryDir dir;

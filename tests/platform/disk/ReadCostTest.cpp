@@ -78,7 +78,8 @@ TEST(ReadCost, TheStartsTidyingLooksAtNoSessionFile)
     QTemporaryDir dir;
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     fillWithSessions(folder + "/Data/Quiz", kSessions);
-    for (const char *side : {"/Data/Quiz/Session 3.xml.tmp-0123abcd", "/Data/Classes/8C.xml.new-89abcdef"}) {
+    for (const QString &side : {"/Data/Quiz/" + SideFiles::nameFor("Session 3.xml", SideFiles::Kind::Temporary, 0x0123),
+                                "/Data/Classes/" + SideFiles::nameFor("8C.xml", SideFiles::Kind::Staged, 0x89ab)}) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + side).absolutePath()));
         QFile file(folder + side);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -175,7 +176,8 @@ TEST(ReadCost, SavesReadTheJournalFolderOnlyWhenItChangedAndSeeAJournalAnotherPr
     {
         QFile journal(folder + "/journal-being-written");
         ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-        journal.write("Pollix change journal 1\nforward\nClasses/8C.xml Classes/8C.xml.new-00000001 -\nend\n");
+        journal.write("Pollix change journal 1\nforward\nClasses/8C.xml Classes/" +
+                      SideFiles::nameFor("8C.xml", SideFiles::Kind::Staged, 1).toUtf8() + " -\nend\n");
     }
     ASSERT_TRUE(QFile::rename(folder + "/journal-being-written", folder + "/.change-00000001.journal"));
     QString held;

@@ -13,6 +13,7 @@
 #include "core/store/TovUserListXmlDatabase.h"
 #include "platform/disk/FolderSwap.h"
 #include "platform/disk/RecordFile.h"
+#include "platform/disk/SideFiles.h"
 #include "platform/disk/FolderWork.h"
 #include "DataManagementFixture.h"
 #include "support/DialogAnswers.h"
@@ -384,7 +385,8 @@ TEST_F(DataManagementTest, DeleteAllLeavesNoCopyOfAStudentAnywhereInTheApplicati
     writeFile("Data/Classes/Class A.xml", "<ClassRoom><Students>" + student + "</Students></ClassRoom>");
     // What kills in the middle of writes left: of this version, of earlier ones, of a restore.
     const QString staging = QFileInfo(restoreLeftUnfinished()).fileName();
-    for (const QString &copy : QStringList{"Data/Classes/Class A.xml.new-0a1b2c3d", "Data/Classes/Class A.xml.old-00c0ffee",
+    for (const QString &copy : QStringList{"Data/Classes/" + SideFiles::nameFor("Class A.xml", SideFiles::Kind::Staged, 0x0a1b),
+                                "Data/Classes/" + SideFiles::nameFor("Class A.xml", SideFiles::Kind::Kept, 0xc0ff),
                                 "Data/StudentRoster.xml.tmp-12345678", "Data/Classes/Class A.xml.QxWvEr",
                                 staging + "/Classes/Class A.xml"})
         writeFile(copy, student);

@@ -3,6 +3,7 @@
 // no file tried.
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/InstanceLock.h"
+#include "platform/disk/SideFiles.h"
 #include "support/DialogAnswers.h"
 #include "support/KilledRuns.h"
 #include "support/OrdinaryUser.h"
@@ -174,7 +175,9 @@ TEST(StartFolders, ATrialFileLeftByAStartKilledAtThatMomentIsRemovedByTheNextSta
         EXPECT_TRUE(StartRecovery::checkFolders(child + "/stick/Pollix"));
         return;
     }
-    const QString teachers = "Pollix.tmp-0a0b0c0d", copy = "Pollix.tmp-0f0f0f0f";
+    // Both named as trial files are: only the note tells them from one.
+    const QString teachers = SideFiles::nameFor("Pollix", SideFiles::Kind::Temporary, 0x0a0b);
+    const QString copy = SideFiles::nameFor("Pollix", SideFiles::Kind::Temporary, 0x0f0f);
     for (const bool unnamedFiles : {true, false}) {
         for (const char *call : {"fsync", "unlinkat"}) {
             const std::string label = std::string(unnamedFiles ? "unnamed files" : "no unnamed files") + ", killed at " + call;

@@ -1,6 +1,7 @@
 // What a start costs over a data folder of many sessions: each folder of sessions is listed once
 // up to the first window, and that one listing still serves what the start looks for there (the
 // side files interrupted writes left, and a change cut short without its journal).
+#include "platform/disk/SideFiles.h"
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/TracedRun.h"
@@ -70,14 +71,18 @@ TEST_F(StartListingsTest, AStartListsTheSessionsAndThePointsOnlyFolderOnceUpToIt
                  "<Session><ID>" + QByteArray::number(i) + "</ID></Session>");
     makeFile(folder + "/Data/CourseGrade/Lab 2012-03-23T14:07:09.xml", "<Session><ID>lab</ID></Session>");
     // What interrupted writes left there, which the start removes from that one listing.
-    makeFile(folder + "/Data/Quiz/Session 3 2012-03-23T14:07:09.xml.tmp-0123abcd");
-    makeFile(folder + "/Data/CourseGrade/Lab 2012-03-23T14:07:09.xml.new-89abcdef");
+    const QString temporary =
+        SideFiles::nameFor(folder + "/Data/Quiz/Session 3 2012-03-23T14:07:09.xml", SideFiles::Kind::Temporary, 0x0123);
+    const QString staged =
+        SideFiles::nameFor(folder + "/Data/CourseGrade/Lab 2012-03-23T14:07:09.xml", SideFiles::Kind::Staged, 0x89ab);
+    makeFile(temporary);
+    makeFile(staged);
     const TracedRun::Outcome run = TracedRun::runCurrentTest(folder, {"-y", "-e", "trace=getdents64"}, true);
     ASSERT_TRUE(run.passed) << run.output.toStdString();
     for (const char *below : {"/Data/Quiz", "/Data/CourseGrade"})
         EXPECT_EQ(listingsOf(run.trace, folder + below), 1) << below;
-    EXPECT_FALSE(QFileInfo::exists(folder + "/Data/Quiz/Session 3 2012-03-23T14:07:09.xml.tmp-0123abcd"));
-    EXPECT_FALSE(QFileInfo::exists(folder + "/Data/CourseGrade/Lab 2012-03-23T14:07:09.xml.new-89abcdef"));
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
 // A look at a file of the data that fails (another program removed it between the folder's

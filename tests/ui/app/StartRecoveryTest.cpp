@@ -9,6 +9,7 @@
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderMark.h"
 #include "platform/disk/FolderWork.h"
+#include "platform/disk/SideFiles.h"
 #include "support/DialogAnswers.h"
 #include "support/KilledRuns.h"
 #include "support/LogLines.h"
@@ -383,11 +384,11 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
     writeTree(root + "Data", {{".change-0000beef.journal", "a file of another program's"}});
     // Lines of an earlier version (no file noted) and of none (no plain path): they stay, and so
     // does the record, unchanged, start after start.
-    writeTree(root, {{"Backup.zip.part-0000abcd", "half a backup"},
-                     {".unfinished-work", "4242\t" + root.toUtf8() + "Backup.zip.part-0000abcd\n4243\tnot/a/plain/path\n"}});
+    const QString part = SideFiles::nameFor("Backup.zip", SideFiles::Kind::Part, 0xabcd);
+    writeTree(root, {{part, "half a backup"}, {".unfinished-work", "4242\t" + (root + part).toUtf8() + "\n4243\tnot/a/plain/path\n"}});
     const QStringList named{root + "Data.restore-aBc123 beside the data folder is left as it is",
                             root + "Data/.change-0000beef.journal is no journal Pollix wrote",
-                            root + "Backup.zip.part-0000abcd was noted by an earlier version",
+                            root + part + " was noted by an earlier version",
                             "not/a/plain/path is no plain path"};
     const auto start = [&] {
         DialogAnswers answers;
@@ -409,7 +410,7 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
         EXPECT_EQ(log.containing("The start left as it is what Pollix did not make").size(), 1) << "the log names it all the same";
     }
     EXPECT_EQ(filesBelow(root + "Data.restore-aBc123"), kRestored);
-    EXPECT_TRUE(QFileInfo::exists(root + "Backup.zip.part-0000abcd"));
+    EXPECT_TRUE(QFileInfo::exists(root + part));
 
     // Something new, and something changed since, are told; the rest is not told again.
     writeTree(root + "Data.restore-dEf456", kOld);
@@ -419,7 +420,7 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
     const QString said = told.first().informativeText;
     EXPECT_TRUE(said.contains(root + "Data.restore-dEf456 beside")) << said.toStdString();
     EXPECT_TRUE(said.contains(root + "Data/.change-0000beef.journal")) << said.toStdString();
-    EXPECT_FALSE(said.contains("aBc123") || said.contains("part-0000abcd") || said.contains("not/a/plain")) << said.toStdString();
+    EXPECT_FALSE(said.contains("aBc123") || said.contains(part) || said.contains("not/a/plain")) << said.toStdString();
     // Gone and back (moved out by the teacher, then put back) is new again.
     ASSERT_TRUE(QDir(root).rename("Data.restore-dEf456", "../moved-out"));
     EXPECT_TRUE(start().isEmpty());
@@ -430,11 +431,13 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
 
     // A change of several files cut short, which the start cannot finish: its folder may not be
     // written.
-    writeTree(root + "Data/Classes", {{"8C.xml", "<ClassRoom>old 8C</ClassRoom>"}, {"8C.xml.new-00000001", "<ClassRoom>new 8C</ClassRoom>"}});
+    const QString staged = SideFiles::nameFor("8C.xml", SideFiles::Kind::Staged, 1);
+    const QString kept = SideFiles::nameFor("8C.xml", SideFiles::Kind::Kept, 1);
+    writeTree(root + "Data/Classes", {{"8C.xml", "<ClassRoom>old 8C</ClassRoom>"}, {staged, "<ClassRoom>new 8C</ClassRoom>"}});
     ASSERT_EQ(::link(QFile::encodeName(root + "Data/Classes/8C.xml").constData(),
-                     QFile::encodeName(root + "Data/Classes/8C.xml.old-00000001").constData()), 0);
-    writeTree(root + "Data", {{".change-00000001.journal", "Pollix change journal 1\nforward\nClasses/8C.xml Classes/8C.xml.new-00000001 "
-                                                           "Classes/8C.xml.old-00000001\nend\n"}});
+                     QFile::encodeName(root + "Data/Classes/" + kept).constData()), 0);
+    const QString journal = "Pollix change journal 1\nforward\nClasses/8C.xml Classes/" + staged + " Classes/" + kept + "\nend\n";
+    writeTree(root + "Data", {{".change-00000001.journal", journal.toUtf8()}});
     ASSERT_EQ(::chmod(QFile::encodeName(root + "Data/Classes").constData(), 0555), 0);
     for (int again = 0; again < 2; ++again) {
         told = start();
@@ -457,14 +460,17 @@ TEST_F(StartRecoveryTest, AChangeWhoseNewFileWentMissingIsPutBackWholeAndItsAler
     const QString root = home();
     const QByteArray oldRoster = "<Students>old</Students>", newRoster = "<Students>S1</Students>";
     const QByteArray oldClass = "<ClassRoom>old 8C</ClassRoom>", newClass = "<ClassRoom>S1</ClassRoom>";
-    writeTree(root + "Data", {{"StudentRoster.xml", newRoster}, {"StudentRoster.xml.old-00000001", oldRoster}});
-    writeTree(root + "Data/Classes", {{"8C.xml", oldClass}, {"8C.xml.old-00000002", oldClass}});
+    const QString rosterKept = SideFiles::nameFor("StudentRoster.xml", SideFiles::Kind::Kept, 1);
+    const QString rosterStaged = SideFiles::nameFor("StudentRoster.xml", SideFiles::Kind::Staged, 4);
+    const QString classKept = SideFiles::nameFor("8C.xml", SideFiles::Kind::Kept, 2);
+    const QString classStaged = SideFiles::nameFor("8C.xml", SideFiles::Kind::Staged, 5);
+    writeTree(root + "Data", {{"StudentRoster.xml", newRoster}, {rosterKept, oldRoster}});
+    writeTree(root + "Data/Classes", {{"8C.xml", oldClass}, {classKept, oldClass}});
     writeTree(root + "Data", {{".change-00000003.journal",
-                               "Pollix change journal 2\nforward\n"
-                               "StudentRoster.xml StudentRoster.xml.new-00000004 StudentRoster.xml.old-00000001 " +
-                                   ContentHash::of(newRoster) + " " + ContentHash::of(oldRoster) +
-                                   "\nClasses/8C.xml Classes/8C.xml.new-00000005 Classes/8C.xml.old-00000002 " +
-                                   ContentHash::of(newClass) + " " + ContentHash::of(oldClass) + "\nend\n"}});
+                               "Pollix change journal 2\nforward\nStudentRoster.xml " + (rosterStaged + " " + rosterKept).toUtf8() +
+                                   " " + ContentHash::of(newRoster) + " " + ContentHash::of(oldRoster) + "\nClasses/8C.xml " +
+                                   ("Classes/" + classStaged + " Classes/" + classKept).toUtf8() + " " + ContentHash::of(newClass) +
+                                   " " + ContentHash::of(oldClass) + "\nend\n"}});
     const auto start = [] {
         DialogAnswers answers;
         EXPECT_TRUE(StartRecovery::run());
@@ -473,7 +479,7 @@ TEST_F(StartRecoveryTest, AChangeWhoseNewFileWentMissingIsPutBackWholeAndItsAler
     const QList<AlertRequest> told = start();
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.first().text, kCutShortTitle);
-    EXPECT_TRUE(told.first().informativeText.contains("was put back: Classes/8C.xml.new-00000005 is missing"))
+    EXPECT_TRUE(told.first().informativeText.contains("was put back: Classes/" + classStaged + " is missing"))
         << told.first().informativeText.toStdString();
     EXPECT_EQ(filesBelow(root + "Data"), (QMap<QString, QByteArray>{{"StudentRoster.xml", oldRoster}, {"Classes/8C.xml", oldClass}}));
     EXPECT_TRUE(start().isEmpty());
