@@ -1,6 +1,7 @@
 #include "ForceLoginEnrolment.h"
 
 #include "core/base/CommonFunc.h"
+#include "core/roster/RosterEdits.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/StoreTransaction.h"
 #include "core/store/TovClassXmlDatabase.h"
@@ -16,7 +17,7 @@ QString key(const QString &id)
     return id.toCaseFolded();
 }
 
-StudentEntity recordOf(const StudentInClass &s)
+StudentEntity recordOf(const StudentInClass &s, QSet<int> &takenDeviceNos)
 {
     StudentEntity e;
     e.setId(s.studentID());
@@ -24,10 +25,11 @@ StudentEntity recordOf(const StudentInClass &s)
     e.setLastName(s.studentLastName().isNull() ? QStringLiteral("") : s.studentLastName());
     e.setName(mergeFirstLastString(s.studentFirstName(), s.studentLastName()));
     e.setGender(1);
-    // The keypad the student logged in with: the class's next run knows it by that number. Large-
-    // family keypads log in by student ID and give none (0); such a student gets keypad 1, as a
-    // student typed in does, never a number no device number may be.
-    e.setDeviceNo(s.deviceNo() >= 1 ? s.deviceNo() : 1);
+    // The keypad the student logged in with: the class's next run knows it by that number. Keypads
+    // that log in by student ID give none (0): such a student takes the class's next free number,
+    // as one typed in the class's windows does, so that no two share a number needlessly.
+    e.setDeviceNo(s.deviceNo() >= 1 ? s.deviceNo() : RosterEdits::deviceNoForNewStudent(takenDeviceNos).number);
+    takenDeviceNos.insert(e.deviceNo());
     return e;
 }
 
@@ -46,8 +48,11 @@ ForceLoginEnrolment::Outcome ForceLoginEnrolment::enrol(const QList<StudentInCla
         return out;
     }
     QSet<QString> members;
-    for (const StudentEntity &e : stored)
+    QSet<int> takenDeviceNos;
+    for (const StudentEntity &e : stored) {
         members.insert(key(e.id()));
+        takenDeviceNos.insert(e.deviceNo());
+    }
     int size = classes->studentCountInClass(classNo);
 
     QList<StudentEntity> records;
@@ -62,7 +67,7 @@ ForceLoginEnrolment::Outcome ForceLoginEnrolment::enrol(const QList<StudentInCla
             out.classFull = true;
             continue;
         }
-        records << recordOf(*s);
+        records << recordOf(*s, takenDeviceNos);
         members.insert(key(s->studentID()));
         out.added << s;
         ++size;

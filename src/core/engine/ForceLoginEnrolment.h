@@ -20,7 +20,8 @@ public:
     };
 
     // Adds the students, in order, while the class has room for them (limit: the most students
-    // a class may hold). Each is stored with the keypad number it logged in with. IDs are
+    // a class may hold). Each is stored with the keypad number it logged in with; one whose keypad
+    // logged in by ID alone (number 0) with the class's next free number. IDs are
     // compared ignoring case: a student the class already holds is not added again, and one the
     // roster already holds joins the class only. The class and the roster are written as one
     // change (StoreTransaction): both take the students, or neither does. A class whose file

@@ -171,12 +171,7 @@ void ReceiveReportController::doSave()
 {
     if (!btnSave->isEnabled())
         return;
-    Orvenda_AppDelegate *app = Orvenda_AppDelegate::getAppDelegate();
-    ReceiveReportSession::Context context;
-    context.teacherName = cmbTeacher->currentText();
-    context.subject = cmbSubject->currentText();
-    context.deviceType = app ? app->currentDeviceType() : -1;
-    context.now = GetDateTimeNow();
+    const ReceiveReportSession::Context context = saveContext();
     // The keypad keeps a session after sending it, so the same one may come again.
     const QStringList copies = m_session.savedCopies(context);
     if (!copies.isEmpty() && !askToSaveAgain(copies))
@@ -196,6 +191,17 @@ void ReceiveReportController::doSave()
     m_bBtnStateStart = true;
     showReceiveState(ReceiveReportSession::Waiting);
     SessionFormParts::sayWhereSaved(this, m_savedPath);
+}
+
+ReceiveReportSession::Context ReceiveReportController::saveContext() const
+{
+    Orvenda_AppDelegate *app = Orvenda_AppDelegate::getAppDelegate();
+    ReceiveReportSession::Context context;
+    context.teacherName = cmbTeacher->currentText();
+    context.subject = cmbSubject->currentText();
+    context.deviceType = app ? app->currentDeviceType() : -1;
+    context.now = GetDateTimeNow();
+    return context;
 }
 
 bool ReceiveReportController::askToSaveAgain(const QStringList &copies)
@@ -227,14 +233,20 @@ void ReceiveReportController::reject()
 
 bool ReceiveReportController::mayDropUnsaved()
 {
-    if (!m_unsavedAfterFailure)
+    // Save is live while a whole session is held; one the sessions' folder holds a copy of already
+    // loses nothing when dropped, unless a save of it has just failed.
+    if (!btnSave->isEnabled())
         return true;
+    if (!m_unsavedAfterFailure && !m_session.savedCopies(saveContext()).isEmpty())
+        return true;
+    const QString keep = m_unsavedAfterFailure ? tr("Cancel keeps it here, to be saved once the disk allows.")
+                                               : tr("Cancel keeps it here, to be saved with Save.");
     // Escape, the close box and Return keep the window and what it received, as Cancel does.
     return PollixAlert::askWithWayBack(
                this, QStringLiteral("Pollix ARS"), tr("The session received from the teacher keypad is not saved."),
                {tr("Close Without Saving"), tr("Cancel")},
-               tr("Closing the window drops what it received; only the teacher keypad can send it again. Cancel keeps "
-                  "it here, to be saved once the disk allows."),
+               tr("Closing the window drops what it received; only the teacher keypad can send it again.")
+                   + QLatin1Char(' ') + keep,
                PollixAlert::Default::LeavesAsIs)
            == 0;
 }

@@ -12,9 +12,9 @@ class QPushButton;
 // Receives a session recorded on the teacher keypad ("ReceiveReport"): the teacher picks the
 // teacher and subject it belongs to, presses Start and sends the session from the keypad; each
 // frame is acknowledged and the progress shown; Save writes it as a session file. The opener
-// makes it the frame listener while it runs. Closing it forgets what was received; after a save
-// that failed it asks first. A save says where the session went; one of a session saved already
-// asks first.
+// makes it the frame listener while it runs. Closing it while it holds a session no session file
+// holds (never saved, or its save failed) asks first. A save says where the session went; one of
+// a session saved already asks first.
 class ReceiveReportController : public QDialog
 {
     Q_OBJECT
@@ -55,7 +55,10 @@ private:
     void showProgress();
     // Whether to save once more a session already saved as copies; false for Cancel.
     bool askToSaveAgain(const QStringList &copies);
-    // Whether a close may drop what was received: asked only after a save of it failed.
+    // What the session record takes from the window and the receiver, as Save would take it now.
+    ReceiveReportSession::Context saveContext() const;
+    // Whether a close may drop what was received: asked while a session is held that no session
+    // file holds (never saved, or its last save failed).
     bool mayDropUnsaved();
 
     ReceiveReportSession m_session;

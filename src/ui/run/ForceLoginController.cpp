@@ -8,6 +8,7 @@
 #include "ui/controls/WindowOwner.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMoveEvent>
@@ -98,6 +99,17 @@ void ForceLoginController::showEvent(QShowEvent *event)
     m_ours = true;
     place();
     m_toPlace = true;
+}
+
+void ForceLoginController::closeEvent(QCloseEvent *event)
+{
+    // Shown again only as another unknown keypad logs in: hidden now, the keypads it lists could
+    // not be logged in for the rest of the run. Remove is the way to let them go.
+    if (!m_students.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void ForceLoginController::hideEvent(QHideEvent *event)

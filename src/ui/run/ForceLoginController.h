@@ -65,6 +65,8 @@ signals:
     void placedInFrame();
 
 protected:
+    // The close box hides the list only while no student waits in it.
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

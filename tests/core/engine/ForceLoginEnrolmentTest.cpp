@@ -1,6 +1,6 @@
 // Students admitted through force login: into the class and the roster together, up to the class
-// limit, with their own keypad numbers, IDs compared ignoring case, and nothing half added when a
-// store cannot be written.
+// limit, with their own keypad numbers (or the class's next free ones), IDs compared ignoring
+// case, and nothing half added when a store cannot be written.
 #include "support/PollixTest.h"
 
 #include "core/engine/ForceLoginEnrolment.h"
@@ -92,9 +92,16 @@ TEST_F(ForceLoginEnrolmentTest, AddsUpToTheLimitWithTheKeypadNumbers)
     EXPECT_EQ(full.added[0]->studentID(), QStringLiteral("s002"));
     EXPECT_EQ(classIDs().size(), 5);
 
-    // A large-family keypad gives no keypad number (0): the student is stored with keypad 1.
-    ASSERT_EQ(ForceLoginEnrolment::enrol({unknown(QStringLiteral("N013"), 0)}, classNo, 6).added.size(), 1);
-    EXPECT_EQ(TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo).value(5).deviceNo(), 1);
+    // A keypad that logs in by ID gives no keypad number (0): the student takes the class's next
+    // free one, and the next such student of the same login the one after it, never 1, which
+    // S001 holds.
+    ASSERT_EQ(ForceLoginEnrolment::enrol({unknown(QStringLiteral("N013"), 0), unknown(QStringLiteral("N014"), 0)},
+                                         classNo, 7)
+                  .added.size(),
+              2);
+    const QList<StudentEntity> byID = TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(classNo);
+    EXPECT_EQ(byID.value(5).deviceNo(), 4);
+    EXPECT_EQ(byID.value(6).deviceNo(), 5);
 }
 
 TEST_F(ForceLoginEnrolmentTest, TheRunsClassListIsReadAgainKeepingItsStudents)

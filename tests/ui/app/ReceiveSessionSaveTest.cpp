@@ -100,6 +100,27 @@ protected:
         return r;
     }
 
+    // Exit (Cancel), Escape (the question's Escape) and the close box (Close Without Saving), in turn:
+    // each asks, and only the question's first button drops what was received.
+    static void closingAsksBeforeDropping(ReceiveReportController &window, DialogAnswers &answers, const QString &keep)
+    {
+        const std::pair<std::function<void()>, int> ways[] = {{[&] { QTest::mouseClick(window.btnExit, Qt::LeftButton); }, 1},
+                                                              {[&] { QTest::keyClick(&window, Qt::Key_Escape); }, -1},
+                                                              {[&] { RealAlerts::closeBox(&window); }, 0}};
+        for (const auto &[leave, answer] : ways) {
+            answers.answerAlert(answer);
+            const qsizetype before = answers.alerts().size();
+            leave();
+            ASSERT_EQ(answers.alerts().size(), before + 1) << answer;
+            EXPECT_EQ(answers.alerts().last().text, "The session received from the teacher keypad is not saved.");
+            EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Close Without Saving", "Cancel"}));
+            EXPECT_TRUE(answers.alerts().last().informativeText.endsWith(keep))
+                << answers.alerts().last().informativeText.toStdString();
+            EXPECT_EQ(window.isVisible(), answer != 0) << answer;
+            EXPECT_EQ(window.session().answerCount(), answer != 0 ? 3 : 0) << answer;
+        }
+    }
+
     SimReceiver *sim = nullptr;
     std::unique_ptr<MainwndController> main;
 };
@@ -255,18 +276,29 @@ TEST_F(ReceiveSessionSave, AShareGoneAwayIsSaidAsAtARunsEndAndClosingAsksBeforeD
         << why.toStdString();
     EXPECT_TRUE(why.contains("and press Save again. Quitting Pollix now loses what this window received")) << why.toStdString();
 
-    const std::pair<std::function<void()>, int> ways[] = {{[&] { QTest::mouseClick(window.btnExit, Qt::LeftButton); }, 1},
-                                                          {[&] { QTest::keyClick(&window, Qt::Key_Escape); }, -1},
-                                                          {[&] { window.close(); }, 0}};
-    for (const auto &[leave, answer] : ways) {
-        answers.answerAlert(answer);
-        leave();
-        EXPECT_EQ(answers.alerts().last().text, "The session received from the teacher keypad is not saved.");
-        EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Close Without Saving", "Cancel"}));
-        EXPECT_EQ(window.isVisible(), answer != 0) << answer;
-        EXPECT_EQ(window.session().answerCount(), answer != 0 ? 3 : 0) << answer;
-    }
+    closingAsksBeforeDropping(window, answers, "to be saved once the disk allows.");
     EXPECT_EQ(answers.alerts().size(), 4);
+}
+
+// Received and never saved, the session is held by this window alone: every way out asks first, as
+// after a failed save, the question's Return and Escape keeping it; dropped, it is in no file.
+TEST_F(ReceiveSessionSave, AReceivedSessionNeverSavedIsDroppedByNoWayOutWithoutAsking)
+{
+    const std::unique_ptr<ReceiveReportController> opened = received();
+    ASSERT_TRUE(opened);
+    ModalDriver modals;
+    modals.on(QStringLiteral("PollixAlert"), [](QWidget *) {});
+    for (RealAlerts::Way way : {RealAlerts::Way::Return, RealAlerts::Way::Escape}) {
+        RealAlerts real;
+        real.leave(way);
+        EXPECT_FALSE(RealAlerts::closeBox(opened.get())) << "way " << int(way);
+        EXPECT_EQ(real.seen().size(), 1) << "way " << int(way);
+        EXPECT_TRUE(real.allTaken() && real.stuck() == 0) << "way " << int(way);
+        EXPECT_TRUE(opened->isVisible());
+    }
+    DialogAnswers answers;
+    closingAsksBeforeDropping(*opened, answers, "to be saved with Save.");
+    EXPECT_TRUE(sessionFiles().isEmpty());
 }
 
 // The sessions' folder is a share mounted right there whose program ended (every look at it and

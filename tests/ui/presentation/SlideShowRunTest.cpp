@@ -415,7 +415,11 @@ TEST_F(SlideShowRun, EverySlideStandsWholeBetweenTheStripAndTheBar)
     // Dragged elsewhere by the teacher, it is where the teacher wants it: the slide takes its room back.
     force->move(screen.left() + 100, screen.top() + 200);
     EXPECT_EQ(expectWhole("the window dragged away", screen.right()), normal);
+    // Nobody waits in it once its student is let go: its close box hides it.
+    force->setSelected(0, true);
+    QTest::mouseClick(force->btnRemove, Qt::LeftButton);
     force->close();
+    EXPECT_FALSE(force->isVisible());
     EXPECT_EQ(expectWhole("that window closed", screen.right()), normal);
 
     // After the run the show has the whole screen again.

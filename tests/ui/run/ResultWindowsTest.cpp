@@ -15,6 +15,7 @@
 #include "support/DialogAnswers.h"
 #include "support/LogLines.h"
 #include "support/PointerClicks.h"
+#include "support/RealAlerts.h"
 #include "ui/run/AnswerDetailsController.h"
 #include "ui/run/ForceLoginController.h"
 #include "ui/run/GroupReportController.h"
@@ -844,6 +845,10 @@ TEST_F(ResultWindowsTest, ForceLoginAtTheClassLimit)
     }));
     ForceLoginController *force = window->forceLoginController();
     EXPECT_TRUE(force->isVisible());
+    // Its close box leaves it in front while keypads wait in it: hidden, it came back only with
+    // another unknown keypad.
+    EXPECT_FALSE(RealAlerts::closeBox(force));
+    EXPECT_TRUE(force->isVisible());
     EXPECT_EQ(force->tableView->item(1, 1)->text(), QStringLiteral("Bob"));
     EXPECT_EQ(force->arrayForceLoginStudents()[0]->deviceNo(), 0) << "a Dravel keypad logs in by ID alone";
 
@@ -863,4 +868,13 @@ TEST_F(ResultWindowsTest, ForceLoginAtTheClassLimit)
     sim->login(0x0201, QStringLiteral("NEW1"), QStringLiteral("Ann"));
     EXPECT_TRUE(waitFor([&] { return logins.value(QStringLiteral("NEW1")) == 1; }));
     EXPECT_EQ(grid()->count(), 1);
+
+    // The one left let go with Remove, nobody waits: the close box hides the list, and the next
+    // unknown keypad brings it back.
+    QTest::mouseClick(force->btnRemove, Qt::LeftButton);
+    ASSERT_TRUE(force->arrayForceLoginStudents().isEmpty());
+    EXPECT_TRUE(RealAlerts::closeBox(force));
+    EXPECT_FALSE(force->isVisible());
+    sim->login(0x0204, QStringLiteral("NEW3"), QStringLiteral("Cy"));
+    EXPECT_TRUE(waitFor([&] { return force->isVisible(); }));
 }
