@@ -194,8 +194,9 @@ TEST_F(HeldFoldersTest, ADiskThatTookNoNoteAtTheStartSaysSoOnceItIsBackWithAWayO
         ASSERT_TRUE(mountAt(base + "/first", MS_BIND) && QDir().mkpath(at + "/Quiz"));
         ASSERT_TRUE(QDir().mkpath(root + "/Data") && QFile::link(at + "/Quiz", root + "/Data/Quiz"));
         prepare(root);
-        if (!row.noteRemoved)
+        if (!row.noteRemoved) {
             ASSERT_TRUE(mountAt({}, MS_BIND | MS_REMOUNT | MS_RDONLY)) << std::strerror(errno);
+        }
         TakenFolders::keepMarks();
         if (row.noteRemoved) {
             const QStringList notes = QDir(at + "/Quiz").entryList({TakenFolders::markName() + "*"}, QDir::Files | QDir::Hidden);
