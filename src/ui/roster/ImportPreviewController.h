@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class FolderNote;
 class ImportPreviewTableModel;
 class QComboBox;
@@ -40,6 +42,9 @@ public:
     // status line follows. unreadable: why the class's students are not known
     // (RosterRecords::classStudents): the window says so and does not import.
     void setClassToImportInto(const QList<StudentEntity> &students, int maxStudents, const QString &unreadable = {});
+    // The import, run by Import over the open preview: false (nothing stored, a store that could
+    // not be read or written) keeps the preview open with its changes for Import again.
+    void setImport(std::function<bool()> import) { m_import = std::move(import); }
 
     void doImport();
     void doCancel();
@@ -95,4 +100,5 @@ private:
     QWidget *m_headerScrollBarGap = nullptr;
     class EditHold *m_hold = nullptr;
     bool m_edited = false;
+    std::function<bool()> m_import;
 };
