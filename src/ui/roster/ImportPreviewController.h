@@ -20,7 +20,8 @@ class QTableView;
 // The editable preview of a roster CSV file before its import ("ImportPreview"): the teacher maps
 // file columns to import items, chooses the first and last row, corrects, adds and removes rows,
 // and sees every wrong cell marked in red at once. It ends with 1 (import) only when every
-// required item is mapped and free of errors; the caller then takes resultData(). The file is
+// required item is mapped and free of errors, and the import given (setImport) stored it; the
+// caller takes resultData(). The file is
 // loaded on construction; a file that cannot be loaded is told in an alert and exec() gives 0.
 //
 // The tables stand in for their own scroll views: a QTableView scrolls itself.

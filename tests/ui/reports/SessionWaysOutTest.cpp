@@ -37,7 +37,8 @@ protected:
     }
     std::unique_ptr<MergeController> openMerge()
     {
-        openReportWindow();
+        if (!window)
+            openReportWindow();
         select({"Quiz, period 2", "Period 3"});
         auto merge = std::make_unique<MergeController>(window.get());
         merge->radioByClasses->setChecked(true);
@@ -93,7 +94,7 @@ TEST_F(SessionWaysOutTest, AShareGoneIsToldWithItsReasonAndMergeAgainMerges)
         TracedRun::mark(folder, 1);
         QTest::mouseClick(merge->btnSave, Qt::LeftButton);
         TracedRun::mark(folder, 2);
-        const AlertRequest said = answers.alerts().value(0);
+        const AlertRequest said = answers.alerts().value(answers.alerts().size() - 1);
         QTest::mouseClick(merge->btnSave, Qt::LeftButton);
         TracedRun::tell(folder, (said.text + "\n" + said.informativeText + "\n" + answers.alerts().last().text + " " +
                                  QString::number(sessionFiles()))
