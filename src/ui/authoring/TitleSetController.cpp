@@ -150,6 +150,7 @@ void TitleSetController::onOK()
         return;
     }
     currentEPI.reset();
+    m_shownTexts = shownTexts(); // saved: no way out asks about them again
     done(1);
 }
 
@@ -235,5 +236,6 @@ void TitleSetController::onOKPresentation()
         putBack();
         return;
     }
+    m_shownTexts = shownTexts();
     done(1);
 }

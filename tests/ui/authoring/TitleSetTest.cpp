@@ -126,7 +126,7 @@ TEST_F(TitleSetTest, EveryWayOutOfChangedTextsAsksAndYesSavesThem)
     unchanged.show();
     QTest::keyClick(&unchanged, Qt::Key_Escape);
     EXPECT_FALSE(unchanged.isVisible());
-    EXPECT_EQ(answers.alertTexts().size(), 3);
+    EXPECT_EQ(answers.alertTexts().size(), 3) << "asked once for the save, never after it";
 }
 
 TEST_F(TitleSetTest, AnUntitledSetIsOfferedItsFileNameAndAnUnreadableFileIsNeverWritten)
