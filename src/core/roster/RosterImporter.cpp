@@ -149,7 +149,7 @@ bool RosterImporter::importStudentsUsingPreviewResultData(const QList<StudentEnt
     QString why;
     // The roster file is made here when it is missing; the import's own writes are held until
     // the end.
-    const std::optional<QList<StudentEntity>> inRoster = roster->getAllStudents();
+    const std::optional<QList<StudentEntity>> inRoster = roster->getAllStudents(&why);
     StoreTransaction transaction;
     if (!inRoster || !roster->beginUpdateStudents(&why)) {
         failAll(students, QStringLiteral("The student roster cannot be read."), why.isEmpty() ? roster->studentRosterFilePath() : why);

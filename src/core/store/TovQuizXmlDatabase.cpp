@@ -307,10 +307,10 @@ bool TovQuizXmlDatabase::isPointsOnlyRoot(pugi::xml_node root)
     return totalMark && std::string_view(totalMark.next_sibling().name()) == "StartTime";
 }
 
-std::optional<QuizEntity> TovQuizXmlDatabase::getQuizInfoAll(const QString &path) const
+std::optional<QuizEntity> TovQuizXmlDatabase::getQuizInfoAll(const QString &path, QString *errorText) const
 {
     pugi::xml_document doc;
-    if (!GF::loadXmlFile(path, doc)) {
+    if (!GF::loadXmlFile(path, doc, errorText)) {
         PollixLog(QStringLiteral("no xmlDoc TovQuizXmlDatabase"));
         return std::nullopt;
     }

@@ -31,7 +31,7 @@ public:
     // reason in *errorText.
     bool deleteQuizWithName(const QString &path, QString *errorText = nullptr);
     // The whole session, in the full or the points-only shape; none when it cannot be loaded.
-    std::optional<QuizEntity> getQuizInfoAll(const QString &path) const;
+    std::optional<QuizEntity> getQuizInfoAll(const QString &path, QString *errorText = nullptr) const;
     // True for a points-only file: the element after "TotalMark" is "StartTime".
     bool getQuizInfoIsCorseGrade(const QString &path) const;
     // The title followed by the number of "Questions" elements ("Week 3" with questions: "Week 31").

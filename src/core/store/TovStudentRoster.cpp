@@ -105,12 +105,13 @@ std::unique_ptr<StudentRosterXmlHelper> TovStudentRoster::open(QString *errorTex
     return StudentRosterXmlHelper::initWithXmlPath(m_studentRosterFilePath, errorText);
 }
 
-std::optional<QList<StudentEntity>> TovStudentRoster::getAllStudents() const
+std::optional<QList<StudentEntity>> TovStudentRoster::getAllStudents(QString *errorText) const
 {
     QString why;
     std::unique_ptr<StudentRosterXmlHelper> file = open(&why);
     if (!file) {
         logReadError(why);
+        GlobalFunctions::failWith(errorText, why);
         return std::nullopt;
     }
     QList<StudentEntity> list;

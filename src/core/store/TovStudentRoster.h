@@ -26,8 +26,8 @@ public:
 
     QString studentRosterFilePath() const { return m_studentRosterFilePath; }
 
-    // None when the file cannot be opened; a missing file is created empty.
-    std::optional<QList<StudentEntity>> getAllStudents() const;
+    // None when the file cannot be opened (*errorText then says why); a missing file is created empty.
+    std::optional<QList<StudentEntity>> getAllStudents(QString *errorText = nullptr) const;
     // False also where the file cannot be read: then *errorText says why (empty otherwise), so
     // that a roster the disk cannot tell about is not taken for one without the student.
     bool existStudentWithID(const QString &studentID, QString *errorText = nullptr) const;

@@ -4,6 +4,7 @@
 #include "core/store/XMLControl.h"
 #include "platform/office/PPTEditorMSO.h"
 #include "ui/controls/DialogHooks.h"
+#include "ui/controls/EditHold.h"
 #include "ui/controls/MyEnterFormatter.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/PresentationSave.h"
@@ -66,6 +67,19 @@ TitleSetController::TitleSetController(QWidget *parent) : QDialog(parent)
     connect(txtID, &QLineEdit::textEdited, this, &TitleSetController::controlTextDidChange);
     connect(btnOK, &QPushButton::clicked, this, &TitleSetController::onOK);
     connect(cancel, &QPushButton::clicked, this, &TitleSetController::onCancel);
+    // A title, ID or memo typed is the teacher's: no way out drops it unasked.
+    m_hold = new EditHold(this, [this] { return !m_shownTexts.isEmpty() && shownTexts() != m_shownTexts; }, [this] {
+        return EditHold::askSave(this, QStringLiteral("Pollix"), tr("Do you want to save the changes?"), {tr("Yes"), tr("No")},
+                                 [this] {
+                                     onOK();
+                                     return !isVisible();
+                                 });
+    });
+}
+
+QStringList TitleSetController::shownTexts() const
+{
+    return {txtID->text(), txtTestTitle->text(), txtMemo->text()};
 }
 
 bool TitleSetController::awakeFromNib()
@@ -89,6 +103,7 @@ bool TitleSetController::awakeFromNib()
     txtMemo->setText(currentEPI->strMemo());
     setMaxLength(txtID, kIdDigits)->setNumberFormater();
     setMaxLength(txtMemo, kMemoLength);
+    m_shownTexts = shownTexts();
     return true;
 }
 
@@ -135,13 +150,22 @@ void TitleSetController::onOK()
         return;
     }
     currentEPI.reset();
+    m_shownTexts = shownTexts(); // saved: no way out asks about them again
     done(1);
 }
 
 void TitleSetController::onCancel()
 {
-    currentEPI.reset();
-    done(0);
+    if (m_hold->leave(0))
+        currentEPI.reset();
+}
+
+void TitleSetController::reject()
+{
+    // Reached by Escape and the close box once the hold let the window go; after a save on its
+    // question the dialog is closed already, with its result.
+    if (isVisible())
+        done(0);
 }
 
 void TitleSetController::setTestID()
@@ -173,6 +197,7 @@ bool TitleSetController::awakeFromNibPresentation()
     txtMemo->setText(m_memo);
     setMaxLength(txtID, kIdDigits)->setNumberFormater();
     setMaxLength(txtMemo, kMemoLength);
+    m_shownTexts = shownTexts();
     return true;
 }
 
@@ -211,5 +236,6 @@ void TitleSetController::onOKPresentation()
         putBack();
         return;
     }
+    m_shownTexts = shownTexts();
     done(1);
 }

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
+class EditHold;
 class PPTEditor;
 class QLineEdit;
 class QPushButton;
@@ -46,7 +48,10 @@ public:
     // The ID field's text as its own number, selected when it is 0 or four digits long.
     void controlTextDidChange();
     void onOK();
+    // With an ID, title or memo changed, asks whether to save them first (Escape and the close box
+    // on the question keep the dialog); so do Escape and the close box of the dialog.
     void onCancel();
+    void reject() override;
     // Takes a new exam ID from the counter when the set has none.
     void setTestID();
 
@@ -59,6 +64,7 @@ public:
 
 private:
     bool awakeFromNibPresentation();
+    QStringList shownTexts() const;
     void onOKPresentation();
 
     PPTEditor *pptUI = nullptr;
@@ -70,4 +76,6 @@ private:
     int m_nID = 0;
     bool m_bIsPPT = false;
     ExamPaperInfoPtr currentEPI;
+    QStringList m_shownTexts; // as the dialog opened: what a way out compares with
+    EditHold *m_hold = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "ReportController.h"
 #include "SessionFormParts.h"
 
+#include "core/engine/EndOfRunSave.h"
 #include "core/reports/SessionMerge.h"
 #include "core/store/DataManager.h"
 #include "core/store/GlobalFunctions.h"
@@ -10,15 +11,19 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/base/Log.h"
+#include "ui/controls/EditHold.h"
+#include "ui/controls/PollixAlert.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +57,26 @@ QString field(const ReportTable1Element &row, int column)
     }
 }
 
+// Escape in the name cell ends the typing and keeps it, as leaving the cell does: the name is
+// the teacher's work, and a way out of the window then asks about it.
+class KeepTypingCell : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
 QTableWidget *table(QWidget *parent, const char *name)
 {
     QTableWidget *t = SessionFormParts::table(parent, name, headers());
@@ -76,6 +101,7 @@ void MergeController::buildInterface()
     table1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table1->setSelectionMode(QAbstractItemView::MultiSelection);
     table2 = table(this, "table2");
+    table2->setItemDelegate(new KeepTypingCell(table2));
     table2->setFixedHeight(table2->horizontalHeader()->sizeHint().height() + table2->verticalHeader()->defaultSectionSize() + 6);
     matrixMegeType = new QWidget(this);
     matrixMegeType->setObjectName(QStringLiteral("matrixMegeType"));
@@ -103,6 +129,12 @@ void MergeController::buildInterface()
     connect(table2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item && item->row() == 0 && item->column() == ColSession)
             m_result.setSession(item->text());
+    });
+
+    // A name typed is a merge set up: no way out drops it unasked.
+    m_hold = new EditHold(this, [this] { return !m_result.session().trimmed().isEmpty(); }, [this] {
+        return EditHold::askSave(this, tr("Pollix"), tr("Do you want to save the changes?"), {tr("Yes"), tr("No")},
+                                 [this] { return merge(true); });
     });
 
     auto *buttons = new QHBoxLayout;
@@ -156,6 +188,11 @@ int MergeController::alert(const QString &text, const QStringList &buttons, cons
 
 bool MergeController::doSave()
 {
+    return merge(false);
+}
+
+bool MergeController::merge(bool asked)
+{
     const QString name = m_result.session();
     if (name.trimmed().isEmpty()) {
         alert(tr("Please input the new Session Title ."), {tr("Yes")});
@@ -165,9 +202,15 @@ bool MergeController::doSave()
     QList<SessionMerge::Source> sources;
     for (const ReportTable1Element &row : m_table1Array) {
         // As stored: the activity stays its code.
-        const std::optional<QuizEntity> quiz = TovQuizXmlDatabase().getQuizInfoAll(row.filePath());
-        if (!quiz) {
-            alert(tr("The session could not be read."), {}, row.filePath());
+        std::optional<QuizEntity> quiz;
+        EndOfRunSave::Refusal refusal;
+        if (!heldWork(&refusal, [&](QString *why) {
+                quiz = TovQuizXmlDatabase().getQuizInfoAll(row.filePath(), why);
+                if (!quiz && why)
+                    *why = QStringLiteral("%1: %2").arg(row.filePath(), why->isEmpty() ? tr("cannot be read") : *why);
+                return quiz.has_value();
+            })) {
+            alert(tr("The session could not be read."), {}, PollixAlert::sentences(refusal.informativeText));
             return false;
         }
         sources.append({row.testTitle(), row.className(), *quiz});
@@ -178,7 +221,7 @@ bool MergeController::doSave()
         alert(refusal);
         return false;
     }
-    if (alert(tr("Are you sure you want to merge these sessions ?"), {tr("Yes"), tr("No")}) != 0)
+    if (!asked && alert(tr("Are you sure you want to merge these sessions ?"), {tr("Yes"), tr("No")}) != 0)
         return false;
     QuizEntity merged = SessionMerge::merge(kind, sources, name, GlobalFunctions::currentTimeDesp());
     // Nothing is written that would not keep every student's answers and points.
@@ -190,8 +233,9 @@ bool MergeController::doSave()
     }
     // The merged session and the removal of its sources are one change: cut short, it must
     // neither lose the sources' answers nor keep them twice.
-    QString error;
-    const bool saved = StoreTransaction::runAsOne(
+    EndOfRunSave::Refusal failed;
+    const bool saved = heldWork(&failed, [&](QString *error) {
+        return StoreTransaction::runAsOne(
         [&](QString *failure) {
             if (!TovQuizXmlDatabase().addQuizWithName(name, merged, &m_mergedPath, failure))
                 return false;
@@ -207,10 +251,11 @@ bool MergeController::doSave()
                     TovQuizXmlDatabase().deleteQuizWithName(row.filePath());
             return true;
         },
-        &error, TovFastQuizXmlDatabase::sharedFastQuiz());
+        error, TovFastQuizXmlDatabase::sharedFastQuiz());
+    });
     if (!saved) {
-        PollixLog(QStringLiteral("Failed to write the merged session %1: %2").arg(name, error));
-        alert(tr("The merged session could not be saved."), {}, error);
+        PollixLog(QStringLiteral("Failed to write the merged session %1: %2").arg(name, failed.informativeText));
+        alert(tr("The merged session could not be saved."), {}, PollixAlert::sentences(failed.informativeText));
         return false;
     }
     SessionFormParts::sayWhereSaved(this, m_mergedPath);
@@ -222,14 +267,19 @@ bool MergeController::doSave()
     return true;
 }
 
+bool MergeController::heldWork(EndOfRunSave::Refusal *refusal, const std::function<bool(QString *why)> &step)
+{
+    // A share gone is told as every save over one is, with the way on that keeps this window.
+    return EndOfRunSave::saveHeldWork(tr("the merge set up in this window"), tr("press Merge again"), step, refusal);
+}
+
 void MergeController::doClose()
 {
-    if (!m_result.session().trimmed().isEmpty())
-        doSave();
-    done(0);
+    m_hold->leave(0);
 }
 
 void MergeController::reject()
 {
+    // Reached by Escape and the close box once the hold let the window go.
     done(0);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/engine/EndOfRunSave.h"
 #include "core/reports/ReportTable1Element.h"
 
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
+class EditHold;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -29,9 +33,11 @@ public:
 
     // False when nothing was merged (no name, refused, not confirmed, or a failure told).
     bool doSave();
+    // With a name typed, asks whether to merge first (Escape and the close box on the question
+    // keep the window).
     void doClose();
 
-    // The close box (and Escape).
+    // The close box (and Escape), once the question as Close's let the window go.
     void reject() override;
 
     // Outlets. matrixMegeType holds the two choices.
@@ -45,9 +51,14 @@ private:
     void buildInterface();
     void awakeFromNib();
     int alert(const QString &text, const QStringList &buttons = {}, const QString &informative = {});
+    // asked: the teacher already said Yes to merging, on the question of a way out.
+    bool merge(bool asked);
+    // Runs a read or write of the merge; where it fails, *refusal words why and the way on.
+    static bool heldWork(EndOfRunSave::Refusal *refusal, const std::function<bool(QString *why)> &step);
 
     ReportController *m_parent = nullptr;
     QList<ReportTable1Element> m_table1Array;
     ReportTable1Element m_result;
     QString m_mergedPath;
+    EditHold *m_hold = nullptr;
 };

@@ -529,8 +529,23 @@ void ReportController::runNewSession(bool pointsOnly)
 {
     if (!hooks().newSession)
         return;
-    if (hooks().newSession(this, pointsOnly) != 0)
+    int result = 0;
+    runWithKeysBack([&] { result = hooks().newSession(this, pointsOnly); });
+    if (result != 0)
         refreshAfterChange();
+}
+
+void ReportController::runWithKeysBack(const std::function<void()> &run)
+{
+    KeysBack keys(this);
+    run();
+    // The session window went holding the keys (or an alert over it, the last thing it showed),
+    // and the window manager does not always hand them on to this one: left with no window,
+    // they went nowhere until a click.
+    if (isVisible()) {
+        activateWindow();
+        keys.giveBack();
+    }
 }
 
 void ReportController::doEdit1()
@@ -544,7 +559,7 @@ void ReportController::doEdit1()
     m_ActNo = row.actNo();
     const auto &editor = row.flag() == 1 ? hooks().editSession : hooks().editCourseGrade;
     if (editor)
-        editor(this, row);
+        runWithKeysBack([&] { editor(this, row); });
 }
 
 void ReportController::doMerge1()
@@ -564,7 +579,7 @@ void ReportController::doMerge1()
         PollixAlert::show(this, tr("Pollix"), tr("Please select the same class, subject, test paper to merge ."));
         return;
     }
-    hooks().mergeSessions(this);
+    runWithKeysBack([this] { hooks().mergeSessions(this); });
     refreshAfterChange();
     selectArray1ByFilePath(rows.first().filePath());
 }
@@ -606,15 +621,10 @@ void ReportController::doImport1()
         PollixAlert::show(this, tr("Pollix"), tr("Sessions of this kind cannot be imported in this version."));
         return;
     }
-    KeysBack keys(this);
-    importer(this, path);
-    refreshAfterChange();
-    // The import's window went holding the keys, and the window manager does not always hand
-    // them on to this one: left with no window, they went nowhere until a click.
-    if (isVisible()) {
-        activateWindow();
-        keys.giveBack();
-    }
+    runWithKeysBack([&] {
+        importer(this, path);
+        refreshAfterChange();
+    });
 }
 
 void ReportController::doDelete1()

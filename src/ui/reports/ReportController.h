@@ -147,6 +147,8 @@ private:
     void setPickersToRange();
     void refreshAfterChange();
     void runNewSession(bool pointsOnly);
+    // Runs a session window of this one (run); once it has gone, the keys come back here.
+    void runWithKeysBack(const std::function<void()> &run);
     void setButtons(const ReportSessionList::Buttons &buttons);
     // The index taken in step with the folders of sessions as they are now (another program's
     // change, a folder that stopped answering or answers again), the window saying so while a

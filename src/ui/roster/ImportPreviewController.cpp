@@ -436,6 +436,8 @@ void ImportPreviewController::doImport()
         PollixAlert::show(this, kPollixArs, m_state.statusText(), {tr("OK")});
         return;
     }
+    if (m_import && !m_import())
+        return;
     done(1);
 }
 

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class FolderNote;
 class ImportPreviewTableModel;
 class QComboBox;
@@ -18,7 +20,8 @@ class QTableView;
 // The editable preview of a roster CSV file before its import ("ImportPreview"): the teacher maps
 // file columns to import items, chooses the first and last row, corrects, adds and removes rows,
 // and sees every wrong cell marked in red at once. It ends with 1 (import) only when every
-// required item is mapped and free of errors; the caller then takes resultData(). The file is
+// required item is mapped and free of errors, and the import given (setImport) stored it; the
+// caller takes resultData(). The file is
 // loaded on construction; a file that cannot be loaded is told in an alert and exec() gives 0.
 //
 // The tables stand in for their own scroll views: a QTableView scrolls itself.
@@ -40,6 +43,9 @@ public:
     // status line follows. unreadable: why the class's students are not known
     // (RosterRecords::classStudents): the window says so and does not import.
     void setClassToImportInto(const QList<StudentEntity> &students, int maxStudents, const QString &unreadable = {});
+    // The import, run by Import over the open preview: false (nothing stored, a store that could
+    // not be read or written) keeps the preview open with its changes for Import again.
+    void setImport(std::function<bool()> import) { m_import = std::move(import); }
 
     void doImport();
     void doCancel();
@@ -95,4 +101,5 @@ private:
     QWidget *m_headerScrollBarGap = nullptr;
     class EditHold *m_hold = nullptr;
     bool m_edited = false;
+    std::function<bool()> m_import;
 };

@@ -311,7 +311,12 @@ void ImportToDatabaseController::finishImport(bool ok)
     m_done = true;
     btnOK->setEnabled(true);
     btnOK->setDefault(true);
+    // Nothing was stored: the preview that opened this window stays open with its changes, and
+    // the same Import goes through once the disk answers (a new pick of the file would lose them).
     if (!m_importer.failureText().isEmpty())
-        PollixAlert::show(this, kPollixArs, m_importer.failureText(), {tr("OK")}, m_importer.failureReason());
+        PollixAlert::show(this, kPollixArs, m_importer.failureText(), {tr("OK")},
+                          PollixAlert::sentences(m_importer.failureReason()) + QLatin1Char(' ') +
+                              tr("Nothing was imported, and the preview keeps your changes: press Import again once "
+                                 "the disk or share answers."));
     emit importFinished();
 }

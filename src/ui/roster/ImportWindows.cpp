@@ -28,30 +28,32 @@ bool importStudents(QWidget *parent, const QString &csvPath, int classNo, const 
     QString unreadable;
     const QList<StudentEntity> inClass = RosterRecords::classStudents(classNo, &unreadable);
     preview.setClassToImportInto(inClass, most, unreadable);
-    if (preview.exec() != 1)
-        return false;
-    ImportToDatabaseController import(parent);
-    import.setImportMode(0);
-    import.setMaxStudentNumberAllowed(most);
-    import.setClassNoToImport(classNo, className);
-    import.setResultDataOfStudents(preview.resultData());
-    import.setReplacements(preview.state().replacements());
-    import.exec();
-    return true;
+    preview.setImport([&] {
+        ImportToDatabaseController import(&preview);
+        import.setImportMode(0);
+        import.setMaxStudentNumberAllowed(most);
+        import.setClassNoToImport(classNo, className);
+        import.setResultDataOfStudents(preview.resultData());
+        import.setReplacements(preview.state().replacements());
+        import.exec();
+        return import.importer().failureText().isEmpty();
+    });
+    return preview.exec() == 1;
 }
 
 bool importTeachers(QWidget *parent, const QString &csvPath)
 {
     ImportPreviewController preview(csvPath, ImportItemsForTeacher().allImportItems(), parent);
     preview.setWindowTitle(QStringLiteral("Teacher Importing Preview"));
-    if (preview.exec() != 1)
-        return false;
-    ImportToDatabaseController import(parent);
-    import.setImportMode(1);
-    import.setResultDataOfTeachers(preview.resultData());
-    import.setReplacements(preview.state().replacements());
-    import.exec();
-    return true;
+    preview.setImport([&] {
+        ImportToDatabaseController import(&preview);
+        import.setImportMode(1);
+        import.setResultDataOfTeachers(preview.resultData());
+        import.setReplacements(preview.state().replacements());
+        import.exec();
+        return import.importer().failureText().isEmpty();
+    });
+    return preview.exec() == 1;
 }
 
 } // namespace ImportWindows

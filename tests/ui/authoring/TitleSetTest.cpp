@@ -87,8 +87,46 @@ TEST_F(TitleSetTest, OkWritesIdTitleAndMemoAndLeavesThePagesAsTheyWere)
     again.setFilePath(path);
     ASSERT_TRUE(again.awakeFromNib());
     again.txtTestTitle->setText(QStringLiteral("changed"));
+    answers.answerAlert(1); // No to saving the changes
     again.onCancel();
     EXPECT_EQ(readFile(path), written);
+}
+
+// A title or memo typed is never dropped unasked: Escape and the close box ask, Escape on the
+// question goes back to the dialog, Yes saves; a dialog left as it opened goes without a question.
+TEST_F(TitleSetTest, EveryWayOutOfChangedTextsAsksAndYesSavesThem)
+{
+    const QString path = questionFile(QStringLiteral("Unit3.px"), QStringLiteral("Fractions"));
+    const QByteArray before = readFile(path);
+    TitleSetController dialog;
+    dialog.setFilePath(path);
+    ASSERT_TRUE(dialog.awakeFromNib());
+    dialog.show();
+    dialog.txtMemo->setFocus();
+    QTest::keyClicks(dialog.txtMemo, QStringLiteral(" and Friday"));
+    answers.answerAlert(-1);
+    QTest::keyClick(dialog.txtMemo, Qt::Key_Escape);
+    answers.answerAlert(-1);
+    dialog.close();
+    EXPECT_EQ(answers.alertTexts(), (QStringList{"Do you want to save the changes?", "Do you want to save the changes?"}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtMemo->text(), "old memo and Friday");
+    EXPECT_EQ(readFile(path), before);
+    answers.answerAlert(0);
+    QTest::keyClick(dialog.txtMemo, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+    const ExamPaperInfoPtr back = ExamPaperInfo::loadQuestionFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->strMemo(), "old memo and Friday");
+
+    TitleSetController unchanged;
+    unchanged.setFilePath(path);
+    ASSERT_TRUE(unchanged.awakeFromNib());
+    unchanged.show();
+    QTest::keyClick(&unchanged, Qt::Key_Escape);
+    EXPECT_FALSE(unchanged.isVisible());
+    EXPECT_EQ(answers.alertTexts().size(), 3) << "asked once for the save, never after it";
 }
 
 TEST_F(TitleSetTest, AnUntitledSetIsOfferedItsFileNameAndAnUnreadableFileIsNeverWritten)

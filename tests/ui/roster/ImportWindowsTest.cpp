@@ -8,6 +8,7 @@
 #include "platform/disk/AtomicFile.h"
 #include "support/DialogAnswers.h"
 #include "support/Shots.h"
+#include "support/TracedRun.h"
 #include "support/EventWait.h"
 #include "support/PollixTest.h"
 #include "support/WindowOnScreen.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,9 +36,12 @@
 #include <QToolTip>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstring>
 
 #include <functional>
 
@@ -365,6 +370,52 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
     ASSERT_EQ(failing.tblLostDataInfo->rowCount(), 1);
     EXPECT_EQ(failing.tblLostDataInfo->item(0, 3)->text(), "The class file cannot be saved.");
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 3);
+}
+
+// The roster's share stops answering as the teacher presses Import on a mended preview, and
+// answers again: the alert gives the disk's reason and the way on, the preview stays open with the
+// mended cell, and Import in it then stores the students.
+TEST_F(ImportWindowsTest, AnImportTheDiskDoesNotAnswerKeepsThePreviewAndImportAgainStoresIt)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        startOn(folder);
+        const int c = TovClassXmlDatabase::sharedClassUI()->addClassWithName("7A");
+        ASSERT_TRUE(TovStudentRoster::sharedUI()->getAllStudents());
+        DialogAnswers answers;
+        const QString csv = writeFile("two.csv", "Device NO.,Student ID,First Name\r\n1,S1,Ann\r\n2,S 2,Bo\r\n");
+        QString told = "(no preview)";
+        whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
+            typeIntoCell(preview, 1, 2, "S2");
+            TracedRun::mark(folder, 1);
+            whenModal<ImportToDatabaseController>([](ImportToDatabaseController *import) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return import->isImportDone(); }, kEventWaitMs));
+                QTest::mouseClick(import->btnOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(preview->btnImport, Qt::LeftButton);
+            TracedRun::mark(folder, 2);
+            const AlertRequest said = answers.alerts().value(0);
+            told = said.text + "\n" + said.informativeText + "\n" + (preview->isVisible() ? "open " : "closed ") +
+                   preview->tvPreviewData->model()->index(1, 2).data().toString();
+            importFromPreview(preview);
+        });
+        const bool imported = ImportWindows::importStudents(nullptr, csv, c, "7A");
+        TracedRun::tell(folder, (told + (imported ? " imported " : " not imported ") +
+                                 QString::number(TovClassXmlDatabase::sharedClassUI()->getStudentListByClassNo(c).size()))
+                                    .toUtf8());
+        return;
+    }
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
+    const TracedRun::Outcome run = TracedRun::failingBetweenMarks(folder, {folder + "/Data/StudentRoster.xml"},
+                                                                  {"openat", "newfstatat", "statx"}, "ENOTCONN");
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    ASSERT_TRUE(TracedRun::injected(run.trace));
+    const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
+    ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
+    EXPECT_EQ(told[0].toStdString(), "The student roster cannot be read.");
+    EXPECT_TRUE(told[1].contains(QString::fromLocal8Bit(std::strerror(ENOTCONN)))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith("press Import again once the disk or share answers.")) << told[1].toStdString();
+    EXPECT_EQ(told[2].toStdString(), "open S2 imported 2");
 }
 
 namespace {
