@@ -2,6 +2,7 @@
 
 #include "support/OrdinaryUser.h"
 #include "support/RealAlerts.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/roster/AddStudentModeController.h"
 #include "ui/roster/ClassManageController.h"
 #include "ui/roster/StudentTableView.h"
