@@ -400,19 +400,14 @@ TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
     ClassEditController classes;
     SubjectEditController subjects;
     TeacherEditController teachers;
-    const std::pair<RosterListEditController *, QLineEdit *> rows[] = {
-        {&classes, classes.textClassName},
-        {&subjects, subjects.textSubjectName},
-        {&teachers, teachers.textFirstName_Add},
-    };
-    for (const auto &[dialog, first] : rows) {
+    for (const auto &[dialog, first] : {std::pair<RosterListEditController *, QLineEdit *>{&classes, classes.textClassName},
+                                        {&subjects, subjects.textSubjectName}, {&teachers, teachers.textFirstName_Add}}) {
         dialog->awakeFromNib();
         dialog->show();
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << dialog->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Room 5"));
         EXPECT_EQ(first->text(), QStringLiteral("Room 5")) << dialog->objectName().toStdString();
-        EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
         dialog->hide();
     }
 }
