@@ -35,6 +35,14 @@ QString SetChannelCtrl::receiverDidNotAnswerText()
     return QStringLiteral("The receiver did not answer. Please check that it is plugged in and try again.");
 }
 
+QString SetChannelCtrl::noReceiverText(bool otherModel)
+{
+    const QString what = otherModel ? QStringLiteral("The receiver plugged in has no radio channel to set.")
+                                    : QStringLiteral("The receiver is not plugged in.");
+    return what + QStringLiteral(" Plug in the Corvel or Dravel receiver and press Send again: the channel typed "
+                                 "here is kept.");
+}
+
 SetChannelCtrl::SetChannelCtrl(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SetChannel"));
@@ -114,7 +122,7 @@ void SetChannelCtrl::doSend()
 {
     const int v = TextFormatter::leadingInteger(channelNo->text());
     if (!device || !isChannelModel(device->type())) {
-        alert(this, QStringLiteral("No Host"));
+        PollixAlert::show(this, kTitle, QStringLiteral("No Host"), {QStringLiteral("OK")}, noReceiverText(device != nullptr));
         return;
     }
     if (v > SetupFrames::kMaxLargeChannel) {
@@ -214,10 +222,8 @@ void SetChannelCtrl::handleDeviceChanged()
             ProposedText::propose(channelNo, QStringLiteral("0"));
         return;
     }
-    if (isChannelModel(device->type())) {
-        // The receiver plugged in is asked afresh, and its channel shows over what was typed
-        // before it came (what is typed while its answer is on the way stays).
-        channelNo->setModified(false);
+    // The receiver plugged in is asked afresh; its channel shows only in a field the teacher has
+    // not typed in, so that a channel typed while it was away is the one Send sets.
+    if (isChannelModel(device->type()))
         sendGetChannelNo();
-    }
 }

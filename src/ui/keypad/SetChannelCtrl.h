@@ -43,6 +43,8 @@ public:
     // The alert of a set-up command the receiver left unanswered (also used by the keypad
     // settings window).
     static QString receiverDidNotAnswerText();
+    // The advice under "No Host", when Send finds no receiver, or one of a model without channels.
+    static QString noReceiverText(bool otherModel);
 
 public slots:
     void done(int result) override;

@@ -250,7 +250,9 @@ void ClassManageController::alert(const QString &title, const QString &text, con
 
 void ClassManageController::comboBoxSelectionDidChange(QComboBox *, int index)
 {
-    if (index < 0 || index == classIndexToAddStudent || index >= m_arrClasses.size())
+    // The class whose file could not be read is read again when chosen again: the teacher's way to
+    // retry once its disk or share answers.
+    if (index < 0 || (index == classIndexToAddStudent && m_classUnreadable.isEmpty()) || index >= m_arrClasses.size())
         return;
     classIndexToAddStudent = index;
     comboClass1->setCurrentIndex(index);

@@ -113,6 +113,20 @@ void RosterListEditController::awakeFromNib()
         windowDeleteNeedReload = windowModifyNeedReload = true;
     manageControl();
     tabViewDidSelect(tabView->currentIndex());
+    focusFirstField();
+}
+
+void RosterListEditController::focusFirstField()
+{
+    // Close comes first in the window's focus chain (the buttons are made before the pages): left
+    // to itself the window would open with the keys on Close, where a space closes it.
+    QWidget *page = tabView->currentWidget();
+    for (QWidget *w = page ? page->nextInFocusChain() : nullptr; w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void RosterListEditController::reload()

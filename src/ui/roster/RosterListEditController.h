@@ -79,6 +79,8 @@ protected:
     virtual void recordChosenIn(QComboBox *combo);
 
     void reload();
+    // Gives the keys to the first field of the page shown.
+    void focusFirstField();
     void setCurrentIndex(int index) { m_index = index; }
     // Selects the current record in a combo box, or empties it when there is none.
     void selectCurrentIn(QComboBox *combo);

@@ -161,7 +161,8 @@ TEST(SimReceiver, StopInputSilencesTheStudentsButNotTheTeacher)
         ASSERT_TRUE(port.open(sim->portPath(), 28800));
         ASSERT_TRUE(port.write(QByteArray::fromHex(stopInput).constData(), 3));
         ASSERT_TRUE(sim->waitForFramesFromProgram(1, kEventWaitMs));
-        sim->answer(1, QStringLiteral("B"));
+        EXPECT_EQ(sim->answer(1, QStringLiteral("B")),
+                  QStringLiteral("keypad 1: the receiver's input is off (stop input): the key is not heard"));
         sim->pressTeacherKey(0x87);
         EXPECT_EQ(readBytes(port, 3), QByteArray::fromHex("008787")) << stopInput;
         // "Receiver on" lets the students through again.

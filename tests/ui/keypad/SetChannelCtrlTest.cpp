@@ -144,7 +144,9 @@ TEST_F(SetChannelCtrlTest, AnUnansweredSetIsReported)
     EXPECT_EQ(answers.alertTexts().size(), 2);
 }
 
-TEST_F(SetChannelCtrlTest, UnpluggingLeavesNoHost)
+// A receiver pulled out and plugged in again takes neither the channel the teacher typed nor a
+// success: Send without it says what to do, and success is said for the channel it then took.
+TEST_F(SetChannelCtrlTest, AChannelTypedStaysWhileTheReceiverIsAwayAndBack)
 {
     SimReceiver *sim = plugDravel(21);
     ASSERT_TRUE(sim);
@@ -152,22 +154,22 @@ TEST_F(SetChannelCtrlTest, UnpluggingLeavesNoHost)
     ASSERT_TRUE(waitFor([&] { return w->channelNo->text() == QStringLiteral("21"); }));
     sim->unplug();
     ASSERT_TRUE(waitFor([&] { return !app()->getBHaveDevice(); }));
+    // An untyped field shows no channel of a receiver gone; what the teacher types stays.
     EXPECT_TRUE(waitFor([&] { return w->channelNo->text() == QStringLiteral("0"); }));
-    w->channelNo->setText(QStringLiteral("8"));
-    w->doSend();
-    EXPECT_EQ(answers.alertTexts(), QStringList{QStringLiteral("No Host")});
-
-    // What the teacher types stays while no receiver is there; a receiver plugged in is asked,
-    // and its own channel shows. Send then sets what is typed over it.
     w->channelNo->selectAll();
-    QTest::keyClicks(w->channelNo, "8");
-    EXPECT_EQ(w->channelNo->text(), QStringLiteral("8"));
-    SimReceiver *again = plugDravel(21);
+    QTest::keyClicks(w->channelNo, "12");
+    QTest::mouseClick(w->btnSend, Qt::LeftButton);
+    ASSERT_EQ(answers.alerts().size(), 1);
+    EXPECT_EQ(answers.alerts().first().text, QStringLiteral("No Host"));
+    EXPECT_EQ(answers.alerts().first().informativeText, SetChannelCtrl::noReceiverText(false));
+
+    const quint64 before = framesHandedOn();
+    SimReceiver *again = plugDravel(0);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(waitFor([&] { return w->channelNo->text() == QStringLiteral("21"); }));
-    EXPECT_TRUE(w->channelNo->hasSelectedText());
-    QTest::keyClicks(w->channelNo, "8");
+    // The receiver is asked its channel; its answer leaves the typed one in place.
+    ASSERT_TRUE(waitFor([&] { return framesHandedOn() > before && !w->isAwaitingAnswer(); }));
+    EXPECT_EQ(w->channelNo->text(), QStringLiteral("12"));
     QTest::mouseClick(w->btnSend, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return answers.alertTexts().contains(kSuccess); }));
-    EXPECT_EQ(again->options().channel, 8);
+    EXPECT_EQ(again->options().channel, 12);
 }

@@ -1,6 +1,8 @@
 #include "RosterWindowTest.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/RealAlerts.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/roster/AddStudentModeController.h"
 #include "ui/roster/ClassManageController.h"
 #include "ui/roster/StudentTableView.h"
@@ -11,8 +13,13 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 class ClassManageTest : public RosterWindowTest
@@ -276,4 +283,28 @@ TEST_F(ClassManageTest, NoOnTheClosingQuestionGivesTheKeysBackToTheFieldTypedIn)
     EXPECT_EQ(QApplication::focusWidget(), m->textStudentID);
     QTest::keyClicks(QApplication::focusWidget(), "8");
     EXPECT_EQ(m->textStudentID->text(), "N078");
+}
+
+// A class whose file stopped answering is read again when the teacher chooses it again in the
+// list, so that the window recovers in place once the file answers.
+TEST_F(ClassManageTest, ChoosingTheClassAgainReadsAFileThatCouldNotBeRead)
+{
+    POLLIX_AS_ORDINARY_USER();
+    ASSERT_TRUE(classes->addStudentWithData(student("S1"), c1));
+    ASSERT_TRUE(roster->addSomeStudentsToRoster(students("R", 1)));
+    const QByteArray file = QFile::encodeName(home() + "Data/Classes/8C.xml");
+    auto m = open();
+    m->show();
+    ASSERT_EQ(::chmod(file.constData(), 0), 0);
+    const auto readable = qScopeGuard([&] { ::chmod(file.constData(), 0644); });
+    m->tblStudentRoster->selectRows({0});
+    QTest::mouseClick(m->btnAddFromRoster, Qt::LeftButton);
+    EXPECT_EQ(answers.alertTexts(), QStringList{"The students could not be added to the class."});
+    ::chmod(file.constData(), 0644);
+    m->comboClass1->showPopup();
+    QTest::keyClick(m->comboClass1->view(), Qt::Key_Return);
+    EXPECT_TRUE(m->lblClassFile->isHidden());
+    m->tblStudentRoster->selectRows({0});
+    QTest::mouseClick(m->btnAddFromRoster, Qt::LeftButton);
+    EXPECT_EQ(idsInClass(c1), QStringList({"S1", "R1"}));
 }

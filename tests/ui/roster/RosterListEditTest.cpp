@@ -13,6 +13,7 @@
 #include "ui/roster/SubjectEditController.h"
 #include "ui/roster/TeacherEditController.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -389,5 +390,24 @@ TEST_F(RosterListEditTest, ATextPastedWithACarriageReturnSavesAgainFromTheSameWi
         }
         EXPECT_TRUE(stored.contains(row.stored)) << row.label << ": " << stored.toStdString();
         EXPECT_EQ(answers.alertTexts().mid(asked), QStringList()) << row.label;
+    }
+}
+
+// Each editor opens with the keys in its first field: a name typed at once goes in, and its space
+// presses no button.
+TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
+{
+    ClassEditController classes;
+    SubjectEditController subjects;
+    TeacherEditController teachers;
+    for (const auto &[dialog, first] : {std::pair<RosterListEditController *, QLineEdit *>{&classes, classes.textClassName},
+                                        {&subjects, subjects.textSubjectName}, {&teachers, teachers.textFirstName_Add}}) {
+        dialog->awakeFromNib();
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Room 5"));
+        EXPECT_EQ(first->text(), QStringLiteral("Room 5")) << dialog->objectName().toStdString();
+        dialog->hide();
     }
 }

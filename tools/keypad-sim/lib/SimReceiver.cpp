@@ -347,8 +347,9 @@ QString SimReceiver::answer(int id, const QString &text)
     SimKeypad &k = m_keypads[id];
     k.id = id;
     if (info().family == 0) {
+        // Said, so that a key pressed after the program's Stop is seen to end at the receiver.
         if (!m_receiving)
-            return {};
+            return QStringLiteral("keypad %1: the receiver's input is off (stop input): the key is not heard").arg(id);
         const QByteArray t = text.toLatin1();
         const int nibble = t.isEmpty() ? 8 : (quint8(t[0]) - 0x39) & 0x0F;
         const quint8 b0 = quint8(0x20 + ((id >> 4) & 0x1F));

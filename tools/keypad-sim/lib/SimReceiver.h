@@ -119,7 +119,8 @@ public:
     // The keypad keeps the ID and the name and logs in with them again when woken.
     QString login(int id, const QString &studentId, const QString &name = {});
     // Small family: one key character ("A".."H"); large family: the answer text. A text that
-    // does not fit one frame is refused (the reason returned), as a keypad holds no more.
+    // does not fit one frame is refused (the reason returned), as a keypad holds no more; so is a
+    // small family's key while the receiver's input is off.
     QString answer(int id, const QString &text);
     // The rush signal (small family: key "G").
     void buzz(int id);
