@@ -312,15 +312,10 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
         m_probing.insert(path, Probing{});
         if (m_namedPorts.contains(path))
             m_probedIdentity.insert(path, portIdentity(path));
-        ProbeAgain &again = m_probeAgain[path];
-        const bool patient = again.patient;
-        const bool plugged = pluggedInNow || again.pluggedInNow;
-        auto heardBefore = std::exchange(again.heardOf, {});
-        if (again.probes == 0 && again.ticket == 0)
-            m_probeAgain.remove(path); // nothing to remember of it yet
+        const bool patient = m_probeAgain.value(path).patient;
         ++m_jobsInFlight;
-        probeWorker(path).post([this, batch, i, path, plugged, familyFirst, patient, heardBefore = std::move(heardBefore)] {
-            ProbeResult result = probePort(path, plugged, familyFirst, patient, heardBefore);
+        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient] {
+            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient);
             std::function<void(const QString &)> hook;
             {
                 std::lock_guard lock(m_deviceMutex);
@@ -337,7 +332,7 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
 }
 
 DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst,
-                                                          bool patient, std::array<TovSerial::ProbeKeys, 2> heardBefore)
+                                                          bool patient)
 {
     std::function<void(const QString &)> hook;
     {
@@ -355,10 +350,6 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     TovSerial::Hearing heard = TovSerial::Hearing::Silence;
     QList<int> families{familyFirst, 1 - familyFirst};
     int late = -1; // the family whose answer came after its wait
-    // Each family's keys that the probes which found no receiver heard, for its next probe.
-    result.pluggedInNow = pluggedInNow;
-    std::array<TovSerial::ProbeKeys, 2> &heardOf = result.heardOf;
-    heardOf = std::move(heardBefore);
     for (qsizetype asked = 0; asked < families.size() && !device; ++asked) {
         if (m_probesGiveUp->load())
             return {};
@@ -370,7 +361,6 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
         candidate->setPatient(patient || family == late);
-        candidate->carryKeys(std::exchange(heardOf[family], {}));
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -383,14 +373,10 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
             return result;
         }
         heard = std::max(heard, candidate->probeHearing());
-        heardOf[family] = candidate->keysHeardOf(family);
         // Its answer is due again as late: its question is asked once more (at once, when it was
         // asked before this one), and listened to long.
         if (const int lateFamily = candidate->lateAnswerFamily(); lateFamily >= 0 && late < 0) {
             late = lateFamily;
-            const TovSerial::ProbeKeys around = candidate->keysHeardOf(late);
-            heardOf[late].beforeAnswer += around.beforeAnswer;
-            heardOf[late].rest = around.rest;
             PollixLogf("%s answered the %s family's question late", qPrintable(path), late == 0 ? "small" : "large");
             if (families.indexOf(late, asked + 1) < 0)
                 families << late;
@@ -430,13 +416,9 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
     }
     // Silence is no answer that nobody is there: a receiver held up on its side answers after the
     // wait, and its answer is flushed with the port.
-    if (result.unanswered || result.silent || result.late) {
+    if (result.unanswered || result.silent || result.late)
         probeAgainLater(path, result.unanswered ? Miss::NoAnswerAmongBytes : result.late ? Miss::Late : Miss::Silence);
-        if (const auto again = m_probeAgain.find(path); again != m_probeAgain.end() && again->ticket != 0) {
-            again->pluggedInNow = again->pluggedInNow || result.pluggedInNow;
-            again->heardOf = std::move(result.heardOf);
-        }
-    } else
+    else
         m_probeAgain.remove(path);
     if (result.device) {
         m_refusedPorts.remove(path);

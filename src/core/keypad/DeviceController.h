@@ -4,7 +4,6 @@
 #include "FrameParser.h"
 #include "LinkWorker.h"
 #include "TovDevice.h"
-#include "TovSerial.h"
 #include "platform/base/PostedCalls.h"
 #include "platform/serial/SerialPort.h"
 
@@ -15,7 +14,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -175,17 +173,12 @@ private:
         bool unanswered = false; // bytes came, but no answer among them
         bool silent = false;     // it opened, and nothing came back to either family's question
         bool late = false;       // a family's answer came, but after its wait, each time it was asked
-        // Without a receiver: each family's keys its questions heard, for the port's next probe.
-        std::array<TovSerial::ProbeKeys, 2> heardOf;
-        bool pluggedInNow = false; // the port was probed as one plugged in right before
     };
     struct ProbeBatch;
     LinkWorker &probeWorker(const QString &path);
     // Runs on the port's probing thread. familyFirst: the family asked first (0 small, 1 large);
     // patient: each question is listened to for the family's longest wait (TovSerial::setPatient).
-    // heardBefore: the keys the port's earlier probes since its plug heard (ProbeResult::heardOf).
-    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst, bool patient,
-                          std::array<TovSerial::ProbeKeys, 2> heardBefore);
+    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst, bool patient);
     void takeProbeResult(const QString &path, ProbeResult result, ProbeBatch &batch, int index);
     void openCurrentAsync();
     // frames: what the keypads sent while the receiver's probe listened; keys: the bytes read
@@ -257,10 +250,6 @@ private:
         int probes = 0;      // probed again so far, since it was plugged in
         quint64 ticket = 0;  // the probe to come; 0: none
         bool patient = false; // the probes to come listen long: one of its probes heard nothing
-        // Its probes since a plug: the keys a class pressed as a receiver that answers late was
-        // plugged in are the run's, heard before its answer was.
-        bool pluggedInNow = false;
-        std::array<TovSerial::ProbeKeys, 2> heardOf;
     };
     QHash<QString, ProbeAgain> m_probeAgain; // ports that sent bytes but no answer, or stayed silent
     quint64 m_probeTickets = 0;

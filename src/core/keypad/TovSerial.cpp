@@ -117,10 +117,6 @@ bool TovSerial::openForProbe(const QString &path, int baudRate)
     m_probeBaudRate = baudRate;
     if (!openPort(path, baudRate))
         return false;
-    {
-        std::lock_guard lock(m_probeKeysMutex);
-        m_probeKeys = std::exchange(m_carried, {});
-    }
     // What the port holds now came before the port was set to this speed, or before the program
     // asked: bytes the USB bridge took at its own speed (noise, frames cut short), or keys that
     // waited since before the program started, which must not steer it now.
@@ -131,25 +127,7 @@ bool TovSerial::openForProbe(const QString &path, int baudRate)
 void TovSerial::closeAfterProbe()
 {
     clearBuf();
-    {
-        std::lock_guard lock(m_probeKeysMutex);
-        m_heardOwn = m_probeKeys;
-    }
     closePort();
-}
-
-TovSerial::ProbeKeys TovSerial::keysHeardOf(int family)
-{
-    std::lock_guard lock(m_probeKeysMutex);
-    return std::exchange(family == m_lateAnswerFamily ? m_heardLate : m_heardOwn, {});
-}
-
-void TovSerial::carryKeys(ProbeKeys keys)
-{
-    // In front of this probe's answer, all of them: the receiver had not answered this port yet.
-    std::lock_guard lock(m_probeKeysMutex);
-    m_carried.beforeAnswer += keys.beforeAnswer + keys.afterAnswer;
-    m_carried.rest = keys.rest;
 }
 
 TovSerial::ProbeKeys TovSerial::takeProbeKeys()
@@ -228,12 +206,8 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
         if (heard.answer() || !heard.heardAnything() || taken >= kMostBytes)
             break;
     }
-    if (!heard.answer() && lateAnswer()) {
+    if (!heard.answer() && lateAnswer())
         m_lateAnswerFamily = 1 - family;
-        std::lock_guard lock(m_probeKeysMutex);
-        m_heardLate.beforeAnswer += otherFamily.keypadFrames();
-        m_heardLate.rest = otherFamily.rest();
-    }
     {
         std::lock_guard lock(m_probeKeysMutex);
         (m_probeAnswered ? m_probeKeys.afterAnswer : m_probeKeys.beforeAnswer) += heard.keypadFrames();

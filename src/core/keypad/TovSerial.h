@@ -68,13 +68,6 @@ public:
     // The frames before the answer may have waited in the receiver's USB bridge since before the
     // port was opened: they are dropped unless the receiver was plugged in right before its probe.
     void forgetKeysBeforeAnswer();
-    // What a probe that did not find its receiver heard of family's keypads (its own family's
-    // frames, or the frames around the other family's late answer, with what came behind that
-    // answer): the keys a class pressed as a late receiver was plugged in, which the next probe
-    // of the port for that family hears before its own (carryKeys()), as the port's own.
-    ProbeKeys keysHeardOf(int family);
-    // Keys an earlier probe of the port heard (keysHeardOf()), in front of what this one hears.
-    void carryKeys(ProbeKeys keys);
 
     // While the flag is set, a probe or open under way stops waiting and asking: it gives up as
     // soon as it looks (the program is ending and lets go of its ports).
@@ -109,9 +102,6 @@ private:
     int m_lateAnswerFamily = -1;
     mutable std::mutex m_probeKeysMutex; // guards m_probeKeys
     ProbeKeys m_probeKeys;
-    ProbeKeys m_carried;      // an earlier probe's, for the next open (guarded as m_probeKeys)
-    ProbeKeys m_heardOwn;     // this family's, kept as the probe closes the port
-    ProbeKeys m_heardLate;    // the late family's
     std::shared_ptr<const std::atomic_bool> m_giveUp;
     bool m_probeAnswered = false; // an answer was heard since the port was opened
     bool m_patient = false;
