@@ -187,8 +187,9 @@ TEST_F(DeckTools, MainWindowsAddOpensThePickerWhichCopiesTemplateSlidesUntilItCl
     picker->close();
 }
 
-// Given up after its save failed, the title dialog leaves the deck as its file is: nothing is
-// left for a later way out to ask about, or for the run's end to write (and fail at) again.
+// Given up after its save failed (its question answered No), the title dialog leaves the deck as
+// its file is: nothing is left for a later way out to ask about, or for the run's end to write
+// (and fail at) again.
 TEST_F(DeckTools, TitleDialogGivenUpAfterAFailedSaveLeavesTheDeckUnchanged)
 {
     const QString path = deck({{{"ID", "17"}, {"Memo", "Bring a ruler"}, {"Qu_Title", "One"}}}, "Week 5.pptx");
@@ -205,6 +206,7 @@ TEST_F(DeckTools, TitleDialogGivenUpAfterAFailedSaveLeavesTheDeckUnchanged)
     AtomicFile::setFailureHook({});
     ASSERT_EQ(answers.alertTexts(), QStringList{"The presentation could not be saved."});
     ASSERT_TRUE(dialog.isVisible());
+    answers.answerAlert(1);
     QTest::keyClick(dialog.txtID, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ppt->readTextBoxByName("ID", 0), "17");
@@ -215,6 +217,6 @@ TEST_F(DeckTools, TitleDialogGivenUpAfterAFailedSaveLeavesTheDeckUnchanged)
     editor.awakeFromNib();
     editor.show();
     EXPECT_TRUE(editor.close());
-    EXPECT_EQ(answers.alertTexts(), QStringList{"The presentation could not be saved."})
+    EXPECT_EQ(answers.alertTexts(), (QStringList{"The presentation could not be saved.", "Do you want to save the changes?"}))
         << answers.alertTexts().join(" / ").toStdString();
 }
