@@ -305,7 +305,13 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
     // Without a receiver, the model in use waits for one of its own: its family is asked first, at
     // its speed, so that the keys the port's USB bridge kept since the plug reach the run. The
     // other family's question would open the port at a speed that makes them noise, and lose them.
-    const int familyFirst = !m_curDevice && m_curDeviceType >= 0 ? familyOfType(m_curDeviceType) : 0;
+    const bool runWaits = !m_curDevice && m_curDeviceType >= 0;
+    const int familyFirst = runWaits ? familyOfType(m_curDeviceType) : 0;
+    // A receiver plugged back while the run waits may answer up to a second late, and the class
+    // presses keys meanwhile: its family's question is listened to long, so that its answer is
+    // heard among those keys and they go on to the run. A short wait would close the port on
+    // them, and the probe that finds the receiver later hears none of them.
+    const bool patientFirst = pluggedInNow && runWaits;
     auto batch = std::make_shared<ProbeBatch>();
     for (int i = 0; i < fresh.size(); ++i) {
         const QString &path = fresh.at(i);
@@ -314,8 +320,8 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
             m_probedIdentity.insert(path, portIdentity(path));
         const bool patient = m_probeAgain.value(path).patient;
         ++m_jobsInFlight;
-        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient] {
-            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient);
+        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient, patientFirst] {
+            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient, patientFirst);
             std::function<void(const QString &)> hook;
             {
                 std::lock_guard lock(m_deviceMutex);
@@ -332,7 +338,7 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
 }
 
 DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst,
-                                                          bool patient)
+                                                          bool patient, bool patientFirst)
 {
     std::function<void(const QString &)> hook;
     {
@@ -360,7 +366,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
-        candidate->setPatient(patient || family == late);
+        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst));
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;

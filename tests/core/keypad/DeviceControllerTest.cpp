@@ -814,19 +814,30 @@ TEST_F(LinkTest, AReceiverBehindKeysCutShortInItsBridgeIsFoundAtTheFirstProbe)
 // A run whose receiver was pulled out waits for one of its model. Keys pressed once it is plugged
 // back, before the program has asked what it is, wait in its USB bridge, and reach the run with
 // the keys pressed later, once each and in order: the returning port is asked the run's family's
-// question first, at that family's speed, where the other family's would make them noise.
+// question first, at that family's speed, where the other family's would make them noise. So too
+// with a receiver that answers late (with the link's own timings): the keys its first questions
+// heard go on to the question that finds it.
 TEST_F(LinkTest, KeysPressedBeforeTheReturningReceiverIsAskedReachTheRun)
 {
+    LinkTiming links;
+    links.settleMs = 0;
     const struct
     {
         Model model;
         int type;
-    } cases[] = {{Model::Dravel, 3}, {Model::Corvel, 2}, {Model::Arvel, 1}};
+        int lateMs = 0;
+    } cases[] = {{Model::Dravel, 3}, {Model::Corvel, 2}, {Model::Arvel, 1},
+                 {Model::Dravel, 3, 600}, {Model::Arvel, 1, 600}, {Model::Dravel, 3, 1000}, {Model::Arvel, 1, 1000}};
+    int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.lateMs);
+        if (c.lateMs > 0)
+            LinkTiming::setCurrent(links);
         ASSERT_TRUE(restartLinkNaming({}));
         SimReceiver::Options o;
-        o.linkPath = home() + QStringLiteral("ttyBack%1").arg(c.type);
+        o.linkPath = home() + QStringLiteral("ttyBack%1").arg(++n);
+        o.replyDelayMs = c.lateMs;
         SimReceiver *sim = makeReceiver(c.model, o);
         ASSERT_TRUE(sim && probe(sim) && app()->getBHaveDevice());
         sim->addKeypads(1, 3);
