@@ -432,7 +432,10 @@ void DeviceController::takeProbeResult(const QString &path, ProbeResult result, 
         // Each receiver is taken up as its own probe ends: a port that takes long to be refused
         // holds up no other. Of the ports named together, the last one named that holds a receiver
         // is current, and its model the one in use; the others wait in their slots, closed.
-        if (index > batch.current) {
+        if (m_runModel >= 0 && result.device->type() != m_runModel) {
+            PollixLogf("%s holds a receiver of another model than the run's: it waits in its slot", qPrintable(path));
+            result.device->closeDevice();
+        } else if (index > batch.current) {
             batch.current = index;
             m_curDeviceType = result.device->type();
             m_usbDeviceType = result.device->type();
@@ -719,7 +722,7 @@ void DeviceController::fallBack()
 {
     int found = -1;
     for (int i = int(m_arrayDevices.size()) - 1; i >= 0; --i) {
-        if (m_arrayDevices.at(i)) {
+        if (m_arrayDevices.at(i) && (m_runModel < 0 || m_arrayDevices.at(i)->type() == m_runModel)) {
             found = i;
             break;
         }

@@ -58,6 +58,10 @@ public:
     int curDeviceIndex() const { return m_curDeviceIndex; }
     void setCurDeviceType(int type) { m_curDeviceType = type; }
     void setUSBDeviceTye(int type) { m_usbDeviceType = type; }
+    // A run works with the receivers of one model (-1: no run). While it is open, a receiver of
+    // another model found meanwhile waits in its slot, and one pulled out gives way to one of the
+    // run's model only: the run could use no other, and would lose its own to it.
+    void keepModelForRun(int type) { m_runModel = type; }
 
     // Slots: a device, or empty (nullptr) after its receiver was unplugged.
     int addDeviceToArray(std::shared_ptr<TovDevice> device);
@@ -252,6 +256,7 @@ private:
         quint64 ticket = 0;  // the probe to come; 0: none
         bool patient = false; // the probes to come listen long: one of its probes heard nothing
     };
+    int m_runModel = -1; // keepModelForRun()
     QHash<QString, ProbeAgain> m_probeAgain; // ports that sent bytes but no answer, or stayed silent
     quint64 m_probeTickets = 0;
     struct Probing

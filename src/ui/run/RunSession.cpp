@@ -19,6 +19,7 @@
 #include "core/engine/QuizMode.h"
 #include "core/engine/QuizParticipantData.h"
 #include "core/engine/QuizQuestions.h"
+#include "core/keypad/DeviceController.h"
 #include "core/keypad/TovDevice.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
@@ -54,8 +55,10 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
 {
     QWidget *w = m_window.widget;
     appDelegate = Orvenda_AppDelegate::getAppDelegate();
-    if (appDelegate)
+    if (appDelegate) {
         nDeviceType = appDelegate->currentDeviceType();
+        DeviceController::ShareDeviceController()->keepModelForRun(nDeviceType);
+    }
     qpdObject = QuizParticipantData::shareManager();
     qqObject = QuizQuestions::shareManager();
     qdObject = QuizData::shareManager();
@@ -92,7 +95,11 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
     strTimeStart = GetDateTimeNow();
 }
 
-RunSession::~RunSession() = default;
+RunSession::~RunSession()
+{
+    if (appDelegate && DeviceController::exists())
+        DeviceController::ShareDeviceController()->keepModelForRun(-1);
+}
 
 const ActivityRule &RunSession::rule() const
 {

@@ -147,6 +147,32 @@ TEST_F(ReceiverLostRun, PluggedBackWhileKeysArePressedTheRunGoesOn)
     EXPECT_FALSE(lost());
 }
 
+// A receiver of another model plugged in during a run stands aside for the run's own: beside it,
+// it is not made the receiver, and while the run's own is out it does not stand in for it; the run
+// goes on with its own, back as soon as it is plugged in again, and its keypads' answers count.
+TEST_F(ReceiverLostRun, AReceiverOfAnotherModelStandsAsideForTheRunsOwn)
+{
+    startRun();
+    DeviceController *link = DeviceController::ShareDeviceController();
+    SimReceiver::Options o;
+    o.linkPath = home() + QStringLiteral("ttyOther");
+    SimReceiver *other = makeReceiver(Model::Arvel, o);
+    ASSERT_TRUE(other);
+    button("btnStart")->click();
+    link->scanPorts({other->portPath()}, true); // as its plug's device event does
+    ASSERT_TRUE(waitFor([&] { return link->deviceCount() == 2 && !link->isBusy(); }));
+    ASSERT_TRUE(app()->currentDevice());
+    EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath());
+    EXPECT_FALSE(lost());
+    unplug();
+    ASSERT_TRUE(waitFor([&] { return !link->isBusy(); }));
+    EXPECT_FALSE(app()->getBHaveDevice()) << "the other model stood in for the run's own";
+    plugBack();
+    EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath());
+    sim->answer(1, QStringLiteral("B"));
+    ASSERT_TRUE(waitFor([&] { return answerOf(1, 1) == QStringLiteral("B"); }));
+}
+
 namespace {
 
 class ReceiverFoundRun : public ReceiverLostRun, public ::testing::WithParamInterface<Model>
