@@ -71,8 +71,16 @@ protected:
         ADD_FAILURE() << "the keypad had " << keypad.acknowledged() << " of " << keypad.frameCount()
                       << " frames taken after " << keypad.resends() << " sends again; Save "
                       << (window->btnSave->isEnabled() ? "live" : "off") << "; the receiver "
-                      << (app()->getBHaveDevice() ? "in" : "out");
+                      << (app()->getBHaveDevice() ? "in" : "out") << "; the last frames either way: " << lastFrames().toStdString();
         return false;
+    }
+
+    QString lastFrames() const
+    {
+        QStringList out;
+        for (const SimFrame &f : sim->byteLog().mid(qMax(0, int(sim->byteLog().size()) - 12)))
+            out << QStringLiteral("%1%2").arg(f.direction == SimFrame::FromProgram ? "<" : ">", QString::fromLatin1(f.bytes.toHex(' ')));
+        return out.join(QStringLiteral(" | "));
     }
 
     // Receive Session opened over a Dravel receiver as the frame listener, holding the session the
