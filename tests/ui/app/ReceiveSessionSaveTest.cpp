@@ -66,7 +66,21 @@ protected:
         QTest::mouseClick(window->btnStart, Qt::LeftButton);
         SimTeacherSession keypad(*sim, recorded, 150);
         keypad.start();
-        return waitFor([&] { return keypad.done() && window->btnSave->isEnabled(); });
+        if (waitFor([&] { return keypad.done() && window->btnSave->isEnabled(); }))
+            return true;
+        ADD_FAILURE() << "the keypad had " << keypad.acknowledged() << " of " << keypad.frameCount()
+                      << " frames taken after " << keypad.resends() << " sends again; Save "
+                      << (window->btnSave->isEnabled() ? "live" : "off") << "; the receiver "
+                      << (app()->getBHaveDevice() ? "in" : "out") << "; the last frames either way: " << lastFrames().toStdString();
+        return false;
+    }
+
+    QString lastFrames() const
+    {
+        QStringList out;
+        for (const SimFrame &f : sim->byteLog().mid(qMax(0, int(sim->byteLog().size()) - 12)))
+            out << QStringLiteral("%1%2").arg(f.direction == SimFrame::FromProgram ? "<" : ">", QString::fromLatin1(f.bytes.toHex(' ')));
+        return out.join(QStringLiteral(" | "));
     }
 
     // Receive Session opened over a Dravel receiver as the frame listener, holding the session the
@@ -74,8 +88,10 @@ protected:
     std::unique_ptr<ReceiveReportController> received()
     {
         sim = addTeacherAndSubject() ? plugIn(Model::Dravel) : nullptr;
-        if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
+        if (!sim || !waitFor([&] { return app()->getBHaveDevice(); })) {
+            ADD_FAILURE() << (sim ? "the receiver was never taken up" : "no receiver or store");
             return nullptr;
+        }
         auto window = std::make_unique<ReceiveReportController>();
         window->show();
         app()->setObjectToReceiveCommData(window.get());

@@ -10,6 +10,7 @@
 #include "ui/controls/FolderNote.h"
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
+#include "support/OrdinaryUser.h"
 #include "support/SlideDecks.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -19,6 +20,7 @@
 #include "ui/reports/ReportController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +31,10 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 StudentEntity student(const QString &id, const QString &first, const QString &last, const QString &points = {})
@@ -391,12 +397,13 @@ TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOff
     }
 }
 
-// A ticked session that cannot be read as the teacher presses Preview (here a file cut short; a
-// share gone away or a disk's error alike): a course grade without it would rate every student
-// wrongly, so none is shown or offered for saving; the alert names the session with the reason,
-// the ticks stay, and Preview once the file reads again makes the grade.
+// A ticked session that cannot be read as the teacher presses Preview (a file this account may
+// not open, as a share or disk refusing it answers; a file cut short): a course grade without it
+// would rate every student wrongly, so none is shown or offered for saving; the alert names the
+// session with the reason, the ticks stay, and Preview once the file reads again makes the grade.
 TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgainReadsIt)
 {
+    POLLIX_AS_ORDINARY_USER();
     QStringList opened;
     DialogHooks::setModalResponder([&](QDialog *dialog) {
         if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
@@ -405,21 +412,39 @@ TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgai
     });
     SessionSelectController *w = selection();
     w->show();
-    for (int r = 0; r < w->tableSession->rowCount(); ++r)
-        w->setTicked(r, true);
     QString exam1;
     for (const SessionSelect &s : w->sessionSelectArray())
         if (s.session() == "Exam 1")
             exam1 = s.filePath();
-    const QByteArray whole = readFile(exam1);
+    const QByteArray whole = readFile(exam1), file = QFile::encodeName(exam1);
     ASSERT_FALSE(whole.isEmpty());
-    writeFile(QDir(home()).relativeFilePath(exam1), whole.left(whole.size() / 2));
-    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList());
-    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be read:");
-    const QString told = answers.alerts().last().informativeText;
-    EXPECT_TRUE(told.startsWith("Exam 1: ") && told.contains("Press Preview again")) << told.toStdString();
-    writeFile(QDir(home()).relativeFilePath(exam1), whole);
-    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
+    const struct
+    {
+        const char *what;
+        std::function<void()> spoil, mend;
+        QString reason;
+    } rows[] = {
+        {"a file not to be opened", [&] { ASSERT_EQ(::chmod(file.constData(), 0), 0); },
+         [&] { ASSERT_EQ(::chmod(file.constData(), 0644), 0); }, QString::fromLocal8Bit(std::strerror(EACCES))},
+        {"a file cut short", [&] { writeFile(QDir(home()).relativeFilePath(exam1), whole.left(whole.size() / 2)); },
+         [&] { writeFile(QDir(home()).relativeFilePath(exam1), whole); }, QString()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        opened.clear();
+        for (int r = 0; r < w->tableSession->rowCount(); ++r)
+            w->setTicked(r, true);
+        row.spoil();
+        const qsizetype before = answers.alerts().size();
+        QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList());
+        ASSERT_EQ(answers.alerts().size(), before + 1);
+        EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be read:");
+        const QString told = answers.alerts().last().informativeText;
+        EXPECT_TRUE(told.startsWith("Exam 1: ") && told.contains(row.reason) && told.contains("Press Preview again"))
+            << told.toStdString();
+        row.mend();
+        QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
+    }
 }
