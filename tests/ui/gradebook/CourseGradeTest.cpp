@@ -457,6 +457,7 @@ TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsListedWithItsReasonAndHold
                 rows[0].contains("Permission denied"))
         << rows[0].toStdString();
     EXPECT_FALSE(w->tableSession->item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    GradebookUiFixture::shoot(w, "course-grade-unreadable-session");
     for (int r = 0; r < w->tableSession->rowCount(); ++r)
         w->setTicked(r, true);
     QTest::mouseClick(w->btnPreview, Qt::LeftButton);
