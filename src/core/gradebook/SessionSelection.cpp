@@ -54,10 +54,14 @@ QList<SessionSelect> SessionSelection::listedSessions(const QList<SessionSelect>
 {
     QList<SessionSelect> out;
     for (const SessionSelect &row : rows)
-        if (std::any_of(types.begin(), types.end(), [&](const SelectSessionType &t) { return t.sessionType() == row.type(); }))
+        if (!row.unreadable().isEmpty() ||
+            std::any_of(types.begin(), types.end(), [&](const SelectSessionType &t) { return t.sessionType() == row.type(); }))
             out << row;
     // A total order: a day that cannot be read sorts after every day, so the sort stays sound.
+    // Files that cannot be read come first, where the teacher sees them.
     std::stable_sort(out.begin(), out.end(), [](const SessionSelect &a, const SessionSelect &b) {
+        if (a.unreadable().isEmpty() != b.unreadable().isEmpty())
+            return b.unreadable().isEmpty();
         const QDateTime da = GlobalFunctions::dateFromStoredDay(a.date());
         const QDateTime db = GlobalFunctions::dateFromStoredDay(b.date());
         if (!da.isValid() || !db.isValid())

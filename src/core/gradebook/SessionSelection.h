@@ -25,7 +25,8 @@ public:
     // The stored grading periods as the windows list them, in the same order.
     static QList<GradePeriod> periods(const QList<PeriodEntity> &stored);
     // The rows whose type is a counted type's (exact), newest first; rows of one day keep their
-    // order, rows without a readable day come last.
+    // order, rows without a readable day come last. Rows of files that could not be read, whose
+    // type cannot be told, are kept and come first.
     static QList<SessionSelect> listedSessions(const QList<SessionSelect> &rows, const QList<SelectSessionType> &types);
     // What holds the course grade back, as the alert says it; none when the ticked sessions
     // cover every counted type.

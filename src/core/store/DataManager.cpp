@@ -11,7 +11,9 @@
 #include "platform/base/Singleton.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -88,9 +90,8 @@ bool loadSession(const QString &path, pugi::xml_document &doc, QString *errorTex
 // ends, comments, declarations), and the numbers are read straight from the parsed bytes, which
 // keeps listing a thousand sessions of a period well under a second. bytes holds the text the
 // document points into.
-bool loadSessionToCount(const QString &path, QByteArray &bytes, pugi::xml_document &doc)
+bool loadSessionToCount(const QString &path, QByteArray &bytes, pugi::xml_document &doc, QString &why)
 {
-    QString why;
     if (std::optional<QByteArray> read = RegularFile::readAll(path, &why)) {
         bytes = std::move(*read);
         const pugi::xml_parse_result result =
@@ -163,6 +164,16 @@ SessionSelect rowFromHeader(const TovSessionXmlParsedResult &header, const QStri
     row.setType(header.Type());
     row.setPoints(GF::intValue(header.TotalMark()));
     row.setFilePath(path);
+    return row;
+}
+
+SessionSelect unreadableRow(const QString &path, int flag, const QString &why)
+{
+    SessionSelect row;
+    row.setFlag(flag);
+    row.setSession(QFileInfo(path).fileName());
+    row.setFilePath(path);
+    row.setUnreadable(why);
     return row;
 }
 } // namespace
@@ -467,6 +478,12 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
     // Full sessions first, whatever order the writers appended them in.
     for (const int flag : {1, 2}) {
         for (const TovSessionXmlParsedResult &header : index->allSessionXmlParsedResults()) {
+            if (header.flag() == flag && !header.damage().isEmpty()) {
+                // Whose session it is cannot be told: it is listed, so that no course grade is
+                // taken for whole without it.
+                rows.append(unreadableRow(header.filePath(), flag, header.damage()));
+                continue;
+            }
             if (header.flag() != flag || !header.damage().isEmpty() || header.ClassName() != className ||
                 header.Subject() != subjectName || header.TeacherName() != teacherName)
                 continue;
@@ -488,8 +505,10 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
             const QString &path = header.filePath();
             QByteArray bytes;
             pugi::xml_document doc;
-            if (!loadSessionToCount(path, bytes, doc))
+            if (QString why; !loadSessionToCount(path, bytes, doc, why)) {
+                rows.append(unreadableRow(path, flag, why));
                 continue;
+            }
             const pugi::xml_node root = doc.document_element();
             SessionSelect row = rowFromHeader(header, path, flag);
             int students = 0;
@@ -515,11 +534,16 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
 
 std::optional<QList<CourseGradeEntity>> DataManager::getAllCourseGradeWherePeriod(const QString &period,
                                                                                   const QString &teacher,
-                                                                                  const QString &className)
+                                                                                  const QString &className,
+                                                                                  QString *error)
 {
     pugi::xml_document doc;
-    if (!GF::loadXmlFile(GF::pathInDataFolder(QStringLiteral("CourseGrade.xml")), doc))
+    const QString path = GF::pathInDataFolder(QStringLiteral("CourseGrade.xml"));
+    QString why;
+    if (!GF::loadXmlFile(path, doc, &why)) {
+        GF::failWith(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why));
         return std::nullopt;
+    }
     const QString anyPeriod = QStringLiteral("--Select--");
     const QString all = QStringLiteral("All");
     const auto text = [](pugi::xml_node node, const char *tag) { return GF::fromUtf8(node.child_value(tag)); };

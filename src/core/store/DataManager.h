@@ -113,10 +113,11 @@ public:
                                                                           QString *error = nullptr);
     // Saved course grades of CourseGrade.xml for a period label ("title(from~to)", "--Select--"
     // for any), a teacher and a class ("All" for any). All results share the period dates of the
-    // first one kept. None when the file cannot be read.
+    // first one kept. None, with the reason in *error, when the file cannot be read.
     static std::optional<QList<CourseGradeEntity>> getAllCourseGradeWherePeriod(const QString &period,
                                                                                  const QString &teacher,
-                                                                                 const QString &className);
+                                                                                 const QString &className,
+                                                                                 QString *error = nullptr);
 
 private:
     friend class Singleton<DataManager>;

@@ -27,4 +27,7 @@ class SessionSelect
     // The file the row was read from. Imported sessions may share an ID, so a row is opened by
     // its path (DataManager::getQuizAtPath), not by actID.
     POLLIX_RECORD_FIELD(QString, filePath, setFilePath, QStringLiteral(""))
+    // Why the file could not be read ("" when it was): such a row is shown, never ticked, and
+    // holds the course grade back, for it may be one of its sessions.
+    POLLIX_RECORD_FIELD(QString, unreadable, setUnreadable, QStringLiteral(""))
 };

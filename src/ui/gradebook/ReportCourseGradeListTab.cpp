@@ -11,6 +11,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NotificationNames.h"
 #include "ui/controls/FileDialogs.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PollixAlert.h"
 
@@ -97,6 +98,7 @@ void ReportCourseGradeListTab::buildInterface()
         checkTable(this, "tableSelectSubject3", {QString(), tr("Subject"), tr("Class"), tr("Teacher")});
     btnSelectAll = new QCheckBox(tr("Select All"), this);
     btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+    lblCourseGrades = new FolderNote(QStringLiteral("lblCourseGrades"), this);
     btnPreview3 = button("btnPreview3", tr("Preview"));
     btnSaveAs3 = button("btnSaveAs3", tr("Save As..."));
     btnDelete3 = button("btnDelete3", tr("Delete..."));
@@ -121,6 +123,7 @@ void ReportCourseGradeListTab::buildInterface()
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(lblCourseGrades);
     layout->addWidget(tableSelectStudent3, 1);
     layout->addWidget(tableSelectSubject3, 1);
     layout->addLayout(buttons);
@@ -140,6 +143,14 @@ void ReportCourseGradeListTab::buildInterface()
             if (!m_listMode)
                 subjectsOfPeriod();
         });
+    // The same period chosen again reads the file again once it failed: the share may answer now.
+    connect(cboGradingPeriod3, &QComboBox::activated, this, [this] {
+        if (m_resetting || !lblCourseGrades->saysSomething())
+            return;
+        refreshTable3();
+        if (!m_listMode)
+            subjectsOfPeriod();
+    });
     connect(tableSelectStudent3, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (!m_resetting && it->column() == 0)
             selectStudentArray[it->row()].setIsSelected(it->checkState() == Qt::Checked);
@@ -205,11 +216,21 @@ void ReportCourseGradeListTab::refresh3()
     refreshTable3();
 }
 
+QList<CourseGradeEntity> ReportCourseGradeListTab::courseGrades(const QString &teacher, const QString &className)
+{
+    QString why;
+    const std::optional<QList<CourseGradeEntity>> grades =
+        DataManager::getAllCourseGradeWherePeriod(cboGradingPeriod3->currentText(), teacher, className, &why);
+    lblCourseGrades->say(tr("The course grades cannot be shown: the file of course grades cannot be read."),
+                         grades ? QString()
+                                : PollixAlert::sentences(why) + QLatin1Char(' ') +
+                                      tr("Choose the grading period again once the disk or share answers."));
+    return grades.value_or(QList<CourseGradeEntity>());
+}
+
 void ReportCourseGradeListTab::refreshTable3()
 {
-    gradeNumArray = DataManager::getAllCourseGradeWherePeriod(cboGradingPeriod3->currentText(),
-                                                              cboTeacher3->currentText(), cboClass3->currentText())
-                        .value_or(QList<CourseGradeEntity>());
+    gradeNumArray = courseGrades(cboTeacher3->currentText(), cboClass3->currentText());
     selectStudentArray.clear();
     selectSubjectArray.clear();
     for (const CourseGradeEntity &g : gradeNumArray) {
@@ -263,9 +284,7 @@ void ReportCourseGradeListTab::fillSubjectTable()
 void ReportCourseGradeListTab::subjectsOfPeriod()
 {
     // Every course grade of the period, whatever its class and teacher.
-    const QList<CourseGradeEntity> all =
-        DataManager::getAllCourseGradeWherePeriod(cboGradingPeriod3->currentText(), kAll, kAll)
-            .value_or(QList<CourseGradeEntity>());
+    const QList<CourseGradeEntity> all = courseGrades(kAll, kAll);
     selectSubjectArray.clear();
     for (const CourseGradeEntity &g : all) {
         if (std::any_of(selectSubjectArray.begin(), selectSubjectArray.end(),
@@ -424,21 +443,35 @@ void ReportCourseGradeListTab::import3PanelDidEnd(const QString &path)
             alert(tr("The file cannot be read."), why);
         return;
     }
+    const QString nothingStored =
+        tr("Nothing of the file was stored: import it again once the disk or share answers.");
+    // Which course grades the file would replace is the disk's to say: the list held since the
+    // last read may be stale, and a question asked while the disk does not answer promises a
+    // replace that cannot happen.
+    if (!DataManager::getAllCourseGradeWherePeriod(kSelect, kAll, kAll, &why)) {
+        alert(tr("The course grades could not be saved."), NothingWritten::informativeText(why, nothingStored));
+        backToList();
+        return;
+    }
+    TovGradeSessionsXmlDatabase::sharedUI()->loadGradeSessionList();
     const GradebookBackupFile::StoreResult result = GradebookBackupFile::storeBackup(
         *backup,
-        [this](const CourseGradeEntity &) {
-            // Escape and the close box end the import as No does: nothing of it is lost.
-            return PollixAlert::askToSave(this, QStringLiteral("Pollix"), tr("Do you want to save the changes to contents?"),
-                                          {tr("Yes"), tr("No")})
-                   == PollixAlert::SaveAnswer::Save;
+        [this](const CourseGradeEntity &grade) {
+            // Return, Escape and the close box keep the saved course grade: a replace is asked for
+            // by a click on Yes only.
+            return alert(tr("Do you want to save the changes to contents?"),
+                         tr("Yes replaces the saved course grade of %1, class %2, teacher %3, grading period %4 with "
+                            "the one in the file. No keeps it and stores nothing more of the file.")
+                             .arg(grade.subjectName(), grade.className(), grade.teacherName(),
+                                  grade.period().unique_title()),
+                         {tr("Yes"), tr("No")}, PollixAlert::Default::LeavesAsIs)
+                   == 0;
         },
         &why);
     if (periodsChanged)
         periodsChanged();
     if (result == GradebookBackupFile::StoreResult::Failed)
-        alert(tr("The course grades could not be saved."),
-              NothingWritten::informativeText(why, tr("Nothing of the file was stored: import it again once the "
-                                                      "disk or share answers.")));
+        alert(tr("The course grades could not be saved."), NothingWritten::informativeText(why, nothingStored));
     else if (result == GradebookBackupFile::StoreResult::Done) {
         // Said where it went, as every other save says.
         const auto where = [](const char *fileName) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class FolderNote;
 class MyComboBox;
 class QCheckBox;
 class QPushButton;
@@ -57,6 +58,8 @@ public:
     MyComboBox *cboGradingPeriod3 = nullptr, *cboClass3 = nullptr, *cboTeacher3 = nullptr;
     QTableWidget *tableSelectStudent3 = nullptr, *tableSelectSubject3 = nullptr;
     QCheckBox *btnSelectAll = nullptr;
+    // Says that the course grades cannot be read, why and the way on; hidden while they can.
+    FolderNote *lblCourseGrades = nullptr;
     QPushButton *btnPreview3 = nullptr, *btnSaveAs3 = nullptr, *btnDelete3 = nullptr, *btnExportDelete3 = nullptr,
                 *btnCancel3 = nullptr, *btnImport3 = nullptr;
 
@@ -68,6 +71,9 @@ private:
     void fillStudentTable();
     void fillSubjectTable();
     void backToList();
+    // The course grades of the chosen period, class and teacher, as the tables list them; none,
+    // the window saying why, when the file cannot be read.
+    QList<CourseGradeEntity> courseGrades(const QString &teacher, const QString &className);
     int alert(const QString &text, const QString &why = {}, const QStringList &buttons = {},
               PollixAlert::Default byDefault = PollixAlert::Default::First);
 

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kSelect = QStringLiteral("--Select--");
 
@@ -204,12 +206,23 @@ void ReportCourseGradeTab::refreshPeriod2()
 {
     const bool was = m_resetting;
     m_resetting = true;
+    // The settings saved under this tab (a period renamed, another added) keep the teacher's
+    // period, found by its number; one deleted meanwhile is chosen no more.
+    const int chosen = cboGradingPeriod2->currentIndex();
+    const int chosenNo = chosen > 0 && chosen <= periodArray.size() ? periodArray.at(chosen - 1).periodNum() : -1;
     periodArray = SessionSelection::periods(TovPeriodXmlDatabase::sharedUI()->periodList());
     QStringList titles;
     for (const GradePeriod &p : periodArray)
         titles << p.periodTitle();
     fillNames(cboGradingPeriod2, titles);
+    const auto kept = std::find_if(periodArray.cbegin(), periodArray.cend(),
+                                   [&](const GradePeriod &p) { return p.periodNum() == chosenNo; });
     m_resetting = was;
+    if (kept != periodArray.cend()) {
+        cboGradingPeriod2->setCurrentIndex(int(kept - periodArray.cbegin()) + 1);
+        if (!was)
+            periodChosen();
+    }
 }
 
 void ReportCourseGradeTab::refreshWeight2()
@@ -295,7 +308,9 @@ void ReportCourseGradeTab::doDateChange2()
     m_from2Date = dateFrom2->date();
     m_to2Date = dateTo2->date();
     // A range set by hand is no longer the chosen period.
-    refreshPeriod2();
+    m_resetting = true;
+    cboGradingPeriod2->setCurrentIndex(0);
+    m_resetting = false;
 }
 
 void ReportCourseGradeTab::doCreate2()

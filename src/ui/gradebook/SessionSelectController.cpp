@@ -12,6 +12,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SessionSelectController::SessionSelectController(const WeightEntity &weight, const LetterGradeEntity &conversionList,
                                                  const PeriodEntity &period, int classNum, const SubjectEntity &subject,
@@ -75,7 +78,7 @@ SessionSelectController::SessionSelectController(const WeightEntity &weight, con
     connect(btnPreview, &QPushButton::clicked, this, &SessionSelectController::doPreview);
     connect(btnClose, &QPushButton::clicked, this, &SessionSelectController::doClose);
     connect(tableSession, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
-        if (!m_filling && it->column() == 0)
+        if (!m_filling && it->column() == 0 && m_sessionSelectArray.at(it->row()).unreadable().isEmpty())
             m_sessionSelectArray[it->row()].setIsSelect(it->checkState() == Qt::Checked);
     });
     listSessions();
@@ -89,11 +92,17 @@ void SessionSelectController::listSessions()
     const QList<SessionSelect> found =
         DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo, &error)
             .value_or(QList<SessionSelect>());
+    // Listed again (a file read once more), the ticks stay with their files.
+    QStringList ticked;
+    for (const SessionSelect &row : m_sessionSelectArray)
+        if (row.isSelect())
+            ticked << row.filePath();
     m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
     for (SessionSelect &row : m_sessionSelectArray) {
         row.setClassName(m_className);
         row.setSubjectName(m_subjectName);
         row.setTeacherName(m_teacherName);
+        row.setIsSelect(row.unreadable().isEmpty() && ticked.contains(row.filePath()));
     }
     lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), error);
     btnPreview->setEnabled(error.isEmpty());
@@ -108,9 +117,15 @@ void SessionSelectController::changeEvent(QEvent *event)
         listSessions();
 }
 
+QString SessionSelectController::unreadableText(const SessionSelect &row)
+{
+    return tr("Cannot be read: %1").arg(row.unreadable());
+}
+
 void SessionSelectController::fillTable()
 {
     m_filling = true;
+    tableSession->clearSpans();
     tableSession->setRowCount(int(m_sessionSelectArray.size()));
     const auto cell = [](const QString &text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         auto *it = new QTableWidgetItem(text);
@@ -124,6 +139,21 @@ void SessionSelectController::fillTable()
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         check->setCheckState(s.isSelect() ? Qt::Checked : Qt::Unchecked);
         tableSession->setItem(r, 0, check);
+        if (!s.unreadable().isEmpty()) {
+            // As the Report window shows such a file: its name and why, in red across the row.
+            check->setFlags(Qt::ItemIsSelectable);
+            check->setData(Qt::CheckStateRole, QVariant());
+            tableSession->setItem(r, 1, cell(s.session()));
+            tableSession->setItem(r, 2, cell(unreadableText(s)));
+            for (int c = 3; c < tableSession->columnCount(); ++c)
+                tableSession->setItem(r, c, cell(QString()));
+            tableSession->setSpan(r, 2, 1, tableSession->columnCount() - 2);
+            for (int c = 0; c < tableSession->columnCount(); ++c) {
+                tableSession->item(r, c)->setForeground(QColor(0xB0, 0x00, 0x00));
+                tableSession->item(r, c)->setToolTip(QStringLiteral("%1\n%2").arg(s.filePath(), unreadableText(s)));
+            }
+            continue;
+        }
         tableSession->setItem(r, 1, cell(s.session()));
         tableSession->setItem(r, 2, cell(s.date()));
         tableSession->setItem(r, 3, cell(s.type()));
@@ -136,7 +166,8 @@ void SessionSelectController::fillTable()
 
 void SessionSelectController::setTicked(int row, bool ticked)
 {
-    tableSession->item(row, 0)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (m_sessionSelectArray.value(row).unreadable().isEmpty())
+        tableSession->item(row, 0)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void SessionSelectController::doPreview()
@@ -145,6 +176,8 @@ void SessionSelectController::doPreview()
         PollixAlert::show(this, QStringLiteral("Pollix"), lblSessionFolder->text());
         return;
     }
+    if (refuseUnreadable())
+        return;
     if (const std::optional<QString> missing = SessionSelection::missingFor(m_sessionSelectArray, m_sessionWeightArray)) {
         PollixAlert::show(this, QStringLiteral("Pollix"), *missing);
         return;
@@ -165,6 +198,34 @@ void SessionSelectController::doPreview()
     for (SessionSelect &row : m_sessionSelectArray)
         row.setIsSelect(false);
     fillTable();
+}
+
+bool SessionSelectController::refuseUnreadable()
+{
+    const auto anyUnreadable = [this] {
+        return std::any_of(m_sessionSelectArray.cbegin(), m_sessionSelectArray.cend(),
+                           [](const SessionSelect &row) { return !row.unreadable().isEmpty(); });
+    };
+    if (!anyUnreadable())
+        return false;
+    // The teacher may have mended the files since they were listed.
+    listSessions();
+    if (lblSessionFolder->saysSomething()) {
+        PollixAlert::show(this, QStringLiteral("Pollix"), lblSessionFolder->text());
+        return true;
+    }
+    QStringList unread;
+    for (const SessionSelect &row : m_sessionSelectArray)
+        if (!row.unreadable().isEmpty())
+            unread << QStringLiteral("%1: %2").arg(row.filePath(), row.unreadable());
+    if (unread.isEmpty())
+        return false;
+    PollixAlert::show(this, QStringLiteral("Pollix"), tr("These sessions could not be read:"), {tr("OK")},
+                      PollixAlert::listed(unread) + QStringLiteral("\n\n") +
+                          tr("No course grade was made: any of them may be a session of this course grade, and "
+                             "without it the grade would rate the students wrongly. Make the files readable again, "
+                             "or delete them in the Report window's list of sessions, then press Preview again."));
+    return true;
 }
 
 void SessionSelectController::doClose()

@@ -73,6 +73,10 @@ protected:
 
 private:
     void fillTable();
+    static QString unreadableText(const SessionSelect &row);
+    // Says which listed sessions cannot be read, once listed again, and holds Preview back while any
+    // is: the course grade they may belong to would not be whole.
+    bool refuseUnreadable();
     // The sessions of the class in the period, listed now; where a folder of sessions cannot be
     // read, none, the window saying so and offering no preview (part of the sessions would give
     // wrong grades).

@@ -13,6 +13,13 @@ SessionSelect row(const QString &name, const QString &date, const QString &type,
     return r;
 }
 
+SessionSelect unreadable(const QString &name)
+{
+    SessionSelect r = row(name, "", "");
+    r.setUnreadable("Permission denied");
+    return r;
+}
+
 SessionTypeInWeight entry(const QString &type, bool counts, float weight)
 {
     SessionTypeInWeight e;
@@ -34,13 +41,15 @@ TEST(SessionSelection, OnlyTickedTypesWithAWeightCountAndTheirSessionsAreListedN
 
     const QList<SessionSelect> listed = SessionSelection::listedSessions(
         {row("a", "2012-10-01", "Exam"), row("b", "", "Exam"), row("c", "2012-11-01", "Quiz"), row("d", "x", "Quiz"),
-         row("e", "2012-10-01", "Exam"), row("f", "2012-12-01", "Lab"), row("g", "2012-12-01", "exam")},
+         row("e", "2012-10-01", "Exam"), row("f", "2012-12-01", "Lab"), row("g", "2012-12-01", "exam"),
+         unreadable("h.xml"), unreadable("i.xml")},
         types);
     QStringList names;
     for (const SessionSelect &s : listed)
         names << s.session();
-    // Same day: as given; unreadable days last, in their order; other types and cases left out.
-    EXPECT_EQ(names, (QStringList{"c", "a", "e", "b", "d"}));
+    // Files that cannot be read first, whatever their type might be; same day: as given;
+    // unreadable days last, in their order; other types and cases left out.
+    EXPECT_EQ(names, (QStringList{"h.xml", "i.xml", "c", "a", "e", "b", "d"}));
 }
 
 TEST(SessionSelection, EveryCountedTypeNeedsATickedSession)

@@ -10,6 +10,7 @@
 #include "core/store/TovWeightAndSessionTypeXmlDatabase.h"
 #include "core/store/TovCourseGradeXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
+#include "ui/controls/FolderNote.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -193,6 +194,18 @@ TEST_F(CourseGradeTabsTest, ANewcomerSetsUpTheGradebookComputesAClassAndFindsItI
     choose(tab2->cboGradingPeriod2, "Fall 2012");
     EXPECT_EQ(tab2->dateFrom2->date(), QDate(2012, 9, 1));
     EXPECT_EQ(tab2->dateTo2->date(), QDate(2013, 1, 31));
+    // The settings saved and closed once more (the period renamed) keep the period chosen here.
+    DialogHooks::setModalResponder([&](QDialog *dialog) {
+        if (auto *settings = qobject_cast<SubjectGradeSettingController *>(dialog)) {
+            settings->show();
+            editCell(settings->table1, 0, 0, "Fall term 2012");
+            QTest::mouseClick(settings->btnSaveClose1, Qt::LeftButton);
+        }
+        return 0;
+    });
+    QTest::mouseClick(tab2->btnPeriod2, Qt::LeftButton);
+    EXPECT_EQ(tab2->cboGradingPeriod2->currentText(), "Fall term 2012");
+    EXPECT_EQ(tab2->dateFrom2->date(), QDate(2012, 9, 1));
     tab2->weightListTable2->selectRow(0);
     tab2->conversionListTable2->selectRow(0);
     tab2->doCreate2();
@@ -227,7 +240,7 @@ TEST_F(CourseGradeTabsTest, ANewcomerSetsUpTheGradebookComputesAClassAndFindsItI
 
     // The saved course grade is listed in the third tab at once.
     report.tabView->setCurrentWidget(tab3);
-    choose(tab3->cboGradingPeriod3, "Fall 2012(2012-09-01~2013-01-31)");
+    choose(tab3->cboGradingPeriod3, "Fall term 2012(2012-09-01~2013-01-31)");
     QStringList students;
     for (int r = 0; r < tab3->tableSelectStudent3->rowCount(); ++r)
         students << tab3->tableSelectStudent3->item(r, 2)->text();
@@ -310,14 +323,18 @@ TEST_F(CourseGradeTabsTest, SubjectsOfAPeriodAreSavedToABackupReadBackAndDeleted
     EXPECT_EQ(answers.alertTexts().last(), "Import was successful.");
     const QString told = QDir::fromNativeSeparators(answers.alerts().last().informativeText);
     EXPECT_TRUE(told.contains("Data/CourseGrade.xml") && told.contains("Data/Periods.xml")) << told.toStdString();
-    // Escape on that question, or its close box, ends the import as No does: nothing changes.
+    // Return, Escape on that question, or its close box, end the import as No does: nothing
+    // changes. The question names the course grade it would replace.
     const QByteArray gradesBefore = readFile(home() + "Data/CourseGrade.xml");
-    for (RealAlerts::Way way : {RealAlerts::Way::Escape, RealAlerts::Way::CloseBox}) {
+    for (RealAlerts::Way way : {RealAlerts::Way::Return, RealAlerts::Way::Escape, RealAlerts::Way::CloseBox}) {
         RealAlerts real;
         real.leave(way);
         answers.answerFile(backup);
         tab3->doImport3();
-        EXPECT_EQ(real.seen(), QStringList{"Do you want to save the changes to contents?"});
+        EXPECT_EQ(real.seen(), QStringList{"Do you want to save the changes to contents? | Yes replaces the saved "
+                                           "course grade of Maths, class 7A, teacher Kim Lee, grading period "
+                                           "Fall(2012-09-01~2013-01-31) with the one in the file. No keeps it and "
+                                           "stores nothing more of the file."});
         EXPECT_EQ(real.stuck(), 0);
         EXPECT_EQ(readFile(home() + "Data/CourseGrade.xml"), gradesBefore);
     }
@@ -411,10 +428,17 @@ TEST_F(CourseGradeTabsTest, ADeleteOrImportTheDiskDoesNotAnswerSaysTheDisksReaso
         QTest::mouseClick(tab3->btnCancel3, Qt::LeftButton);
         answers.answerFile(backup);
         answers.answerAlert(0);
+        const qsizetype before = answers.alertTexts().size();
         QTest::mouseClick(tab3->btnImport3, Qt::LeftButton);
-        told << answers.alertTexts().value(answers.alertTexts().size() - 2) << answers.alertTexts().last()
-             << answers.alerts().last().informativeText;
+        told << answers.alertTexts().mid(before).join(" / ") << answers.alerts().last().informativeText;
+        // The list after it, and the period chosen, say why they are empty; chosen again once the
+        // disk answers, it lists the course grade.
+        told << tab3->lblCourseGrades->text();
+        choose(tab3->cboGradingPeriod3, "Fall(2012-09-01~2013-01-31)");
+        told << QStringLiteral("%1 %2").arg(tab3->tableSelectStudent3->rowCount()).arg(tab3->lblCourseGrades->text());
         TracedRun::mark(folder, 2);
+        emit tab3->cboGradingPeriod3->activated(tab3->cboGradingPeriod3->currentIndex());
+        told << QStringLiteral("%1 %2").arg(tab3->tableSelectStudent3->rowCount()).arg(tab3->lblCourseGrades->text());
         chooseSubject(tab3);
         answers.answerAlert(0);
         QTest::mouseClick(tab3->btnExportDelete3, Qt::LeftButton);
@@ -436,18 +460,24 @@ TEST_F(CourseGradeTabsTest, ADeleteOrImportTheDiskDoesNotAnswerSaysTheDisksReaso
         ASSERT_TRUE(run.passed) << run.output.toStdString();
         ASSERT_TRUE(TracedRun::injected(run.trace));
         const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
-        ASSERT_EQ(told.size(), 8) << told.join(" | ").toStdString();
+        ASSERT_EQ(told.size(), 10) << told.join(" | ").toStdString();
         const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
         EXPECT_EQ(told[0], "The course grades could not be deleted.");
         EXPECT_TRUE(told[1].contains(reason) && told[1].endsWith("press Delete again once the disk or share answers."))
             << told[1].toStdString();
         EXPECT_EQ(told[2], "Delete ticked");
-        EXPECT_EQ(told[3], "Do you want to save the changes to contents?");
-        EXPECT_EQ(told[4], "The course grades could not be saved.");
-        EXPECT_TRUE(told[5].contains(reason) && told[5].endsWith("import it again once the disk or share answers."))
-            << told[5].toStdString();
-        EXPECT_FALSE(told[5].contains("there are no course grades")) << told[5].toStdString();
-        EXPECT_EQ(told[6], "0");
-        EXPECT_EQ(told[7], "Import was successful.");
+        // No question whose answer the disk cannot carry out: its reason instead.
+        EXPECT_EQ(told[3], "The course grades could not be saved.");
+        EXPECT_TRUE(told[4].contains(reason) && told[4].endsWith("import it again once the disk or share answers."))
+            << told[4].toStdString();
+        EXPECT_FALSE(told[4].contains("there are no course grades")) << told[4].toStdString();
+        const QString note = "The course grades cannot be shown: the file of course grades cannot be read. " + folder +
+                             "/Data/CourseGrade.xml: " + reason + ". Choose the grading period again once the disk "
+                             "or share answers.";
+        EXPECT_EQ(told[5], note);
+        EXPECT_EQ(told[6], "0 " + note);
+        EXPECT_EQ(told[7], "1 ");
+        EXPECT_EQ(told[8], "0");
+        EXPECT_EQ(told[9], "Import was successful.");
     }
 }

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -447,4 +448,48 @@ TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgai
         QTest::mouseClick(w->btnPreview, Qt::LeftButton);
         EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
     }
+}
+
+// A session file the teacher's account may not read (mode 000): whose it is cannot be told, so the
+// picker lists it in red with the system's reason, offers no tick for it and makes no course grade
+// while it stays so; made readable again, the next Preview lists it afresh and the ticks stay.
+TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsListedWithItsReasonAndHoldsTheCourseGradeBack)
+{
+    POLLIX_AS_ORDINARY_USER();
+    QStringList opened;
+    DialogHooks::setModalResponder([&](QDialog *dialog) {
+        if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
+            opened << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
+        return 0;
+    });
+    QString exam2;
+    for (const SessionSelect &s : selection()->sessionSelectArray())
+        if (s.session() == "Exam 2")
+            exam2 = s.filePath();
+    ASSERT_FALSE(exam2.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(exam2).constData(), 0), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(exam2).constData(), 0644); });
+
+    SessionSelectController *w = selection();
+    w->show();
+    const QStringList rows = grid(w->tableSession);
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows[0].startsWith(" | " + QFileInfo(exam2).fileName() + " | Cannot be read: ") &&
+                rows[0].contains("Permission denied"))
+        << rows[0].toStdString();
+    EXPECT_FALSE(w->tableSession->item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    GradebookUiFixture::shoot(w, "course-grade-unreadable-session");
+    for (int r = 0; r < w->tableSession->rowCount(); ++r)
+        w->setTicked(r, true);
+    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be read:");
+    const QString told = answers.alerts().last().informativeText;
+    EXPECT_TRUE(told.startsWith(exam2 + ": ") && told.contains("Permission denied") &&
+                told.contains("press Preview again"))
+        << told.toStdString();
+
+    ::chmod(QFile::encodeName(exam2).constData(), 0644);
+    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
 }
