@@ -295,7 +295,14 @@ TEST(InstanceLock, AListenThatFailedIsTriedAgainSoThatALaterStartIsAnswered)
     }
     QTemporaryDir home;
     const QString root = QFileInfo(home.path()).canonicalFilePath();
-    const TracedRun::Outcome run = TracedRun::runCurrentTest(root, {"-e", "trace=mkdir", "-e", "inject=mkdir:error=EINTR:when=1"}, true);
+    // Counted first: the making of the socket's folder is the how-manieth mkdir of the child.
+    const TracedRun::Outcome counted = TracedRun::runCurrentTest(root, {"-e", "trace=mkdir"}, true);
+    ASSERT_TRUE(counted.passed) << counted.output.toStdString();
+    const QStringList made = counted.trace.filter(QRegularExpression("(^|\\s)mkdir\\("));
+    const qsizetype socketFolder = made.indexOf(QRegularExpression(".*" + QRegularExpression::escape("mkdir(\"" + root + "/.") + ".*"));
+    ASSERT_GE(socketFolder, 0) << made.join('\n').toStdString();
+    const TracedRun::Outcome run = TracedRun::runCurrentTest(
+        root, {"-e", "trace=mkdir", "-e", QStringLiteral("inject=mkdir:error=EINTR:when=%1").arg(socketFolder + 1)}, true);
     ASSERT_TRUE(run.passed) << run.output.toStdString();
     const QStringList cut = run.trace.filter("INJECTED");
     ASSERT_EQ(cut.size(), 1) << run.trace.join('\n').toStdString();
