@@ -300,8 +300,9 @@ QString GlobalFunctions::filePathForListedName(const QString &folder, const QStr
 namespace {
 // Anything at the path counts. Nothing there is no fault: a store's file is missing until the
 // store first makes it, and a caller that needs it says why it failed; a question without a path
-// is one, and is logged naming what was looked for.
-bool existsAtPath(const QString &path, QLatin1String what)
+// is one, and is logged naming what was looked for. None, with the disk's reason, where the look
+// itself fails.
+std::optional<bool> lookAtPath(const QString &path, QLatin1String what, QString *why)
 {
     if (path.isNull()) {
         PollixLog(QStringLiteral("%1 looked for without a path").arg(what));
@@ -314,7 +315,21 @@ bool existsAtPath(const QString &path, QLatin1String what)
         PollixLog(QStringLiteral("%1 %2 is being removed").arg(what, path));
         return false;
     }
-    return QFileInfo::exists(path);
+    QString reason;
+    const std::optional<bool> there = RegularFile::isThere(path, &reason);
+    if (!there) {
+        reason = QStringLiteral("%1 cannot be looked at: %2").arg(path, reason);
+        PollixLog(reason);
+        GlobalFunctions::failWith(why, reason);
+    }
+    return there;
+}
+
+// A failed look counts as something there: the caller's read of it then fails with the disk's
+// reason, where a fresh file would otherwise be made over the one the disk could not show.
+bool existsAtPath(const QString &path, QLatin1String what)
+{
+    return lookAtPath(path, what, nullptr).value_or(true);
 }
 } // namespace
 
@@ -530,7 +545,10 @@ bool GlobalFunctions::parseXmlBytes(const QByteArray &bytes, pugi::xml_document 
 bool GlobalFunctions::loadOrCreateXmlFile(const QString &path, const char *rootName, pugi::xml_document &doc,
                                           QString *errorText)
 {
-    if (!fileExistsAtPath(path)) {
+    const std::optional<bool> there = lookAtPath(path, QLatin1String("File"), errorText);
+    if (!there)
+        return false;
+    if (!*there) {
         pugi::xml_document fresh;
         createRoot(fresh, rootName, false);
         if (!saveXmlDocument(path, fresh, errorText))

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -100,7 +101,9 @@ void MyXmlParser::handleTag(const QByteArray &tag)
 bool MyXmlParser::parse()
 {
     // Read straight from the descriptor: a list reads the head of every session.
-    const int fd = RegularFile::openDescriptor(m_filePath, nullptr);
+    m_failure.clear();
+    m_bytesRead = 0;
+    const int fd = RegularFile::openDescriptor(m_filePath, &m_failure);
     if (fd < 0)
         return false;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
@@ -111,6 +114,7 @@ bool MyXmlParser::parse()
     char chunk[kChunk];
     ssize_t got = 0;
     while (m_delegate && (got = Uninterrupted::call([&] { return ::read(fd, chunk, kChunk); })) > 0) {
+        m_bytesRead += got;
         for (qint64 i = 0; i < got && m_delegate; ++i) {
             const char c = chunk[i];
             switch (mode) {
@@ -163,5 +167,7 @@ bool MyXmlParser::parse()
         }
     }
     // A read the disk answered with an error is no end of the file.
+    if (got < 0)
+        m_failure = QStringLiteral("it could not be read: %1").arg(QString::fromLocal8Bit(strerror(errno)));
     return got >= 0;
 }

@@ -29,9 +29,13 @@ public:
     Delegate *delegate() const { return m_delegate; }
     const QString &filePath() const { return m_filePath; }
 
-    // False when the file cannot be opened or a read of it fails; true otherwise, malformed input
-    // included.
+    // False when the file cannot be opened or a read of it fails (failure() then says why); true
+    // otherwise, malformed input included.
     bool parse();
+    // Why the last parse failed, in the system's words; empty after one that did not.
+    const QString &failure() const { return m_failure; }
+    // The bytes the last parse read: none of a file it read to its end is an empty file.
+    qint64 bytesRead() const { return m_bytesRead; }
 
     // Text with its entity ("&amp;" ...) and character ("&#38;", "&#x26;") references decoded;
     // an unknown or unterminated reference stays as it is.
@@ -44,4 +48,6 @@ private:
     Delegate *m_delegate = nullptr;
     QString m_filePath;
     QByteArray m_text;
+    QString m_failure;
+    qint64 m_bytesRead = 0;
 };

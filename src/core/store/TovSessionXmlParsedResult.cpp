@@ -3,10 +3,7 @@
 #include "MyXmlParser.h"
 #include "TovQuizXmlDatabase.h"
 #include "platform/base/Log.h"
-#include "platform/disk/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 // Header capture: the scanner's callbacks filling one entry.
@@ -96,13 +93,11 @@ bool TovSessionXmlParsedResult::parseXMLFile(const QString &path)
     parser.setDelegate(&capture);
     const bool opened = parser.parse();
     setBParsed(true);
+    // Judged by what the scan met, not by a second look at the file: a look the disk fails (a
+    // signal, a share gone) is no empty file.
     if (!opened) {
-        QFile file;
-        QString why;
-        if (RegularFile::open(file, path, &why))
-            why = QStringLiteral("it could not be read");
-        setDamage(QStringLiteral("the file cannot be opened (%1)").arg(why));
-    } else if (QFileInfo(path).size() == 0) {
+        setDamage(QStringLiteral("the file cannot be opened (%1)").arg(parser.failure()));
+    } else if (parser.bytesRead() == 0) {
         setDamage(QStringLiteral("the file is empty"));
     } else {
         setDamage(capture.damage());

@@ -30,8 +30,13 @@ bool TovSubjectXmlDatabase::createXmlFileAtPath(const QString &path)
 void TovSubjectXmlDatabase::loadSubjects()
 {
     pugi::xml_document doc;
-    if (m_subjectXmlFilePath.isEmpty() || !GlobalFunctions::loadOrCreateXmlFile(m_subjectXmlFilePath, kRoot, doc))
+    QString why;
+    if (m_subjectXmlFilePath.isEmpty() || !GlobalFunctions::loadOrCreateXmlFile(m_subjectXmlFilePath, kRoot, doc, &why)) {
+        m_loadError = m_subjectXmlFilePath.isEmpty() ? QStringLiteral("no data folder")
+                      : why.contains(m_subjectXmlFilePath) ? why : m_subjectXmlFilePath + QStringLiteral(": ") + why;
         return;
+    }
+    m_loadError.clear();
     m_subjectList.clear();
     m_asRead.clear();
     int no = 0;

@@ -23,8 +23,11 @@ public:
     static TovSubjectXmlDatabase *sharedSubjectUI();
 
     // Reads the file again (creating an empty one when it is missing); an unreadable file
-    // leaves the list as it was.
+    // leaves the list as it was, and loadError() says why until a read succeeds.
     void loadSubjects();
+    // Why the last read of the file failed (the file and the disk's reason); empty after one
+    // that did not. The list then is no empty one: the file's subjects are unknown.
+    const QString &loadError() const { return m_loadError; }
     // Writes the empty document (root "Subjects").
     static bool createXmlFileAtPath(const QString &path);
 
@@ -58,6 +61,7 @@ private:
     TovSubjectXmlDatabase();
 
     qsizetype indexOfNo(int no) const;
+    QString m_loadError;
     // asRead: only while the element is still as the store read or wrote it.
     GlobalFunctions::FileEdit editSubjectElement(qsizetype index, const std::function<void(pugi::xml_node)> &edit,
                                                  QString *errorText, bool asRead);

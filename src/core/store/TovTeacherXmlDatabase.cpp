@@ -56,9 +56,14 @@ bool TovTeacherXmlDatabase::createXmlFileAtPath(const QString &path)
 void TovTeacherXmlDatabase::loadTeachers()
 {
     pugi::xml_document doc;
+    QString why;
     if (m_teacherRosterFilePath.isEmpty() ||
-        !GlobalFunctions::loadOrCreateXmlFile(m_teacherRosterFilePath, kRoot, doc))
+        !GlobalFunctions::loadOrCreateXmlFile(m_teacherRosterFilePath, kRoot, doc, &why)) {
+        m_loadError = m_teacherRosterFilePath.isEmpty() ? QStringLiteral("no data folder")
+                      : why.contains(m_teacherRosterFilePath) ? why : m_teacherRosterFilePath + QStringLiteral(": ") + why;
         return;
+    }
+    m_loadError.clear();
     m_teacherList.clear();
     m_asRead.clear();
     int no = 0;

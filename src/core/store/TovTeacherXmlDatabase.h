@@ -25,7 +25,12 @@ public:
     static TovTeacherXmlDatabase *sharedUI();
     ~TovTeacherXmlDatabase();
 
+    // Reads the file again (creating an empty one when it is missing); an unreadable file
+    // leaves the list as it was, and loadError() says why until a read succeeds.
     void loadTeachers();
+    // Why the last read of the file failed (the file and the disk's reason); empty after one
+    // that did not.
+    const QString &loadError() const { return m_loadError; }
     // Writes the empty document (root "Teachers").
     static bool createXmlFileAtPath(const QString &path);
 
@@ -72,6 +77,7 @@ private:
     // Each listed teacher's element as the store last read or wrote it (GlobalFunctions::changedSinceRead).
     QList<QByteArray> m_asRead;
     QString m_teacherRosterFilePath;
+    QString m_loadError;
     int m_maxNo = 1;
     std::unique_ptr<pugi::xml_document> m_xmlDoc;
 };

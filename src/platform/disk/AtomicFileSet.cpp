@@ -7,6 +7,7 @@
 #include "FolderHandle.h"
 #include "platform/base/Log.h"
 #include "RecordFile.h"
+#include "RegularFile.h"
 #include "SideFiles.h"
 #include "TakenFolders.h"
 
@@ -97,7 +98,18 @@ std::shared_ptr<const FolderHandle> heldFolder(const QString &dir, bool make, st
         base = journalFolder;
         rest = below == QLatin1String(".") ? QString() : below;
     }
-    while (make && !QFileInfo(base).isDir() && QFileInfo(base).absolutePath() != base) {
+    // Only a folder truly missing is made: one a look fails at (a signal, a share gone) is asked
+    // again or fails with the disk's reason, never made anew beside a link in its place.
+    while (make && QFileInfo(base).absolutePath() != base) {
+        QString lookWhy;
+        const std::optional<bool> there = RegularFile::isThere(base, &lookWhy);
+        if (!there) {
+            if (why)
+                *why = QStringLiteral("%1 cannot be looked at: %2").arg(base, lookWhy);
+            return std::make_shared<const FolderHandle>();
+        }
+        if (*there)
+            break;
         rest = rest.isEmpty() ? QFileInfo(base).fileName() : QFileInfo(base).fileName() + QLatin1Char('/') + rest;
         base = QFileInfo(base).absolutePath();
     }

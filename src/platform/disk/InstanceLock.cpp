@@ -35,6 +35,7 @@ constexpr char kCameForward[] = "came forward\n";
 constexpr char kNoWindow[] = "no window\n";
 constexpr char kFinishing[] = "finishing ";
 constexpr int kKeepFileEveryMs = 5000;
+constexpr int kListensAtOnce = 3;
 constexpr qint64 kMostRead = 4096;
 constexpr qint64 kMostRecordBytes = 64 * 1024;
 // The holder replaces its file in one rename; a file that changes under every look this many
@@ -661,14 +662,27 @@ void InstanceLock::listen()
                       .arg(m_held->lockPath));
         return;
     }
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock, any socket of that name is one a killed Pollix left.
-    QLocalServer::removeServer(socketName());
-    if (!m_server->listen(socketName())) {
-        PollixLog(QStringLiteral("Another start on %1 cannot reach this one: %2").arg(m_folder, m_server->errorString()));
+    // A listen can fail for a moment (a signal cutting short the making of the socket's folder):
+    // it is tried again at once a few times, then at each keep look, so that a later start still
+    // reaches this one. A failure is logged once for as long as it lasts.
+    for (int attempt = 1;; ++attempt) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        // Holding the lock, any socket of that name is one a killed Pollix left.
+        QLocalServer::removeServer(socketName());
+        if (m_server->listen(socketName()))
+            break;
+        const QString why = m_server->errorString();
+        delete std::exchange(m_server, nullptr);
+        if (attempt < kListensAtOnce)
+            continue;
+        if (why != m_listenFailure)
+            PollixLog(QStringLiteral("Another start on %1 cannot reach this one: %2").arg(m_folder, why));
+        m_listenFailure = why;
         return;
     }
+    if (!std::exchange(m_listenFailure, QString()).isEmpty())
+        PollixLog(QStringLiteral("Another start on %1 can reach this one again").arg(m_folder));
     m_socketFile = fileIdOf(m_server->fullServerName());
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -694,8 +708,9 @@ void InstanceLock::listen()
 
 void InstanceLock::keepSocketInPlace()
 {
-    // A start whose lock file was gone when it was to listen listens once the file is its own
-    // again: no other start holds the folder, so a socket under the name is one left behind.
+    // A start whose lock file was gone when it was to listen, or whose listen failed, listens once
+    // the file is its own again: no other start holds the folder, so a socket under the name is
+    // one left behind.
     if (!m_server) {
         listen();
         return;

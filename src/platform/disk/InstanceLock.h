@@ -193,6 +193,7 @@ private:
     std::shared_ptr<Held> m_held = std::make_shared<Held>();
     QLocalServer *m_server = nullptr;
     std::pair<dev_t, ino_t> m_socketFile{0, 0}; // the listening socket's file, as made
+    QString m_listenFailure;                    // why the last listen failed, while it fails
     QTimer *m_keepTimer = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     bool m_takenByOther = false;

@@ -143,6 +143,8 @@ void ClassSetController::buildWindow()
     m_columnFit = new ColumnFit(tblStudents, {});
 
     lblClassFolder = new FolderNote(QStringLiteral("lblClassFolder"), this);
+    lblTeacherFile = new FolderNote(QStringLiteral("lblTeacherFile"), this);
+    lblSubjectFile = new FolderNote(QStringLiteral("lblSubjectFile"), this);
 
     textParticipant = new QLineEdit(this);
     textParticipant->setObjectName(QStringLiteral("textParticipant"));
@@ -175,6 +177,8 @@ void ClassSetController::buildWindow()
     auto *middle = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addLayout(choices);
+    left->addWidget(lblTeacherFile);
+    left->addWidget(lblSubjectFile);
     left->addWidget(lblClassFolder);
     left->addWidget(tblStudents, 1);
     left->addLayout(count);
@@ -205,6 +209,8 @@ void ClassSetController::buildWindow()
     for (QComboBox *combo : {comboClass, comboSubject, comboTeacher}) {
         connect(combo, &QComboBox::activated, this, [this, combo](int index) { comboBoxSelectionDidChange(combo, index); });
     }
+    comboSubject->installEventFilter(this);
+    comboTeacher->installEventFilter(this);
     connect(tblStudents, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { tblDoubleClick(r); });
     connect(tblStudents->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column >= 0 && column < m_columnIdentifiers.size())
@@ -228,9 +234,10 @@ void ClassSetController::awakeFromNib()
     TovClassXmlDatabase::sharedClassUI()->listAgain();
     showClasses();
     comboClassSelectItemWithClassNo(wantedClass);
-    loadSubject();
+    // A file that could not be read before may answer now; one read is kept (its numbers hold).
+    readSubjectsAgainIfUnread();
     comboSubjectSelectItemWithSubjectNo(wantedSubject);
-    loadTeacher();
+    readTeachersAgainIfUnread();
     comboTeacherSelectItemWithTeacherNo(wantedTeacher);
     buttonAdmin->setText(isLogIn() ? tr("Logout") : tr("Login"));
     setButtonsState(isLogIn());
@@ -267,6 +274,14 @@ void ClassSetController::changeEvent(QEvent *event)
     // teacher comes back to the window. The lists are drawn again only where that changes what
     // they show (a sort or a choice in the students stays).
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (lblSubjectFile->saysSomething()) {
+            readSubjectsAgainIfUnread();
+            comboSubjectSelectItemWithSubjectNo(m_subjectNo);
+        }
+        if (lblTeacherFile->saysSomething()) {
+            readTeachersAgainIfUnread();
+            comboTeacherSelectItemWithTeacherNo(m_teacherNo);
+        }
         auto *store = TovClassXmlDatabase::sharedClassUI();
         const bool wasSaid = lblClassFolder->saysSomething();
         if (!store->listAgain() && !wasSaid && store->listingError().isEmpty())
@@ -339,14 +354,44 @@ void ClassSetController::showClasses()
 
 void ClassSetController::loadSubject()
 {
-    m_subjects = RosterRecords::subjects(TovSubjectXmlDatabase::sharedSubjectUI()->subjectList());
+    const TovSubjectXmlDatabase *store = TovSubjectXmlDatabase::sharedSubjectUI();
+    // The subjects a read before found are not what a file that cannot be read holds now.
+    m_subjects = store->loadError().isEmpty() ? RosterRecords::subjects(store->subjectList()) : QList<Subject>();
     reloadCombo(comboSubject, RosterRecords::names(m_subjects));
+    lblSubjectFile->say(tr("The subjects cannot be shown: the subject file cannot be read."), store->loadError());
 }
 
 void ClassSetController::loadTeacher()
 {
-    m_teachers = RosterRecords::teachers(TovTeacherXmlDatabase::sharedUI()->teacherList());
+    const TovTeacherXmlDatabase *store = TovTeacherXmlDatabase::sharedUI();
+    m_teachers = store->loadError().isEmpty() ? RosterRecords::teachers(store->teacherList()) : QList<Teacher>();
     reloadCombo(comboTeacher, RosterRecords::names(m_teachers));
+    lblTeacherFile->say(tr("The teachers cannot be shown: the teacher file cannot be read."), store->loadError());
+}
+
+void ClassSetController::readSubjectsAgainIfUnread()
+{
+    if (TovSubjectXmlDatabase *store = TovSubjectXmlDatabase::sharedSubjectUI(); !store->loadError().isEmpty())
+        store->loadSubjects();
+    loadSubject();
+}
+
+void ClassSetController::readTeachersAgainIfUnread()
+{
+    if (TovTeacherXmlDatabase *store = TovTeacherXmlDatabase::sharedUI(); !store->loadError().isEmpty())
+        store->loadTeachers();
+    loadTeacher();
+}
+
+bool ClassSetController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list shown unread is read again as the teacher opens it, before its popup shows.
+    const bool opening = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (opening && watched == comboSubject && lblSubjectFile->saysSomething())
+        readSubjectsAgainIfUnread();
+    else if (opening && watched == comboTeacher && lblTeacherFile->saysSomething())
+        readTeachersAgainIfUnread();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ClassSetController::loadStudentsInClass(int classNo)

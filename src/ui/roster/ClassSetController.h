@@ -91,6 +91,8 @@ public:
     void loadClass();
     void loadSubject();
     void loadTeacher();
+    void readSubjectsAgainIfUnread();
+    void readTeachersAgainIfUnread();
     void loadStudentsInClass(int classNo);
     void comboClassSelectItemWithClassNo(int no);
     void comboSubjectSelectItemWithSubjectNo(int no);
@@ -115,9 +117,13 @@ public:
     QLineEdit *textParticipant = nullptr;
     // Says that the class folder cannot be read, which folder and why; hidden while it can.
     FolderNote *lblClassFolder = nullptr;
+    // The same for the teacher and the subject file: a list that could not be read is no empty one.
+    FolderNote *lblTeacherFile = nullptr;
+    FolderNote *lblSubjectFile = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

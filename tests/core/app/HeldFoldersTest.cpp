@@ -3,6 +3,7 @@
 // when its name leads to the very file written; and a delete names what it left.
 #include "HeldFolders.h"
 #include "platform/disk/SideFiles.h"
+#include "core/store/TovSubjectXmlDatabase.h"
 #include "support/TracedRun.h"
 
 using namespace HeldFolders;
@@ -823,4 +824,60 @@ TEST_F(HeldFoldersTest, ADeleteListsTheFolderItOpenedNotOnePutInItsPlace)
     EXPECT_EQ(everythingBelow(root + "/Quiz.moved"), Files{});
     EXPECT_EQ(everythingBelow(root + "/Quiz"), (Files{{"Monday.xml", session("another's")}, {"Notes.xml", session("another's notes")}}));
     EXPECT_EQ(TracedRun::told(root).toStdString(), (root + "/Quiz is no longer the folder that was emptied").toStdString());
+}
+
+// A look at a store's file or folder that a signal cuts short is asked again, and one the disk
+// fails is no missing file: a student saved through a data folder linked from the start goes
+// through, and a subject added beside a Subjects.xml that cannot be looked at fails with the
+// disk's reason, with no fresh file made over the one the disk could not show.
+TEST_F(HeldFoldersTest, ALookCutShortOrFailedIsNoMissingFileOrFolder)
+{
+    const QByteArray subjects = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Subjects><Subject><Name>Art</Name></Subject></Subjects>";
+    const struct
+    {
+        const char *looked; // below the application folder
+        const char *injected;
+        std::function<QString()> change; // what failed; empty when done
+        const char *outcome;
+    } rows[] = {
+        {"Data", "inject=statx,newfstatat:error=EINTR:when=1+2",
+         [] {
+             StudentEntity newcomer;
+             newcomer.setId("A8");
+             const int classNo = TovClassXmlDatabase::sharedClassUI()->classNoByName("8C");
+             return RosterEdits::addNewStudent(newcomer, classNo, 400).errorText;
+         },
+         ""},
+        {"Data/Subjects.xml", "inject=statx,newfstatat:error=EACCES",
+         [] {
+             SubjectEntity music;
+             music.setName("Music");
+             QString why;
+             return TovSubjectXmlDatabase::sharedSubjectUI()->addSubjectWithData(music, &why) ? QString() : why;
+         },
+         "/Data/Subjects.xml cannot be looked at: Permission denied"},
+    };
+    for (const auto &row : rows) {
+        if (const QString root = TracedRun::childFolder(); !root.isEmpty()) {
+            if (!QFileInfo::exists(root + "/" + row.looked + ".row"))
+                continue;
+            prepare(root);
+            TracedRun::tell(root, "[" + row.change().toUtf8() + "]");
+            return;
+        }
+        QTemporaryDir rootDir, diskDir;
+        const QString root = QFileInfo(rootDir.path()).canonicalFilePath();
+        const QString disk = QFileInfo(diskDir.path()).canonicalFilePath() + "/Data";
+        put(root + "/Data/Classes/8C.xml", classFile("8C"));
+        put(root + "/Data/Subjects.xml", subjects);
+        put(root + "/" + row.looked + ".row", "");
+        ASSERT_TRUE(QDir().rename(root + "/Data", disk) && QFile::link(disk, root + "/Data"));
+        const TracedRun::Outcome run =
+            TracedRun::runCurrentTest(root, {"-e", "trace=statx,newfstatat", "-P", root + "/" + row.looked, "-e", row.injected}, true);
+        ASSERT_TRUE(run.passed) << row.looked << ":\n" << run.output.toStdString();
+        EXPECT_TRUE(TracedRun::injected(run.trace)) << row.looked;
+        const QByteArray told = TracedRun::told(root);
+        EXPECT_TRUE(row.outcome[0] ? told.contains(row.outcome) : told == "[]") << row.looked << ": " << told.toStdString();
+        EXPECT_EQ(contentOf(disk + "/Subjects.xml"), subjects) << row.looked;
+    }
 }

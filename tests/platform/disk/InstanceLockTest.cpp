@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <new>
 
@@ -261,6 +262,63 @@ TEST(InstanceLock, ALockFileGoneBeforeTheStartListensIsMadeAgainAndLaterStartsAr
     ASSERT_TRUE(QTest::qWaitFor([&] { return cameForward.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                                 2 * kEventWaitMs));
     EXPECT_TRUE(cameForward.get());
+}
+
+// A listen that fails does not leave the folder's holder out of reach for good: a signal cutting
+// short the making of the socket's folder once is met by trying again at once, and a folder for
+// sockets that fails for longer by the keep look once it answers; a later start is then answered.
+TEST(InstanceLock, AListenThatFailedIsTriedAgainSoThatALaterStartIsAnswered)
+{
+    const auto answered = [](const QString &folder, const QString &sockets, const std::function<void(InstanceLock &)> &meanwhile) {
+        const QByteArray was = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(sockets));
+        const auto back = qScopeGuard([&] { was.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", was); });
+        InstanceLock first(folder);
+        first.setComeForwardHandler([] { return true; });
+        if (first.take() != InstanceLock::Outcome::Taken)
+            return QByteArray("not taken");
+        meanwhile(first);
+        InstanceLock second(folder);
+        if (second.take() != InstanceLock::Outcome::HeldByOther)
+            return QByteArray("not held");
+        std::future<bool> cameForward = std::async(std::launch::async, [&] { return second.askOwnerToComeForward(kEventWaitMs); });
+        // This thread's events answer meanwhile.
+        if (!QTest::qWaitFor([&] { return cameForward.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                             2 * kEventWaitMs))
+            return QByteArray("never asked to the end");
+        return QByteArray(cameForward.get() ? "answered" : "unanswered");
+    };
+    if (const QString root = TracedRun::childFolder(); !root.isEmpty()) {
+        QDir().mkpath(root + "/app");
+        TracedRun::tell(root, answered(root + "/app", root, [](InstanceLock &) {}));
+        return;
+    }
+    QTemporaryDir home;
+    const QString root = QFileInfo(home.path()).canonicalFilePath();
+    // Counted first: the making of the socket's folder is the how-manieth mkdir of the child.
+    const TracedRun::Outcome counted = TracedRun::runCurrentTest(root, {"-e", "trace=mkdir"}, true);
+    ASSERT_TRUE(counted.passed) << counted.output.toStdString();
+    const QStringList made = counted.trace.filter(QRegularExpression("(^|\\s)mkdir\\("));
+    const qsizetype socketFolder = made.indexOf(QRegularExpression(".*" + QRegularExpression::escape("mkdir(\"" + root + "/.") + ".*"));
+    ASSERT_GE(socketFolder, 0) << made.join('\n').toStdString();
+    const TracedRun::Outcome run = TracedRun::runCurrentTest(
+        root, {"-e", "trace=mkdir", "-e", QStringLiteral("inject=mkdir:error=EINTR:when=%1").arg(socketFolder + 1)}, true);
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    const QStringList cut = run.trace.filter("INJECTED");
+    ASSERT_EQ(cut.size(), 1) << run.trace.join('\n').toStdString();
+    EXPECT_TRUE(cut.first().contains("mkdir(\"" + root + "/.")) << cut.first().toStdString();
+    EXPECT_EQ(TracedRun::told(root), "answered");
+
+    // A file where the folder for sockets should be: no socket is made there, even by root.
+    const QString sockets = root + "/sockets";
+    QDir().mkpath(root + "/app2");
+    ASSERT_TRUE(QFile(sockets).open(QIODevice::WriteOnly));
+    EXPECT_EQ(answered(root + "/app2", sockets,
+                       [&](InstanceLock &first) {
+                           ASSERT_TRUE(QFile::remove(sockets) && QDir().mkpath(sockets));
+                           first.keepFileInPlace();
+                       }),
+              "answered");
 }
 
 // A check of the folder under way on a worker thread (a write as the program ends, say) while the

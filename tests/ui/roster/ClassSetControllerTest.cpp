@@ -461,6 +461,66 @@ TEST_F(ClassSetControllerTest, AClassFolderThatCannotBeReadIsSaidAndListedAgainO
     }
 }
 
+// The teacher and the subject file that cannot be read are said as the class folder is, naming
+// the file and the reason, never shown as no teachers or subjects; once the file reads, the list
+// is there again when the teacher opens the window again, comes back to it or opens the list.
+TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndReadAgainOnceItAnswers)
+{
+    POLLIX_AS_ORDINARY_USER();
+    addRoster();
+    enum class Way { Reopened, CameBack, ListOpened };
+    const struct
+    {
+        const char *file;
+        const char *note;
+        QComboBox *ClassSetController::*combo;
+        const char *first;
+        std::function<void()> read;
+        Way way;
+    } rows[] = {
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, "Ann Lee",
+         [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::Reopened},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, "Math",
+         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::CameBack},
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, "Ann Lee",
+         [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, "Math",
+         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::ListOpened},
+    };
+    for (const auto &row : rows) {
+        const QString file = QDir::cleanPath(home() + "Data/" + row.file);
+        const QByteArray native = QFile::encodeName(file);
+        ASSERT_EQ(::chmod(native.constData(), 0000), 0);
+        const auto readable = qScopeGuard([&] { ::chmod(native.constData(), 0644); });
+        row.read(); // as at the start
+        auto dialog = std::make_unique<ClassSetController>();
+        dialog->awakeFromNib();
+        dialog->show();
+        const QLabel *said = dialog->findChild<QLabel *>(row.note);
+        ASSERT_NE(said, nullptr) << row.note;
+        EXPECT_FALSE(said->isHidden()) << row.file;
+        EXPECT_TRUE(said->text().contains(file + ": Permission denied")) << said->text().toStdString();
+        QComboBox *combo = (*dialog).*row.combo;
+        EXPECT_EQ(combo->count(), 0) << row.file;
+
+        ::chmod(native.constData(), 0644);
+        if (row.way == Way::Reopened) {
+            dialog = std::make_unique<ClassSetController>();
+            dialog->awakeFromNib();
+            combo = (*dialog).*row.combo;
+        } else if (row.way == Way::CameBack) {
+            ASSERT_TRUE(comeBackTo(dialog.get()));
+        } else {
+            QTest::mouseClick(combo, Qt::LeftButton);
+            combo->hidePopup();
+        }
+        said = dialog->findChild<QLabel *>(row.note);
+        EXPECT_TRUE(said->isHidden()) << row.file << " " << int(row.way);
+        ASSERT_EQ(combo->count(), 1) << row.file << " " << int(row.way);
+        EXPECT_EQ(combo->itemText(0), row.first);
+    }
+}
+
 // The folder may stop answering after the start, while Class Setup is closed or open: what the
 // start listed is then not shown as the classes, a class's students are not shown as none, and OK
 // says why instead of taking the choice. Once the folder answers, each class has the number it had
