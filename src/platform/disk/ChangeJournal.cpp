@@ -506,9 +506,19 @@ QStringList move(const QList<ChangeJournal::Step> &steps, ChangeJournal::Directi
             return;
         }
         const auto mayReplace = [&](const QString &held) { return laterSaveIn(s, held, direction); };
-        // Going forward the old bytes are kept under their side file already.
-        const bool oldKept = direction == ChangeJournal::Direction::Forward && !s.kept.isEmpty();
-        if (!folderOf(s).replaceChecked(nameOf(from), nameOf(to), written, &why, mayReplace, oldKept))
+        // Going back the old file returns in one rename, looked at right before: exchanged, the
+        // new bytes would stand under the old file's side name, which a kill there would leave
+        // for the next start to take for a side file changed since.
+        if (direction == ChangeJournal::Direction::Back) {
+            if (const QString later = there(s, to) ? mayReplace(nameOf(to)) : QString(); !later.isEmpty())
+                failed << QStringLiteral("%1: %2").arg(nameOf(to), later);
+            else if (!folderOf(s).renameOver(nameOf(from), nameOf(to), &why))
+                failed << QStringLiteral("%1: %2").arg(nameOf(to), why);
+            return;
+        }
+        // Going forward the old bytes are kept under their side file already, and a kill right
+        // after the exchange is told by what the new bytes' name holds (exchangedOut).
+        if (!folderOf(s).replaceChecked(nameOf(from), nameOf(to), written, &why, mayReplace, !s.kept.isEmpty()))
             failed << QStringLiteral("%1: %2").arg(nameOf(to), why);
     };
     auto takeAway = [&](const ChangeJournal::Step &s, const QString &path) {

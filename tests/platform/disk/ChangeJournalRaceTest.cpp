@@ -58,10 +58,12 @@ TEST(ChangeJournalWhileAnotherSaves, AFileSavedBetweenTheStartsMovesKeepsThatSav
     ASSERT_FALSE(journal.isEmpty()) << why.toStdString();
 
     const QString klass = data + "/Classes/Demo Class.xml";
-    TracedRun::Child child(root.path(), {"--seccomp-bpf", "-e", "trace=rename,renameat,renameat2", "-e",
+    // Traced call by call: strace injects no signal at a call it traces by seccomp.
+    TracedRun::Child child(root.path(), {"-e", "trace=rename,renameat,renameat2", "-e",
                                          "inject=rename,renameat,renameat2:signal=SIGSTOP:when=1"});
     const qint64 pid = child.waitUntilStopped();
-    ASSERT_GT(pid, 0) << "the start did not stop at its first move: " << child.finish().output.toStdString();
+    ASSERT_GT(pid, 0) << "the start did not stop at its first move: " << child.finish().output.toStdString()
+                      << TracedRun::told(root.path()).toStdString();
     EXPECT_EQ(slurp(data + "/StudentRoster.xml"), "new roster") << "stopped right after the roster's move";
     {
         QFile copy(klass + ".tmp");
