@@ -13,20 +13,21 @@ GradebookXmlStore::GradebookXmlStore(const QString &fileName, const char *rootNa
 
 void GradebookXmlStore::fillEmptyRoot(pugi::xml_node) const {}
 
+bool GradebookXmlStore::createXmlFileAtPath(const QString &path, QString *errorText) const
+{
+    pugi::xml_document doc;
+    fillEmptyRoot(GF::createRoot(doc, m_rootName, false));
+    return GF::saveXmlDocument(path, doc, errorText);
+}
+
 bool GradebookXmlStore::readDocument(pugi::xml_document &doc, QString *errorText) const
 {
     QString why;
     bool ok = false;
-    if (m_filePath.isEmpty()) {
+    if (m_filePath.isEmpty())
         why = QStringLiteral("no data folder");
-    } else if (!fileThereOrUnanswered()) {
-        // A file not made yet reads as its empty document, and the first change writes it: a
-        // load never writes (one after a refused restore leaves the data folder as it was).
-        fillEmptyRoot(GF::createRoot(doc, m_rootName, false));
-        return true;
-    } else {
+    else if (fileThereOrUnanswered() || createXmlFileAtPath(m_filePath, &why))
         ok = GF::loadXmlFile(m_filePath, doc, &why);
-    }
     if (ok)
         return true;
     PollixLog(QStringLiteral("Failed to load Xml file because of %1").arg(why));

@@ -36,6 +36,8 @@ public:
 
     // The store's file, in the data folder ("" without an application delegate).
     QString filePath() const { return m_filePath; }
+    // Writes the store's empty document at path.
+    bool createXmlFileAtPath(const QString &path, QString *errorText = nullptr) const;
 
 protected:
     // The records of one kind of element, numbered from 1 at each load, with the position of
@@ -67,7 +69,7 @@ protected:
     // Puts the containers of an empty document under its root (none by default).
     virtual void fillEmptyRoot(pugi::xml_node root) const;
 
-    // Parses the file; where there is none, gives the empty document (nothing written). Failures are logged
+    // Parses the file, first writing the empty document when there is none. Failures are logged
     // as "Failed to load Xml file because of %@".
     bool readDocument(pugi::xml_document &doc, QString *errorText = nullptr) const;
     // Reads the file, lets edit change it and writes it back. edit answers false (with its reason)

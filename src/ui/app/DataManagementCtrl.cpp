@@ -204,7 +204,10 @@ void DataManagementCtrl::doRecover()
             FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders({kept}); });
         return restored;
     });
-    reLoadMessage();
+    // A refused restore changed nothing, and a reload then would not leave it so: loading the
+    // gradebook writes each of its files that is missing.
+    if (ok)
+        reLoadMessage();
     // Also after a failure, so that the main window drops what it holds of the data.
     m_isDataChanged = true;
     if (!ok) {

@@ -45,9 +45,9 @@ TEST_F(RestoreOnAFullDiskTest, NeitherTheQuestionNorTheReportPromisesAnArchiveTh
              it.hasNext();)
             out << it.next();
         out.sort();
-        return out;
+        return out.join('\n').toStdString();
     };
-    const QStringList before = listing();
+    const std::string before = listing();
     DataManagementCtrl page;
     DataManagementCtrl::hooks().reloadGradebook = [] { GradebookRosterRecords::reloadStores(); };
     const auto unhook = qScopeGuard([] { DataManagementCtrl::hooks().reloadGradebook = {}; });
