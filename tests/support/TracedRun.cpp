@@ -115,9 +115,14 @@ qint64 Child::waitUntilStopped(int timeoutMs)
     return 0;
 }
 
-void stopHere(const QString &folder)
+void stopComing(const QString &folder)
 {
     QFile(folder + QStringLiteral("/stopping")).open(QIODevice::WriteOnly);
+}
+
+void stopHere(const QString &folder)
+{
+    stopComing(folder);
     ::raise(SIGSTOP);
 }
 

@@ -51,6 +51,9 @@ private:
 // Pollix the system stopped or froze for a while would be. Noted first in folder ("stopping"),
 // so that the test does not take a moment strace holds the child at a call for the stop.
 void stopHere(const QString &folder);
+// In the child: the same note where the stop is strace's, injected at a call
+// ("inject=renameat:signal=SIGSTOP"), so that waitUntilStopped waits for that one.
+void stopComing(const QString &folder);
 
 // Runs the current test in a child that holds the application folder folder (its lock) and stops
 // itself (stopHere) where it matters; while it is stopped, its lock file goes and another start,

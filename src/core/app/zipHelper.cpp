@@ -225,10 +225,10 @@ QString zipHelper::restoreRefused(bool keepingReplaced)
     return RestoreRefusal::of(f.data, {f.sessions, f.pointsOnly, f.classes}, keepingReplaced);
 }
 
-bool zipHelper::checkBackup(const QString &archivePath, QString *errorText)
+bool zipHelper::checkBackup(const QString &archivePath, QString *errorText, const Progress &progress)
 {
     BackupArchive archive;
-    return archive.open(archivePath, errorText) && archive.read(nullptr, {}, errorText);
+    return archive.open(archivePath, errorText) && archive.read(nullptr, progress, errorText);
 }
 
 namespace {

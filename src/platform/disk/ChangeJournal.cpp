@@ -464,6 +464,22 @@ QString leftAloneText(const Journal &journal, QString *cannotTell)
     return QStringLiteral("%1 is left as it is, and its change is not carried through: %2").arg(journal.path, why);
 }
 
+// Why what a move of a change found under held (the target's file, exchanged out or about to be
+// replaced) may not be replaced: it is neither of the versions the change had in that place, so
+// another program saved it after the start's first look. Going forward that is the old file (the
+// very one kept, or its bytes) or the new bytes already; going back the new bytes or the old
+// ones. A journal that noted no digests tells the old file by its second name alone, and going
+// back cannot tell, as before.
+QString laterSaveIn(const ChangeJournal::Step &s, const QString &held, ChangeJournal::Direction direction)
+{
+    const bool asNoted = direction == ChangeJournal::Direction::Forward
+                             ? !s.kept.isEmpty() && (sameFile(s, held, s.kept) || holds(s, held, s.oldDigest) ||
+                                                     holds(s, held, s.newDigest))
+                             : s.newDigest.isEmpty() || sameFile(s, held, s.kept) || holds(s, held, s.newDigest) ||
+                                   holds(s, held, s.oldDigest);
+    return asNoted ? QString() : QStringLiteral("%1 was saved again since").arg(nameOf(s.target));
+}
+
 // The moves of a change, each made in the folder of its step held open; the files that could
 // not be moved, with the reasons.
 QStringList move(const QList<ChangeJournal::Step> &steps, ChangeJournal::Direction direction)
@@ -478,9 +494,31 @@ QStringList move(const QList<ChangeJournal::Step> &steps, ChangeJournal::Directi
         failed << QStringLiteral("%1: %2").arg(nameOf(what), why);
         return true;
     };
+    // Each move looks at what it replaces as it replaces it, as a save does: a save another
+    // program made since the first look goes back in its place, and stays.
     auto putInPlace = [&](const ChangeJournal::Step &s, const QString &from, const QString &to) {
         QString why;
-        if (!taken(s, to) && !folderOf(s).renameOver(nameOf(from), nameOf(to), &why))
+        if (taken(s, to))
+            return;
+        struct stat written{};
+        if (kindOf(s, from, &written) != RecordFile::Kind::File) {
+            failed << QStringLiteral("%1: %2 is no longer there to take its place").arg(nameOf(to), nameOf(from));
+            return;
+        }
+        const auto mayReplace = [&](const QString &held) { return laterSaveIn(s, held, direction); };
+        // Going back the old file returns in one rename, looked at right before: exchanged, the
+        // new bytes would stand under the old file's side name, which a kill there would leave
+        // for the next start to take for a side file changed since.
+        if (direction == ChangeJournal::Direction::Back) {
+            if (const QString later = there(s, to) ? mayReplace(nameOf(to)) : QString(); !later.isEmpty())
+                failed << QStringLiteral("%1: %2").arg(nameOf(to), later);
+            else if (!folderOf(s).renameOver(nameOf(from), nameOf(to), &why))
+                failed << QStringLiteral("%1: %2").arg(nameOf(to), why);
+            return;
+        }
+        // Going forward the old bytes are kept under their side file already, and a kill right
+        // after the exchange is told by what the new bytes' name holds (exchangedOut).
+        if (!folderOf(s).replaceChecked(nameOf(from), nameOf(to), written, &why, mayReplace, !s.kept.isEmpty()))
             failed << QStringLiteral("%1: %2").arg(nameOf(to), why);
     };
     auto takeAway = [&](const ChangeJournal::Step &s, const QString &path) {
@@ -748,6 +786,11 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         *leftAlone << LeftAlone{path, text};
         PollixLog(text);
     };
+    // Carried through now, the change would undo that later save, in some of its files.
+    const auto giveUp = [&](const Journal &journal, const QString &files, const QString &why) {
+        removeWithSideFiles(journal.path, journal.steps);
+        tell(QStringLiteral("A change of %1 cut short earlier was given up: %2, and that later save stays").arg(files, why));
+    };
     QString unlisted;
     const std::optional<QList<Journal>> journals = journalsIn(folder, &unlisted);
     if (!journals) {
@@ -772,10 +815,7 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         const bool forward = journal.direction == Direction::Forward;
         const QString files = filesOf(path, journal.steps);
         if (const QString why = cannotTell.isEmpty() ? savedSince(journal, &cannotTell) : QString(); !why.isEmpty()) {
-            // Carried through now, the change would undo that later save, in some of its files.
-            removeWithSideFiles(path, journal.steps);
-            tell(QStringLiteral("A change of %1 cut short earlier was given up: %2, and that later save stays")
-                     .arg(files, why));
+            giveUp(journal, files, why);
             continue;
         }
         // A file that could not be read is tried again at the next start.
@@ -794,6 +834,13 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         const QString done = direction == Direction::Forward ? QStringLiteral("finished") : QStringLiteral("taken back");
         if ((turns && write(journal.steps, direction, &why, path).isEmpty()) ||
             !carryThrough(journal.steps, direction, &why, path)) {
+            // A save another program made while the moves went on stays, and the change is given
+            // up as when the first look had found it.
+            QString unread;
+            if (const QString later = savedSince(journal, &unread); !later.isEmpty()) {
+                giveUp(journal, files, later);
+                continue;
+            }
             // Its journal and side files stay: the next start tries again.
             tell(QStringLiteral("A change of %1 could not be %2 (%3); it stays noted down and is tried again at the next start")
                      .arg(files, done, why));

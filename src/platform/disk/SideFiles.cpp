@@ -123,6 +123,13 @@ bool madeByPollix(const QString &fileName)
     const QStringView name(fileName);
     return name.right(4) == checkOf(name.chopped(4));
 }
+
+// What a start leaves in place of a side file, named in the log with the reason, whatever the
+// reason: the teacher who finds it there reads why.
+void logLeft(const QString &path, const QString &why)
+{
+    PollixLog(QStringLiteral("Left %1: %2").arg(path, why));
+}
 } // namespace
 
 namespace SideFiles {
@@ -232,6 +239,10 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
             RecordFile::Kind what = e.kind;
             if ((asked && what == RecordFile::Kind::File) || (what == RecordFile::Kind::Missing && (asked || recursive)))
                 what = at->kindAt(e.name, &st);
+            // Named so but no file: what Pollix writes while it saves is always a plain file.
+            if (asked && what != RecordFile::Kind::File && what != RecordFile::Kind::Missing)
+                logLeft(at->pathOf(e.name), QStringLiteral("it is named like a file Pollix writes while it saves, but it is %1")
+                                                .arg(RecordFile::kindText(what)));
             // Folders below are opened without following a link, as the folder itself was; a
             // link the start took leads into its folder, as saves go through it.
             if (what == RecordFile::Kind::Folder) {
@@ -258,8 +269,7 @@ QList<Found> listIn(const FolderHandle &folder, const QList<Kind> &kinds, bool r
             if (madeByPollix(e.name))
                 out << Found{at, e.name, st, *kind};
             else
-                PollixLog(QStringLiteral("Left %1: it is named like a file Pollix writes while it saves, but Pollix did not make it")
-                              .arg(at->pathOf(e.name)));
+                logLeft(at->pathOf(e.name), QStringLiteral("it is named like a file Pollix writes while it saves, but Pollix did not make it"));
         }
     };
     // The caller's folder, not owned here.
@@ -276,7 +286,7 @@ QStringList remove(const QList<Found> &found)
         // it taken away and makes another.
         const int held = heldForRemoval(at, f.name, f.st);
         if (held == kInUse) {
-            PollixLog(QStringLiteral("Left %1: the start that made it still runs").arg(at.pathOf(f.name)));
+            logLeft(at.pathOf(f.name), QStringLiteral("the start that made it still runs"));
             continue;
         }
         if (QString why; at.removeFile(f.name, &why))

@@ -174,6 +174,15 @@ void DataManagementCtrl::doRecover()
             {kOK}, PollixAlert::sentences(refused));
         return;
     }
+    // The archive is read whole and checked before the question, which then offers only a
+    // restore its archive allows: a damaged one is refused at once, with its reason.
+    QString damaged;
+    if (!ProgressControl::runWithProgress(this, [&](const ProgressControl::Progress &progress) {
+            return zipHelper::checkBackup(path, &damaged, progress);
+        })) {
+        refuseRestore(damaged);
+        return;
+    }
     // Nothing is replaced before the teacher agrees, and what is replaced can be taken back.
     if (ask(tr("The data of the backup \"%1\" replace all data of this application folder.").arg(QFileInfo(path).fileName()),
             {QStringLiteral("Restore"), kCancel}, keptDataPromise(path), PollixAlert::Default::LeavesAsIs) != 0)
@@ -195,16 +204,24 @@ void DataManagementCtrl::doRecover()
             FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders({kept}); });
         return restored;
     });
-    reLoadMessage();
+    // A refused restore changed nothing, and a reload then would not leave it so: loading the
+    // gradebook writes each of its files that is missing.
+    if (ok)
+        reLoadMessage();
     // Also after a failure, so that the main window drops what it holds of the data.
     m_isDataChanged = true;
     if (!ok) {
-        ask(QStringLiteral("Unsuccessfully recovered."), {kOK}, PollixAlert::sentences(why) + tr("\n\nThe data were not changed."));
+        refuseRestore(why);
         return;
     }
     const QString linksText = unlinkedText(unlinked);
     ask(QStringLiteral("Successfully recover."), {kOK},
         keptText.isEmpty() || linksText.isEmpty() ? keptText + linksText : keptText + QStringLiteral("\n\n") + linksText);
+}
+
+void DataManagementCtrl::refuseRestore(const QString &why)
+{
+    ask(QStringLiteral("Unsuccessfully recovered."), {kOK}, PollixAlert::sentences(why) + tr("\n\nThe data were not changed."));
 }
 
 QString DataManagementCtrl::keptDataPromise(const QString &archive)

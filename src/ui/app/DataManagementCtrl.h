@@ -74,6 +74,8 @@ private:
     // What the question before a restore of archive says becomes of the data it replaces: an
     // archive in Backups only where one can be written, as the report after it says.
     static QString keptDataPromise(const QString &archive);
+    // The report of a restore refused, the data untouched.
+    void refuseRestore(const QString &why);
     // What a restore did to the folders an administrator had linked elsewhere: the teacher would
     // otherwise go on taking those data for kept on the other disk. Empty for none.
     static QString unlinkedText(const QList<zipHelper::Unlinked> &unlinked);

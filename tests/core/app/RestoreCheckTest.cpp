@@ -598,6 +598,14 @@ TEST_F(RestoreCheckTest, TheStartFinishesAChangeCutShortThenRemovesOnlyPollixsOw
                                            "Data/Classes/8C.xml.new-XYZ"} + lookalikes;
     for (const QString &rel : ours + theirs)
         writeFile(rel, "x");
+    // Named as Pollix names its own, check and all, but no plain file: each stays, named too.
+    const auto kept = [](const QString &target) { return SideFiles::nameFor(target, SideFiles::Kind::Kept, 0x4444); };
+    const QMap<QString, QString> noFiles{{kept("Data/Classes/Demo Class.xml"), "a symbolic link"},
+                                         {kept("Data/Classes/Other.xml"), "a folder"},
+                                         {kept("Data/Classes/Piped.xml"), "no regular file"}};
+    ASSERT_EQ(::symlink("8C.xml", QFile::encodeName(home() + noFiles.firstKey()).constData()), 0);
+    ASSERT_TRUE(QDir(home()).mkpath(noFiles.keys().at(1)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home() + noFiles.lastKey()).constData(), 0600), 0);
 
     QString why;
     LogLines log;
@@ -608,6 +616,12 @@ TEST_F(RestoreCheckTest, TheStartFinishesAChangeCutShortThenRemovesOnlyPollixsOw
         EXPECT_EQ(log.containing("Left " + home() + rel + ": it is named like a file Pollix writes while it saves, but Pollix "
                                                           "did not make it").size(), 1)
             << rel.toStdString() << " in:\n" << log.lines().join('\n').toStdString();
+    for (auto it = noFiles.begin(); it != noFiles.end(); ++it) {
+        EXPECT_EQ(log.containing("Left " + home() + it.key() + ": it is named like a file Pollix writes while it saves, but "
+                                 "it is " + it.value()).size(), 1)
+            << it.key().toStdString() << " in:\n" << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(home() + it.key()).isSymLink() || QFileInfo::exists(home() + it.key())) << it.key().toStdString();
+    }
     EXPECT_EQ(readFile(roster), "<Students>K1</Students>");
     EXPECT_EQ(readFile(klass), "<Students>K1</Students>");
     EXPECT_EQ(QDir(home() + "Data").entryList(QDir::Files | QDir::Hidden, QDir::Name).join(", ").toStdString(),

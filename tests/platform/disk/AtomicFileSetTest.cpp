@@ -517,7 +517,7 @@ void expectLaterSaveKept(const QString &folder, const QString &rel, const QByteA
         EXPECT_TRUE(why.contains(QFileInfo(rel).fileName() + " was saved again since, and that later save stays"))
             << why.toStdString();
     }
-    EXPECT_TRUE(journalDirection(folder).isEmpty()) << "the change stays noted down";
+    EXPECT_TRUE(journalDirection(folder).isEmpty()) << "the change stays noted down: " << why.toStdString();
 }
 } // namespace
 
@@ -675,7 +675,7 @@ TEST_F(AtomicFileSetTest, AChangeThatLostANewFileAfterAKillIsPutBackWholeAndTheS
                 ++putBack;
                 EXPECT_TRUE(why.contains("was put back: " + missing + " is missing")) << why.toStdString();
             }
-            EXPECT_TRUE(journalDirection(folder).isEmpty()) << "the change stays noted down";
+            EXPECT_TRUE(journalDirection(folder).isEmpty()) << "the change stays noted down: " << why.toStdString();
         });
         EXPECT_GT(putBack, 0) << "no kill left a new file to lose";
     }

@@ -308,14 +308,14 @@ TEST_F(DataManagementTest, ADamagedArchiveChangesNothingAndTheAlertSaysWhy)
     answers.answerFile(backup());
     page.doRecover();
     DataManagementCtrl::hooks().reloadGradebook = {};
-    ASSERT_EQ(answers.alerts().size(), 2) << "the question, then the report";
-    EXPECT_EQ(answers.alerts()[1].text, "Unsuccessfully recovered.");
-    EXPECT_TRUE(answers.alerts()[1].informativeText.contains("damaged")) << answers.alerts()[1].informativeText.toStdString();
+    ASSERT_EQ(answers.alerts().size(), 1) << "refused with its reason, no restore offered";
+    EXPECT_EQ(answers.alerts()[0].text, "Unsuccessfully recovered.");
+    EXPECT_TRUE(answers.alerts()[0].informativeText.contains("damaged")) << answers.alerts()[0].informativeText.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home() + "Backups")) << "nothing was replaced, so nothing was kept";
     EXPECT_EQ(readFile(m_sessions.first()), session);
     EXPECT_EQ(sessionCount(), 2);
-    EXPECT_EQ(reloads, 1);
-    EXPECT_TRUE(page.isDataChanged()) << "the main window drops its class set-up after any restore";
+    EXPECT_EQ(reloads, 0);
+    EXPECT_FALSE(page.isDataChanged()) << "no restore began";
 
     // A save that fails says so with the reason.
     answers.answerFile(scratch.path() + "/missing folder/backup.zip");
@@ -337,9 +337,9 @@ TEST_F(DataManagementTest, AnArchiveOfBrokenFilesIsRefusedNamingOneAndTheLoginSt
     DataManagementCtrl page;
     answers.answerFile(backup());
     QTest::mouseClick(page.btnRecover, Qt::LeftButton);
-    ASSERT_EQ(answers.alerts().size(), 2) << "the question, then the report";
-    EXPECT_EQ(answers.alerts()[1].text, "Unsuccessfully recovered.");
-    const QString why = answers.alerts()[1].informativeText;
+    ASSERT_EQ(answers.alerts().size(), 1) << "refused before the question";
+    EXPECT_EQ(answers.alerts()[0].text, "Unsuccessfully recovered.");
+    const QString why = answers.alerts()[0].informativeText;
     EXPECT_TRUE(why.contains("/Quiz/Monday.xml") && why.contains("not readable XML")) << why.toStdString();
     EXPECT_EQ(readFile(m_sessions.first()), session);
     EXPECT_EQ(sessionCount(), 2);

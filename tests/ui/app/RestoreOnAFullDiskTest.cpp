@@ -4,14 +4,17 @@
 #include "DataManagementFixture.h"
 
 #include "core/app/ReplacedData.h"
+#include "core/gradebook/GradebookRosterRecords.h"
 #include "core/app/zipHelper.h"
 #include "platform/disk/FolderWork.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -30,22 +33,44 @@ TEST_F(RestoreOnAFullDiskTest, NeitherTheQuestionNorTheReportPromisesAnArchiveTh
     QByteArray scans(600 * 1024, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(scans.data()), scans.size() / 4);
     writeFile("Data/Scans/pages.xml", "<Pages>" + scans.toBase64() + "</Pages>");
-    // Room for the restore's few small files, far less than the scans take even deflated.
+    // First no room even for the restore's files: refused, and the data folder as it was, without
+    // a gradebook file the reload after it might make where there was none.
     QFile filler(SmallDisk::folder() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(filler.write(QByteArray(int(QStorageInfo(SmallDisk::folder()).bytesAvailable() - 300 * 1024), 'x')) > 0);
+    ASSERT_TRUE(filler.write(QByteArray(int(QStorageInfo(SmallDisk::folder()).bytesAvailable() - 8 * 1024), 'x')) > 0);
     filler.close();
-
+    const auto listing = [&] {
+        QStringList out;
+        for (QDirIterator it(data(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext();)
+            out << it.next();
+        out.sort();
+        return out.join('\n').toStdString();
+    };
+    const std::string before = listing();
     DataManagementCtrl page;
+    DataManagementCtrl::hooks().reloadGradebook = [] { GradebookRosterRecords::reloadStores(); };
+    const auto unhook = qScopeGuard([] { DataManagementCtrl::hooks().reloadGradebook = {}; });
     answers.answerFile(backup());
     answers.answerAlert(0); // Restore
     answers.answerAlert(0); // OK
     QTest::mouseClick(page.btnRecover, Qt::LeftButton);
     ASSERT_EQ(answers.alertTexts().size(), 2);
+    EXPECT_EQ(answers.alertTexts().last(), "Unsuccessfully recovered.");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(readFile(data() + "Scans/pages.xml").size(), scans.toBase64().size() + 15);
+
+    // Room for the restore's few small files, far less than the scans take even deflated.
+    ASSERT_TRUE(filler.resize(filler.size() - (300 - 8) * 1024));
+    answers.answerFile(backup());
+    answers.answerAlert(0); // Restore
+    answers.answerAlert(0); // OK
+    QTest::mouseClick(page.btnRecover, Qt::LeftButton);
+    ASSERT_EQ(answers.alertTexts().size(), 4);
     EXPECT_EQ(answers.alertTexts().last(), "Successfully recover.");
     const QString noRoom = "(No space left on device). Pollix tries again each time it starts: once that is mended, it saves "
                            "them there as ";
-    const QString question = answers.alerts().first().informativeText;
+    const QString question = answers.alerts().at(2).informativeText;
     EXPECT_TRUE(question.contains(", which Pollix cannot save as an archive now. The disk of " +
                                   QDir::toNativeSeparators(data().chopped(1)) + " has ") &&
                 question.contains(noRoom + "an archive, which Restore can bring back."))
