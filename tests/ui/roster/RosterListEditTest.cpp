@@ -455,7 +455,7 @@ TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
     QTest::mouseClick(newStudents.btnSave, Qt::LeftButton);
     ASSERT_EQ(newStudents.winState(), StudentManageController::Browsing) << answers.alertTexts().join('\n').toStdString();
     QTest::mouseClick(newStudents.btnAdd, Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("K2"));
+    typeAtOnce(&newStudents, QStringLiteral("K2"));
     EXPECT_EQ(newStudents.textStudentID->text(), QStringLiteral("K2"));
 }
 

@@ -241,7 +241,8 @@ TEST_F(StudentManageTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgai
         const bool kept = e->textStudentFirstName->text() == "Zed" && e->winState() == StudentManageController::Modifying;
         QTest::mouseClick(e->btnSave, Qt::LeftButton);
         const std::optional<StudentEntity> stored = roster->studentByID("S1");
-        TracedRun::tell(folder, (said.text + "\n" + said.informativeText + "\n" + (kept ? "kept" : "dropped") + "\n" +
+        TracedRun::tell(folder, (said.text + "\n" + QString(said.informativeText).replace('\n', ' ') + "\n" +
+                                 (kept ? "kept" : "dropped") + "\n" +
                                  (stored ? stored->firstName() : "(no S1)") + " " + QString::number(answers.alerts().size()))
                                     .toUtf8());
         return;
