@@ -488,6 +488,8 @@ TEST_F(RosterListEditTest, OnX11AnEditorLeftThroughItsQuestionGivesTheKeysToTheW
         SCOPED_TRACE(round);
         SubjectEditController editor(&under);
         editor.awakeFromNib();
+        // Modal, as Class Setup and the main window open it, without a loop of its own here.
+        editor.setWindowModality(Qt::ApplicationModal);
         editor.show();
         ASSERT_TRUE(WindowOnScreen::settled(&editor));
         ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(editor.windowHandle()); }));
