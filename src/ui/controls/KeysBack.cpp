@@ -1,13 +1,9 @@
 #include "KeysBack.h"
 
 #include "ProposedText.h"
-#include "WindowOwner.h"
-
-#include "platform/desktop/WindowStacking.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -15,8 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 constexpr char kLastField[] = "pollixLastField";
@@ -78,65 +72,6 @@ void followFields()
 {
     qApp->installEventFilter(new FieldFollower(qApp));
 }
-
-bool holdsKeys(const QWidget *w)
-{
-    const QWindow *keys = QGuiApplication::focusWindow();
-    return keys && w->windowHandle() == keys;
-}
-
-// The window a window that went leaves the keys to: the one it stood over, else the one in front.
-QWidget *windowUnder(QWidget *over)
-{
-    if (over && over->isVisible())
-        return over;
-    return WindowOwner::front(nullptr);
-}
-
-// Sees the keys to the window that was under a window the answer to a question ended. A window
-// manager hands them from the question to the window it stood over, which is going too: the keys
-// then go nowhere, and Alt or Tab reach no window. So the window under asks for them itself, once
-// the question and the window are off the screen, for as long as they are nowhere or on a window
-// that went; a window of the program that takes them meanwhile keeps them.
-class KeysToWindowUnder : public QObject
-{
-public:
-    static void follow(QWidget *under)
-    {
-        if (under && !under->findChild<KeysToWindowUnder *>(QString(), Qt::FindDirectChildrenOnly))
-            new KeysToWindowUnder(under);
-    }
-
-private:
-    static constexpr int kLongestMs = 5000;
-
-    explicit KeysToWindowUnder(QWidget *under) : QObject(under), m_under(under)
-    {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeysToWindowUnder::look);
-        QTimer::singleShot(kLongestMs, this, &QObject::deleteLater);
-        look();
-    }
-
-    void look()
-    {
-        if (!m_under->isVisible() || holdsKeys(m_under)) {
-            deleteLater();
-            return;
-        }
-        const QWindow *keys = QGuiApplication::focusWindow();
-        if (keys && keys->isVisible()) {
-            deleteLater();
-            return;
-        }
-        if (auto *modal = QApplication::activeModalWidget(); modal && modal != m_under->window()) {
-            deleteLater();
-            return;
-        }
-        WindowStacking::activate(m_under->windowHandle());
-    }
-
-    QWidget *m_under;
-};
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(followFields)
@@ -155,13 +90,6 @@ void KeysBack::giveBack()
 {
     if (!m_window || !m_window->isVisible())
         return;
-    // The answer may end the window (Yes on "Are you sure to quit without saving?"): whether it
-    // did is known once the answer has been acted on, after the question is gone.
-    QPointer<QWidget> over = m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
-    QTimer::singleShot(0, qApp, [window = m_window, over] {
-        if (!window || !window->isVisible())
-            KeysToWindowUnder::follow(windowUnder(over));
-    });
     QWidget *keys = m_keys;
     if (!canTakeKeys(keys, m_window) || qobject_cast<QAbstractButton *>(keys)) {
         // A dialog without a field takes them itself, where Return presses its default button as

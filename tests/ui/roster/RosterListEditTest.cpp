@@ -6,15 +6,9 @@
 #include "platform/disk/AtomicFile.h"
 #include "platform/base/NotificationCenter.h"
 #include "support/DialogAnswers.h"
-#include "support/EventWait.h"
-#include "support/ModalDriver.h"
 #include "support/PollixTest.h"
-#include "support/WindowOnScreen.h"
-#include "support/XvfbRun.h"
 #include "RosterWindowTest.h"
 #include "ui/controls/AddressTextView.h"
-#include "ui/controls/DialogHooks.h"
-#include "ui/controls/PollixAlert.h"
 #include "ui/roster/ClassEditController.h"
 #include "ui/roster/GenderMatrix.h"
 #include "ui/roster/StudentManageController.h"
@@ -28,12 +22,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
-#include <QWindow>
 
-#include <functional>
 
 namespace {
 // Records what the editors ask the gradebook to delete.
@@ -459,61 +450,3 @@ TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
     EXPECT_EQ(newStudents.textStudentID->text(), QStringLiteral("K2"));
 }
 
-// Yes on "Are you sure to quit without saving?" ends the editor as the question goes: a window
-// manager hands the keys from the question to the editor, going too, and they went nowhere about
-// every other time. They go to the window under the editor, each time.
-TEST_F(RosterListEditTest, UnderAWindowManagerAnEditorLeftThroughItsQuestionGivesTheKeysToTheWindowUnder)
-{
-    EXPECT_EQ(XvfbRun::run(QStringLiteral("RosterListEditTest.OnX11AnEditorLeftThroughItsQuestionGivesTheKeysToTheWindowUnder"),
-                           {QSize(1024, 768), true}),
-              0);
-}
-
-// Run on a private Xvfb by UnderAWindowManagerAnEditorLeftThroughItsQuestionGivesTheKeysToTheWindowUnder.
-TEST_F(RosterListEditTest, OnX11AnEditorLeftThroughItsQuestionGivesTheKeysToTheWindowUnder)
-{
-    const DialogHooks::AlertResponder answering = DialogHooks::alertResponder();
-    DialogHooks::setAlertResponder({});
-    const auto answeringAgain = qScopeGuard([&] { DialogHooks::setAlertResponder(answering); });
-    const auto waitFor = [](const std::function<bool()> &done, int ms = kEventWaitMs) { return QTest::qWaitFor(done, ms); };
-    QWidget under;
-    under.setObjectName("under");
-    under.resize(640, 480);
-    under.show();
-    under.activateWindow();
-    ASSERT_TRUE(WindowOnScreen::settled(&under));
-    ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(under.windowHandle()); }));
-    constexpr int kRounds = 8; // enough to catch a fault met one time in two
-    for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE(round);
-        SubjectEditController editor(&under);
-        editor.awakeFromNib();
-        // Modal, as Class Setup and the main window open it, without a loop of its own here.
-        editor.setWindowModality(Qt::ApplicationModal);
-        editor.show();
-        ASSERT_TRUE(WindowOnScreen::settled(&editor));
-        ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(editor.windowHandle()); }));
-        WindowOnScreen::pressKey("k");
-        ASSERT_TRUE(waitFor([&] { return editor.textSubjectName->text() == "k"; })) << QApplication::focusWidget();
-        QString question;
-        {
-            ModalDriver modals;
-            modals.on("PollixAlert", [&](QWidget *w) {
-                auto *alert = static_cast<PollixAlert *>(w);
-                question = alert->text();
-                if (WindowOnScreen::settled(alert) && waitFor([&] { return WindowOnScreen::hasKeys(alert->windowHandle()); })) {
-                    WindowOnScreen::pressKey("Tab");
-                    WindowOnScreen::pressKey("space");
-                }
-                if (!waitFor([&] { return !alert->isVisible(); }))
-                    alert->reject();
-            });
-            WindowOnScreen::pressKey("Escape");
-            waitFor([&] { return !editor.isVisible(); });
-        }
-        EXPECT_EQ(question, "Are you sure to quit without saving?");
-        ASSERT_FALSE(editor.isVisible()) << "Yes did not leave the editor";
-        ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(under.windowHandle()); }, 5000))
-            << "the keys went to " << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "nowhere");
-    }
-}
