@@ -12,6 +12,7 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/base/Log.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
 #include "platform/disk/TakenFolders.h"
 
@@ -126,7 +127,7 @@ bool EndOfRunSave::saveHeldWork(const QString &work, const QString &again, const
         *refusal = refused.isEmpty()
                        ? Refusal{QStringLiteral("The session could not be saved. Check that the data folder can be written, "
                                                 "then try again."),
-                                 why}
+                                 PermissionRefusal::withAdvice(why)}
                        : Refusal{QStringLiteral("The session could not be saved."), refused};
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/presentation/QuestionSlideFormat.h"
 #include "core/store/XMLControl.h"
 #include "platform/office/PPTEditorMSO.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/MyEnterFormatter.h"
@@ -146,7 +147,8 @@ void TitleSetController::onOK()
     updated.setNExamPaperID(TextFormatter::leadingInteger(txtID->text()));
     QString why;
     if (!updated.writeToFile(m_filePath, &why)) {
-        PollixAlert::show(this, QStringLiteral("Pollix ARS"), tr("The question file could not be saved."), {tr("OK")}, why);
+        PollixAlert::show(this, QStringLiteral("Pollix ARS"), tr("The question file could not be saved."), {tr("OK")},
+                          PermissionRefusal::withAdvice(why));
         return;
     }
     currentEPI.reset();

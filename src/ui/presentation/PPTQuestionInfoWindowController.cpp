@@ -466,8 +466,23 @@ void PPTQuestionInfoWindowController::onSave()
         return;
     }
     // Only a save that reached the file clears the mark: declined or failed, the edits are still unsaved.
-    if (saveMessage() && writeDeck())
+    if (saveAll())
         m_bSomeMessageChanged = false;
+}
+
+bool PPTQuestionInfoWindowController::saveAll()
+{
+    // Written into the slides, a question without a correct answer becomes a teaching plan, whose
+    // options the editor then hides: where the file is not written after all (its save panel
+    // cancelled, the disk refusing), the editor shows the questions as the teacher left them.
+    const QList<QuizQuestionsElement> asTyped = m_questions;
+    if (!saveMessage())
+        return false;
+    if (writeDeck())
+        return true;
+    m_questions = asTyped;
+    reloadQuestionInfo();
+    return false;
 }
 
 bool PPTQuestionInfoWindowController::writeDeck()
@@ -548,7 +563,7 @@ bool PPTQuestionInfoWindowController::windowShouldClose()
             return false;
         if (answer == PollixAlert::SaveAnswer::Save) {
             // A save declined or failed keeps the editor, with the edits, open.
-            if (!saveMessage() || !writeDeck())
+            if (!saveAll())
                 return false;
             m_bSomeMessageChanged = false;
         }

@@ -93,6 +93,9 @@ private:
     // Asks before closing while the deck or the questions hold what its file lacks; false stays.
     bool windowShouldClose();
     bool hasUnsavedChanges() const;
+    // The questions into the slides, then the deck into its file; false, the questions as they
+    // were typed, when either did not happen.
+    bool saveAll();
     // Asks whether the questions on these slides may be saved with their options out of sight;
     // No shows the first of them.
     bool keepOptionsOutOfSight(const QList<int> &slides);

@@ -2,6 +2,7 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/base/CommonFunc.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TableExtensions.h"
@@ -315,8 +316,10 @@ void ImportToDatabaseController::finishImport(bool ok)
     // the same Import goes through once the disk answers (a new pick of the file would lose them).
     if (!m_importer.failureText().isEmpty())
         PollixAlert::show(this, kPollixArs, m_importer.failureText(), {tr("OK")},
-                          PollixAlert::sentences(m_importer.failureReason()) + QLatin1Char(' ') +
-                              tr("Nothing was imported, and the preview keeps your changes: press Import again once "
-                                 "the disk or share answers."));
+                          PollixAlert::sentences(PermissionRefusal::withAdvice(m_importer.failureReason())) + QLatin1Char(' ') +
+                              (PermissionRefusal::holds(m_importer.failureReason())
+                                   ? tr("Nothing was imported, and the preview keeps your changes.")
+                                   : tr("Nothing was imported, and the preview keeps your changes: press Import again "
+                                        "once the disk or share answers.")));
     emit importFinished();
 }

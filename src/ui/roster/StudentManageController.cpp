@@ -8,6 +8,7 @@
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "platform/disk/FileVersions.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NotificationNames.h"
 #include "ui/controls/EditHold.h"
@@ -195,6 +196,16 @@ void StudentManageController::awakeFromNib()
     m_observing = true;
     setButtonState(m_winState);
     m_canClose = true;
+    focusFirstField();
+}
+
+void StudentManageController::focusFirstField()
+{
+    // The buttons come first in the window's focus chain: left to itself the window opens with
+    // the keys on the first one enabled (Add, or Cancel for a student shown), where what the
+    // teacher types goes nowhere and a space presses it.
+    if (m_winState != Browsing && textStudentID->isEnabled())
+        textStudentID->setFocus(Qt::OtherFocusReason);
 }
 
 int StudentManageController::classNo() const
@@ -386,11 +397,14 @@ void StudentManageController::doAdd()
     selectRowQuietly(-1);
     bIsStudentInfoChanged = false;
     classChanged();
+    // The click left the keys on Add: the next student is typed from the first field.
+    focusFirstField();
 }
 
 void StudentManageController::doModify()
 {
     enterState(Modifying);
+    focusFirstField();
 }
 
 bool StudentManageController::doCancel()
@@ -478,9 +492,11 @@ void StudentManageController::doSave()
         alert(tr("The student could not be saved."),
               FileVersions::isChangedText(r.errorText)
                   ? r.errorText
-                  : PollixAlert::sentences(r.errorText) + QLatin1Char(' ') +
-                        tr("Nothing was saved, and what you typed stays in this window: press Save again once the disk "
-                           "or share answers."));
+                  : PollixAlert::sentences(PermissionRefusal::withAdvice(r.errorText)) + QLatin1Char(' ') +
+                        (PermissionRefusal::holds(r.errorText)
+                             ? tr("Nothing was saved, and what you typed stays in this window.")
+                             : tr("Nothing was saved, and what you typed stays in this window: press Save again once "
+                                  "the disk or share answers.")));
         return;
     case RosterEdits::Outcome::Done:
         break;

@@ -118,6 +118,7 @@ private:
     void showStudent(const StudentInClass *student, const RosterEdits::StudentAsRead *written = nullptr);
     void clearStudentInfo();
     void setStudentInfoEnable(bool enabled);
+    void focusFirstField();
     void setButtonState(int state);
     void enterState(int state);
     int classNo() const;

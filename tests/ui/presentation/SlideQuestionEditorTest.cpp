@@ -525,8 +525,8 @@ TEST_F(SlideQuestionEditor, CancelInTheSavePanelKeepsTheEditorAsItWas)
 
 // A choice question saved without a correct answer is kept as a teaching plan, whose slide shows
 // no options: options the teacher typed for it are not put out of sight unasked. No or Escape on
-// the question writes nothing and shows that question; with a correct answer the options are on
-// the slide and in the editor again; Yes saves it as the format holds it, its texts kept hidden.
+// the question writes nothing and shows that question, and so does Yes with the save panel
+// cancelled; with a correct answer the options are on the slide and in the editor again; Yes saves it as the format holds it, its texts kept hidden.
 TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOfSightOnlyAsked)
 {
     DeviceController::ShareDeviceController()->setCurDeviceType(3);
@@ -550,6 +550,16 @@ TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOf
         EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
         EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
     }
+    // Yes, then Cancel in the save panel: nothing reached the file, and the question is shown as
+    // it was typed, not as the teaching plan it would have been saved as.
+    const int typeShown = editor->cmbQuestionType->currentIndex();
+    answers.answerAlert(0);
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    EXPECT_EQ(answers.fileDialogs().size(), 1);
+    EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
+    EXPECT_EQ(editor->cmbQuestionType->currentIndex(), typeShown);
+    EXPECT_TRUE(editor->options[1]->isVisibleTo(editor.get()) && !editor->options[1]->isReadOnly());
+    EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
 
     QAbstractButton *answerB = editor->answerCells->button(1);
     QTest::mouseClick(answerB, Qt::LeftButton, {}, QPoint(6, answerB->height() / 2));

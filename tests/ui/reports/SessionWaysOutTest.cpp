@@ -1,6 +1,7 @@
 #include "SessionWindowsFixture.h"
 
 #include "support/EventWait.h"
+#include "support/OrdinaryUser.h"
 #include "support/RealAlerts.h"
 #include "support/TracedRun.h"
 #include "ui/reports/MergeController.h"
@@ -10,12 +11,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -127,6 +130,27 @@ TEST_F(SessionWaysOutTest, AShareGoneIsToldWithItsReasonAndMergeAgainMerges)
                                              .toStdString());
         EXPECT_EQ(told[2].toStdString(), "Saved successfully. 3");
     }
+}
+
+// The sessions' folder is one this account may not write in (a school's read-only copy): Merge
+// gives the system's reason and whom to ask, not a wait for the disk, and the sources stay.
+TEST_F(SessionWaysOutTest, AMergeIntoAFolderThisAccountMayNotWriteSaysWhomToAsk)
+{
+    POLLIX_AS_ORDINARY_USER();
+    storeTwoClasses(QDir::cleanPath(home()));
+    const std::unique_ptr<MergeController> merge = openMerge();
+    merge->table2->item(0, 0)->setText("Joined");
+    const QString quiz = app()->strQuizXmlDataFilePath();
+    ASSERT_TRUE(QFile::setPermissions(quiz, QFile::ReadOwner | QFile::ExeOwner));
+    const auto writable = qScopeGuard([&] { QFile::setPermissions(quiz, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    QTest::mouseClick(merge->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(answers.alerts().isEmpty());
+    const AlertRequest said = answers.alerts().last();
+    EXPECT_EQ(said.text.toStdString(), "The merged session could not be saved.");
+    EXPECT_TRUE(said.informativeText.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << said.informativeText.toStdString();
+    EXPECT_TRUE(said.informativeText.endsWith("ask whoever manages this computer to let it write there, then try again."))
+        << said.informativeText.toStdString();
+    EXPECT_EQ(sessionFiles(), 2);
 }
 
 // New with both forms filled, saved from the points form, Yes to saving the other form: once the

@@ -1,5 +1,6 @@
 #include "core/gradebook/GradebookNameRecords.h"
 #include "core/store/TovClassXmlDatabase.h"
+#include "core/store/TovStudentRoster.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/disk/AtomicFile.h"
@@ -10,6 +11,7 @@
 #include "ui/controls/AddressTextView.h"
 #include "ui/roster/ClassEditController.h"
 #include "ui/roster/GenderMatrix.h"
+#include "ui/roster/StudentManageController.h"
 #include "ui/roster/SubjectEditController.h"
 #include "ui/roster/TeacherEditController.h"
 
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
 
 namespace {
 // Records what the editors ask the gradebook to delete.
@@ -394,20 +397,56 @@ TEST_F(RosterListEditTest, ATextPastedWithACarriageReturnSavesAgainFromTheSameWi
 }
 
 // Each editor opens with the keys in its first field: a name typed at once goes in, and its space
-// presses no button.
+// presses no button. The student editor, opened to type new students or on a student of Class
+// Setup, does too, and Add takes them back there for the next student.
 TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
 {
+    auto *store = TovClassXmlDatabase::sharedClassUI();
+    const int classNo = store->addClassWithName("7B");
+    ASSERT_GT(classNo, 0);
+    StudentEntity kim;
+    kim.setId("K0");
+    kim.setFirstName("Kim");
+    ASSERT_TRUE(TovStudentRoster::sharedUI()->addSomeStudentsToRoster({kim}));
+    ASSERT_TRUE(store->addSomeStudents({kim}, classNo));
+
     ClassEditController classes;
     SubjectEditController subjects;
     TeacherEditController teachers;
-    for (const auto &[dialog, first] : {std::pair<RosterListEditController *, QLineEdit *>{&classes, classes.textClassName},
-                                        {&subjects, subjects.textSubjectName}, {&teachers, teachers.textFirstName_Add}}) {
-        dialog->awakeFromNib();
-        dialog->show();
+    StudentManageController newStudents, aStudent;
+    newStudents.setStudentToModify(0, 0);
+    aStudent.setStudentToModify(1, 0);
+    const auto awake = [](QDialog *d) {
+        if (auto *list = qobject_cast<RosterListEditController *>(d))
+            list->awakeFromNib();
+        else
+            static_cast<StudentManageController *>(d)->awakeFromNib();
+    };
+    const auto typeAtOnce = [](QDialog *dialog, const QString &text) {
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Room 5"));
-        EXPECT_EQ(first->text(), QStringLiteral("Room 5")) << dialog->objectName().toStdString();
-        dialog->hide();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    for (const auto &[dialog, first] : {std::pair<QDialog *, QLineEdit *>{&classes, classes.textClassName},
+                                        {&subjects, subjects.textSubjectName},
+                                        {&teachers, teachers.textFirstName_Add},
+                                        {&newStudents, newStudents.textStudentID},
+                                        {&aStudent, aStudent.textStudentID}}) {
+        awake(dialog);
+        dialog->show();
+        first->clear();
+        typeAtOnce(dialog, QStringLiteral("R5"));
+        EXPECT_EQ(first->text(), QStringLiteral("R5")) << dialog->objectName().toStdString();
+        if (dialog != &newStudents)
+            dialog->hide();
     }
+    // The first new student saved, Add clicked: the second one's ID goes where the first one's did.
+    newStudents.textStudentID->setText("K1");
+    newStudents.textStudentFirstName->setText("Kai");
+    QTest::mouseClick(newStudents.btnSave, Qt::LeftButton);
+    ASSERT_EQ(newStudents.winState(), StudentManageController::Browsing) << answers.alertTexts().join('\n').toStdString();
+    QTest::mouseClick(newStudents.btnAdd, Qt::LeftButton);
+    typeAtOnce(&newStudents, QStringLiteral("K2"));
+    EXPECT_EQ(newStudents.textStudentID->text(), QStringLiteral("K2"));
 }
+

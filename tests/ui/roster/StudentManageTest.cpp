@@ -241,12 +241,14 @@ TEST_F(StudentManageTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgai
         const bool kept = e->textStudentFirstName->text() == "Zed" && e->winState() == StudentManageController::Modifying;
         QTest::mouseClick(e->btnSave, Qt::LeftButton);
         const std::optional<StudentEntity> stored = roster->studentByID("S1");
-        TracedRun::tell(folder, (said.text + "\n" + said.informativeText + "\n" + (kept ? "kept" : "dropped") + "\n" +
+        TracedRun::tell(folder, (said.text + "\n" + QString(said.informativeText).replace('\n', ' ') + "\n" +
+                                 (kept ? "kept" : "dropped") + "\n" +
                                  (stored ? stored->firstName() : "(no S1)") + " " + QString::number(answers.alerts().size()))
                                     .toUtf8());
         return;
     }
-    for (const char *error : {"ENOTCONN", "EIO"}) {
+    // A refusal for permission is no matter of waiting: its advice is whom to ask.
+    for (const char *error : {"ENOTCONN", "EIO", "EACCES"}) {
         SCOPED_TRACE(error);
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home";
@@ -258,9 +260,13 @@ TEST_F(StudentManageTest, ASaveTheDiskDoesNotAnswerSaysTheDisksReasonAndSaveAgai
         const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
         ASSERT_EQ(told.size(), 4) << told.join(" | ").toStdString();
         EXPECT_EQ(told[0].toStdString(), "The student could not be saved.");
-        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        const std::string_view e(error);
+        const QString reason = QString::fromLocal8Bit(std::strerror(e == "EIO" ? EIO : e == "EACCES" ? EACCES : ENOTCONN));
         EXPECT_TRUE(told[1].startsWith("StudentRoster.xml: " + reason + ".")) << told[1].toStdString();
-        EXPECT_TRUE(told[1].endsWith("what you typed stays in this window: press Save again once the disk or share answers."))
+        EXPECT_TRUE(told[1].endsWith(e == "EACCES" ? "ask whoever manages this computer to let it write there, then try "
+                                                     "again. Nothing was saved, and what you typed stays in this window."
+                                                   : "what you typed stays in this window: press Save again once the disk "
+                                                     "or share answers."))
             << told[1].toStdString();
         EXPECT_FALSE(told[1].contains("another program")) << told[1].toStdString();
         EXPECT_EQ(told[2].toStdString(), "kept");
