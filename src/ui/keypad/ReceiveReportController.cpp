@@ -43,6 +43,10 @@ ReceiveReportController::ReceiveReportController(QWidget *parent) : QDialog(pare
     btnExit->setObjectName(QStringLiteral("btnExit"));
     // Start and Stop take turns on one button: it keeps the width of the wider title.
     btnStart->setMinimumWidth(qMax(btnStart->sizeHint().width(), btnSave->sizeHint().width()) + 16);
+    // Return presses Start alone (showReceiveState): a button that has the focus does not take
+    // Return over, or a Return would stop a transfer or save one half received.
+    for (QPushButton *b : {btnStart, btnSave, btnExit})
+        b->setAutoDefault(false);
 
     connect(btnStart, &QPushButton::clicked, this, &ReceiveReportController::doStart);
     connect(btnSave, &QPushButton::clicked, this, &ReceiveReportController::doSave);
@@ -117,6 +121,7 @@ void ReceiveReportController::showReceiveState(int state)
 {
     m_state = state;
     showProgress();
+    btnStart->setDefault(state == ReceiveReportSession::Waiting);
     if (state == ReceiveReportSession::Waiting) {
         btnStart->setText(tr("Start"));
         btnStart->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -133,6 +138,10 @@ void ReceiveReportController::doStart()
     if (m_bBtnStateStart) {
         showReceiveState(ReceiveReportSession::Receiving);
     } else {
+        // Stop turns Save off: what no session file holds yet is let go of only when the teacher says so.
+        if (!mayDropUnsaved(WayOut::Stop))
+            return;
+        m_unsavedAfterFailure = false;
         showReceiveState(ReceiveReportSession::Waiting);
         btnSave->setEnabled(false);
     }
@@ -231,7 +240,7 @@ void ReceiveReportController::reject()
     close();
 }
 
-bool ReceiveReportController::mayDropUnsaved()
+bool ReceiveReportController::mayDropUnsaved(WayOut way)
 {
     // Save is live while a whole session is held; one the sessions' folder holds a copy of already
     // loses nothing when dropped, unless a save of it has just failed.
@@ -241,19 +250,21 @@ bool ReceiveReportController::mayDropUnsaved()
         return true;
     const QString keep = m_unsavedAfterFailure ? tr("Cancel keeps it here, to be saved once the disk allows.")
                                                : tr("Cancel keeps it here, to be saved with Save.");
+    const bool stop = way == WayOut::Stop;
+    const QString drops = stop ? tr("After Stop, what the window received can no longer be saved; only the teacher "
+                                    "keypad can send it again.")
+                               : tr("Closing the window drops what it received; only the teacher keypad can send it again.");
     // Escape, the close box and Return keep the window and what it received, as Cancel does.
     return PollixAlert::askWithWayBack(
                this, QStringLiteral("Pollix ARS"), tr("The session received from the teacher keypad is not saved."),
-               {tr("Close Without Saving"), tr("Cancel")},
-               tr("Closing the window drops what it received; only the teacher keypad can send it again.")
-                   + QLatin1Char(' ') + keep,
-               PollixAlert::Default::LeavesAsIs)
+               {stop ? tr("Stop Without Saving") : tr("Close Without Saving"), tr("Cancel")},
+               drops + QLatin1Char(' ') + keep, PollixAlert::Default::LeavesAsIs)
            == 0;
 }
 
 void ReceiveReportController::closeEvent(QCloseEvent *event)
 {
-    if (!mayDropUnsaved()) {
+    if (!mayDropUnsaved(WayOut::Close)) {
         event->ignore();
         return;
     }

@@ -12,8 +12,8 @@ class QPushButton;
 // Receives a session recorded on the teacher keypad ("ReceiveReport"): the teacher picks the
 // teacher and subject it belongs to, presses Start and sends the session from the keypad; each
 // frame is acknowledged and the progress shown; Save writes it as a session file. The opener
-// makes it the frame listener while it runs. Closing it while it holds a session no session file
-// holds (never saved, or its save failed) asks first. A save says where the session went; one of
+// makes it the frame listener while it runs. Closing it or pressing Stop while it holds a session
+// no session file holds (never saved, or its save failed) asks first. A save says where the session went; one of
 // a session saved already asks first.
 class ReceiveReportController : public QDialog
 {
@@ -57,9 +57,10 @@ private:
     bool askToSaveAgain(const QStringList &copies);
     // What the session record takes from the window and the receiver, as Save would take it now.
     ReceiveReportSession::Context saveContext() const;
-    // Whether a close may drop what was received: asked while a session is held that no session
-    // file holds (never saved, or its last save failed).
-    bool mayDropUnsaved();
+    // Whether a close, or a Stop that turns Save off, may drop what was received: asked while a
+    // session is held that no session file holds (never saved, or its last save failed).
+    enum class WayOut { Close, Stop };
+    bool mayDropUnsaved(WayOut way);
 
     ReceiveReportSession m_session;
     QStringList teachers;

@@ -62,6 +62,18 @@ void RunStudentGrid::setSutdentLgoinTime(const StudentInClassPtr &s)
             return;
         }
     }
+    // Taken into the class during the run (Students Not in the Class): the save gives such a
+    // student the keypad number the class file gave them, as it does a student the class held
+    // from the start. The run's own number of a keypad that logs in by ID is its place in the
+    // login order, which is another student's keypad number in the class.
+    QString unreadable;
+    for (const StudentEntity &stored : RosterRecords::classStudents(qpdObject->classNo(), &unreadable)) {
+        if (stored.id().compare(s->studentID(), Qt::CaseInsensitive) == 0) {
+            m_arrStuLoginContentTime.append(stored);
+            m_arrStuLoginContentTime.last().setLoginTime(now);
+            return;
+        }
+    }
     StudentEntity e;
     e.setId(s->studentID());
     e.setFirstName(s->studentFirstName());

@@ -361,3 +361,46 @@ TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnW
         EXPECT_EQ(told[2].toStdString(), "Saved successfully. 1");
     }
 }
+
+// Stop turns Save off, so with a session no file holds it asks as Exit does, never saved and after
+// a failed save alike; Return presses no Stop (it starts a receiving alone), and once the teacher
+// let the session go, Exit has nothing more to ask.
+TEST_F(ReceiveSessionSave, StopAsksBeforeTurningSaveOffOnWhatNoFileHoldsAndReturnPressesNoStop)
+{
+    const std::unique_ptr<ReceiveReportController> opened = received();
+    ASSERT_TRUE(opened);
+    ReceiveReportController &window = *opened;
+    DialogAnswers answers;
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(answers.alerts().isEmpty());
+    EXPECT_TRUE(window.btnSave->isEnabled() && !window.bBtnStateStart());
+
+    QTemporaryDir disk;
+    const QString quiz = QDir::cleanPath(app()->strQuizXmlDataFilePath()), moved = disk.path() + "/Quiz";
+    // Cancel and the question's Escape keep it receiving with Save on; after a failed save, Stop
+    // Without Saving lets it go.
+    const std::pair<int, const char *> stops[] = {
+        {1, "to be saved with Save."}, {-1, "to be saved with Save."}, {0, "to be saved once the disk allows."}};
+    for (const auto &[answer, keep] : stops) {
+        if (answer == 0) {
+            ASSERT_TRUE(QDir().mkpath(quiz) && QDir().rename(quiz, moved) && QFile::link(moved, quiz));
+            QTest::mouseClick(window.btnSave, Qt::LeftButton);
+            ASSERT_EQ(answers.alerts().last().text, "The session could not be saved.");
+        }
+        answers.answerAlert(answer);
+        const qsizetype before = answers.alerts().size();
+        QTest::mouseClick(window.btnStart, Qt::LeftButton);
+        ASSERT_EQ(answers.alerts().size(), before + 1) << answer;
+        EXPECT_EQ(answers.alerts().last().text, "The session received from the teacher keypad is not saved.");
+        EXPECT_EQ(answers.alerts().last().buttons, (QStringList{"Stop Without Saving", "Cancel"}));
+        EXPECT_TRUE(answers.alerts().last().informativeText.endsWith(keep)) << answer;
+        EXPECT_EQ(window.btnSave->isEnabled(), answer != 0) << answer;
+        EXPECT_EQ(window.bBtnStateStart(), answer == 0) << answer;
+    }
+    const qsizetype asked = answers.alerts().size();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_FALSE(window.bBtnStateStart()) << "Return starts receiving again";
+    QTest::mouseClick(window.btnExit, Qt::LeftButton);
+    EXPECT_EQ(answers.alerts().size(), asked);
+    EXPECT_FALSE(window.isVisible());
+}

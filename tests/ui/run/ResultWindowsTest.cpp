@@ -159,6 +159,22 @@ protected:
         QObject::connect(d, &QDialog::finished, d, [d] { d->setProperty("closedOnce", true); });
     }
 
+    // A Dravel run of one question over a class of the class store that holds `members`, the
+    // run's class list read from the store; none where it could not start.
+    SimReceiver *dravelRunOfStoredClass(const QList<StudentEntity> &members)
+    {
+        auto *classes = TovClassXmlDatabase::sharedClassUI();
+        const int classNo = classes->addClassWithName(QStringLiteral("Stored"));
+        SimReceiver *sim = classNo > 0 && classes->addSomeStudents(members, classNo) ? plugIn(Model::Dravel) : nullptr;
+        if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
+            return nullptr;
+        auto *qpd = QuizParticipantData::shareManager();
+        qpd->setClassNo(classNo);
+        qpd->setArrayClassStudents(ForceLoginEnrolment::classList(classNo, {}));
+        open(0, 3, questionFile({{0, QStringLiteral("B"), 10}}));
+        return waitFor([&] { return !sim->framesFromProgram().isEmpty(); }) ? sim : nullptr;
+    }
+
     QMap<QString, int> logins;
     QMap<int, int> answers;
     int toNormal = 0;
@@ -811,9 +827,6 @@ TEST_F(ResultWindowsTest, HandRaiseMarkingRecordsThePointsGiven)
 TEST_F(ResultWindowsTest, ForceLoginAtTheClassLimit)
 {
     // A class one short of the Dravel limit of 999.
-    auto *classes = TovClassXmlDatabase::sharedClassUI();
-    const int classNo = classes->addClassWithName(QStringLiteral("Big"));
-    ASSERT_GT(classNo, 0);
     QList<StudentEntity> members;
     for (int i = 1; i <= 998; ++i) {
         StudentEntity e;
@@ -822,14 +835,11 @@ TEST_F(ResultWindowsTest, ForceLoginAtTheClassLimit)
         e.setLastName(QString::number(i));
         members << e;
     }
-    ASSERT_TRUE(classes->addSomeStudents(members, classNo));
-    SimReceiver *sim = plugIn(Model::Dravel);
-    ASSERT_TRUE(sim && waitFor([&] { return app()->getBHaveDevice(); }));
+    SimReceiver *sim = dravelRunOfStoredClass(members);
+    ASSERT_TRUE(sim);
+    auto *classes = TovClassXmlDatabase::sharedClassUI();
     auto *qpd = QuizParticipantData::shareManager();
-    qpd->setClassNo(classNo);
-    qpd->setArrayClassStudents(ForceLoginEnrolment::classList(classNo, {}));
-    open(0, 3, questionFile({{0, QStringLiteral("B"), 10}}));
-    ASSERT_TRUE(waitFor([&] { return !sim->framesFromProgram().isEmpty(); }));
+    const int classNo = qpd->classNo();
 
     // Two keypads log in with IDs the class lacks; the first twice, in another letter case.
     sim->login(0x0201, QStringLiteral("NEW1"), QStringLiteral("Ann"));
@@ -877,4 +887,41 @@ TEST_F(ResultWindowsTest, ForceLoginAtTheClassLimit)
     EXPECT_FALSE(force->isVisible());
     sim->login(0x0204, QStringLiteral("NEW3"), QStringLiteral("Cy"));
     EXPECT_TRUE(waitFor([&] { return force->isVisible(); }));
+}
+
+// A keypad logging in by an ID the class lacks, taken into the class from the list with clicks,
+// gets the class's next free keypad number (5); the saved session gives the student that number,
+// never the run's number of its login (3, the place in the login order), which an absent student
+// of the class holds.
+TEST_F(ResultWindowsTest, AStudentTakenIntoTheClassIsSavedWithTheKeypadNumberTheClassGaveIt)
+{
+    QList<StudentEntity> members;
+    for (int i = 1; i <= 4; ++i) {
+        StudentEntity e;
+        e.setId(sid(i));
+        e.setFirstName(QStringLiteral("First%1").arg(i));
+        e.setDeviceNo(i);
+        members << e;
+    }
+    SimReceiver *sim = dravelRunOfStoredClass(members);
+    ASSERT_TRUE(sim);
+    sim->login(0x0101, sid(1));
+    sim->login(0x0102, sid(2));
+    sim->login(0x0133, QStringLiteral("X933"), QStringLiteral("Newcomer"));
+    ASSERT_TRUE(waitFor([&] { return grid()->count() == 2 && window->forceLoginController(); }));
+    ForceLoginController *force = window->forceLoginController();
+    QTest::mouseClick(force->btnSelectAll, Qt::LeftButton);
+    QTest::mouseClick(force->btnLogin, Qt::LeftButton);
+    sim->login(0x0133, QStringLiteral("X933"), QStringLiteral("Newcomer"));
+    ASSERT_TRUE(waitFor([&] { return grid()->count() == 3; }));
+
+    DialogAnswers answers;
+    button("btnStart")->click();
+    button("btnStop")->click();
+    const std::optional<QuizEntity> quiz = exitAndReadSaved();
+    ASSERT_TRUE(quiz);
+    QMap<QString, int> keypads;
+    for (const StudentEntity &s : quiz->allStudents())
+        keypads.insert(s.id(), s.deviceNo());
+    EXPECT_EQ(keypads, (QMap<QString, int>{{sid(1), 1}, {sid(2), 2}, {sid(3), 3}, {sid(4), 4}, {"X933", 5}}));
 }
