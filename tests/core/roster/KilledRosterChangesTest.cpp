@@ -343,9 +343,10 @@ TEST_F(KilledRosterChangesTest, ADeleteTheNextStartCouldNotFinishIsNotOvertakenB
                     ++moves;
             }
             // (Each made relative to its folder held open.)
-            QStringList strace{"-e", "trace=renameat"};
+            // A move is a rename, or an exchange of two names where the disk has them.
+            QStringList strace{"-e", "trace=renameat,renameat2"};
             if (moves > 0)
-                strace << "-e" << QStringLiteral("inject=renameat:error=EIO:when=1..%1").arg(moves);
+                strace << "-e" << QStringLiteral("inject=renameat,renameat2:error=EIO:when=1..%1").arg(moves);
             QFile(folder + "/newer-save").open(QIODevice::WriteOnly);
             const TracedRun::Outcome next = TracedRun::runCurrentTest(folder, strace);
             ASSERT_TRUE(next.passed) << next.output.toStdString();
