@@ -319,9 +319,10 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
         if (m_namedPorts.contains(path))
             m_probedIdentity.insert(path, portIdentity(path));
         const bool patient = m_probeAgain.value(path).patient;
+        const bool firstLook = m_probeAgain.value(path).probes == 0;
         ++m_jobsInFlight;
-        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient, patientFirst] {
-            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient, patientFirst);
+        probeWorker(path).post([this, batch, i, path, pluggedInNow, familyFirst, patient, patientFirst, firstLook] {
+            ProbeResult result = probePort(path, pluggedInNow, familyFirst, patient, patientFirst, firstLook);
             std::function<void(const QString &)> hook;
             {
                 std::lock_guard lock(m_deviceMutex);
@@ -338,7 +339,7 @@ void DeviceController::scanPorts(const QStringList &paths, bool pluggedInNow)
 }
 
 DeviceController::ProbeResult DeviceController::probePort(const QString &path, bool pluggedInNow, int familyFirst,
-                                                          bool patient, bool patientFirst)
+                                                          bool patient, bool patientFirst, bool firstLook)
 {
     std::function<void(const QString &)> hook;
     {
@@ -356,6 +357,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     TovSerial::Hearing heard = TovSerial::Hearing::Silence;
     QList<int> families{familyFirst, 1 - familyFirst};
     int late = -1; // the family whose answer came after its wait
+    int keypadsAgainAt = -1; // the question asked again because its keypads were heard
     for (qsizetype asked = 0; asked < families.size() && !device; ++asked) {
         if (m_probesGiveUp->load())
             return {};
@@ -366,7 +368,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
-        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst));
+        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst) || asked == keypadsAgainAt);
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -386,6 +388,14 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
             PollixLogf("%s answered the %s family's question late", qPrintable(path), late == 0 ? "small" : "large");
             if (families.indexOf(late, asked + 1) < 0)
                 families << late;
+        } else if (late < 0 && keypadsAgainAt < 0 && firstLook && candidate->heardKeypadsWithoutAnswer()) {
+            // Its keypads are heard through it, so a receiver of this family is there, its answer
+            // late or lost among them: asked again at once and listened to long, so that a start
+            // waiting for it finds it, and not only seconds later as a port that sends no answer.
+            keypadsAgainAt = int(families.size());
+            PollixLogf("%s passes on the %s family's keypads, but no answer in time", qPrintable(path),
+                       family == 0 ? "small" : "large");
+            families << family;
         }
     }
     if (!device) {

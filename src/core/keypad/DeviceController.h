@@ -182,8 +182,9 @@ private:
     LinkWorker &probeWorker(const QString &path);
     // Runs on the port's probing thread. familyFirst: the family asked first (0 small, 1 large);
     // patient: each question is listened to for the family's longest wait (TovSerial::setPatient);
-    // patientFirst: the first family's only.
-    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst, bool patient, bool patientFirst);
+    // patientFirst: the first family's only. firstLook: the port was not probed since it came.
+    ProbeResult probePort(const QString &path, bool pluggedInNow, int familyFirst, bool patient, bool patientFirst,
+                          bool firstLook);
     void takeProbeResult(const QString &path, ProbeResult result, ProbeBatch &batch, int index);
     void openCurrentAsync();
     // frames: what the keypads sent while the receiver's probe listened; keys: the bytes read

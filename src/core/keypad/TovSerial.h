@@ -49,6 +49,9 @@ public:
     // on its side, answered after its wait (the port was asked the other family's question
     // meanwhile, or was opened again; the bridge kept the answer in between).
     int lateAnswerFamily() const { return m_lateAnswerFamily; }
+    // Whether whole keypad frames of the family asked came, but not its answer: only a receiver of
+    // that family passes them on, so one is there whose answer is late or was lost among them.
+    bool heardKeypadsWithoutAnswer() const { return m_keypadsWithoutAnswer; }
     // The answers to each family's identifying question: 7B ?? FB or 7B ?? F8 (small), F0 ?? ??
     // model ?? (large; no keypad frame begins with F0).
     static bool isIdentifyAnswer(const DataOfFrame &frame);
@@ -100,6 +103,7 @@ private:
     SerialPort m_port;
     Hearing m_hearing = Hearing::Silence;
     int m_lateAnswerFamily = -1;
+    bool m_keypadsWithoutAnswer = false;
     mutable std::mutex m_probeKeysMutex; // guards m_probeKeys
     ProbeKeys m_probeKeys;
     std::shared_ptr<const std::atomic_bool> m_giveUp;

@@ -127,6 +127,15 @@ TEST_F(LinkTest, ArvelAnsweringF8ThenSilenceIsAccepted)
     EXPECT_EQ(app()->currentDeviceType(), 1);
 }
 
+namespace {
+
+// Keys pressed faster than the pause before each open: some always wait on the port when a probe
+// opens it, as at a start or a plug while a class presses keys (the hardware's pause is a second).
+constexpr int kPressEveryMs = 40;
+constexpr int kSettleMs = 4 * kPressEveryMs;
+
+} // namespace
+
 // A receiver answers its probe at once, but a busy computer hands the answer over later: the
 // kernel's work that moves the bytes waits for the processor like everything else. With the
 // program's own probe waits such an answer still finds the receiver, of either family (the large
@@ -157,13 +166,16 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
         int lateMs;
         bool always = false; // every answer late, else only the first
         bool silenceTold = true; // whether the log's "no answer from" is checked
+        bool pressing = false;   // its keypads press keys from before the start, its model in use
     } timings[] = {{"the program's waits", programs, 150},
                    {"the tests' waits", tests, tests.probeWaitMs + 150},
                    {"the program's answer time, every answer late", answerTime, 150, true, false},
                    {"the link's timings, every answer 70 ms late", links, 70, true, false},
                    {"the link's timings, every answer 600 ms late", links, 600, true, false},
                    {"the link's timings, every answer a second late", links, 1000, true, false},
-                   {"the link's timings and settle pause, every answer 900 ms late", LinkTiming(), 900, true, false}};
+                   {"the link's timings and settle pause, every answer 900 ms late", LinkTiming(), 900, true, false},
+                   {"the link's timings and settle pause, every answer 600 ms late, keys pressed", LinkTiming(), 600, true, false, true},
+                   {"the link's timings and settle pause, every answer a second late, keys pressed", LinkTiming(), 1000, true, false, true}};
     const struct
     {
         Model model;
@@ -191,6 +203,13 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
                     answer(r, frame);
                 });
             }
+            std::optional<keypadsim::SimKeyPresser> pressing;
+            if (t.pressing) {
+                ctrl()->setCurDeviceType(c.type);
+                sim->addKeypads(1, 20);
+                pressing.emplace(*sim, 20, 250);
+                ASSERT_TRUE(waitFor([&] { return pressing->presses() >= 4; }));
+            }
             // Until the late answer is taken up the link is still looking: a start says no receiver
             // was found only once it is not.
             ctrl()->scanPorts({sim->portPath()});
@@ -201,6 +220,12 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
             ASSERT_TRUE(app()->currentDevice());
             EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath()) << qPrintable(log.lines().join('\n'));
             EXPECT_EQ(app()->currentDeviceType(), c.type);
+            // Its keypads' frames come through it only: it is no port that sends what is no answer,
+            // asked again seconds later, past the time a start waits for it.
+            if (t.pressing) {
+                const QStringList noAnswer = log.containing(QStringLiteral("no answer among what %1 sends").arg(sim->portPath()));
+                EXPECT_TRUE(noAnswer.isEmpty()) << qPrintable(noAnswer.join('\n'));
+            }
             const QString silent = QStringLiteral("no answer from %1: it is probed again in").arg(sim->portPath());
             if (t.silenceTold) {
                 EXPECT_EQ(log.containing(silent).isEmpty(), !t.always);
@@ -309,11 +334,6 @@ TEST_F(LinkTest, NamedPortsAreProbedAgainWhenTheirPathLeadsToANewDevice)
 }
 
 namespace {
-
-// Keys pressed faster than the pause before each open: some always wait on the port when a probe
-// opens it, as at a start or a plug while a class presses keys (the hardware's pause is a second).
-constexpr int kPressEveryMs = 40;
-constexpr int kSettleMs = 4 * kPressEveryMs;
 
 qsizetype versionRequests(const SimReceiver *sim)
 {
