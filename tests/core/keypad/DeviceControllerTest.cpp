@@ -127,14 +127,10 @@ TEST_F(LinkTest, ArvelAnsweringF8ThenSilenceIsAccepted)
     EXPECT_EQ(app()->currentDeviceType(), 1);
 }
 
-namespace {
-
 // Keys pressed faster than the pause before each open: some always wait on the port when a probe
 // opens it, as at a start or a plug while a class presses keys (the hardware's pause is a second).
 constexpr int kPressEveryMs = 40;
 constexpr int kSettleMs = 4 * kPressEveryMs;
-
-} // namespace
 
 // A receiver answers its probe at once, but a busy computer hands the answer over later: the
 // kernel's work that moves the bytes waits for the processor like everything else. With the
@@ -222,10 +218,8 @@ TEST_F(LinkTest, AProbeAnswerHandedOverLateByABusyComputerStillFindsTheReceiver)
             EXPECT_EQ(app()->currentDeviceType(), c.type);
             // Its keypads' frames come through it only: it is no port that sends what is no answer,
             // asked again seconds later, past the time a start waits for it.
-            if (t.pressing) {
-                const QStringList noAnswer = log.containing(QStringLiteral("no answer among what %1 sends").arg(sim->portPath()));
-                EXPECT_TRUE(noAnswer.isEmpty()) << qPrintable(noAnswer.join('\n'));
-            }
+            const QStringList noAnswer = log.containing(QStringLiteral("no answer among what %1 sends").arg(sim->portPath()));
+            EXPECT_TRUE(!t.pressing || noAnswer.isEmpty()) << qPrintable(noAnswer.join('\n'));
             const QString silent = QStringLiteral("no answer from %1: it is probed again in").arg(sim->portPath());
             if (t.silenceTold) {
                 EXPECT_EQ(log.containing(silent).isEmpty(), !t.always);
