@@ -36,6 +36,7 @@ struct Child::Run
     QString folder;
     QTemporaryDir scratch;
     QString report, log;
+    qint64 logRead = 0; // up to the end of the last whole line waitUntilStopped read
     bool traced = false;
     QProcess process;
 };
@@ -45,7 +46,8 @@ Child::Child(const QString &folder, const QStringList &straceOptions, bool trace
     m_run->folder = folder;
     m_run->traced = traced;
     m_run->report = m_run->scratch.filePath(QStringLiteral("report.json"));
-    m_run->log = traced ? m_run->scratch.filePath(QStringLiteral("trace")) : QStringLiteral("/dev/null");
+    // Written even when the calls are not wanted: strace says there when the child is stopped.
+    m_run->log = m_run->scratch.filePath(QStringLiteral("trace"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFolderVariable), folder);
     m_run->process.setProcessEnvironment(env);
@@ -89,24 +91,33 @@ Outcome Child::finish(int timeoutMs)
 
 qint64 Child::waitUntilStopped(int timeoutMs)
 {
-    // The test is strace's child; stopped, its state is "T", or "t" while strace holds it, which
-    // it also is for a moment at each call strace traces: stopped means so twice in a row, once
-    // the child said it stops.
+    // The test is strace's child. Its state alone does not tell: it is "t" also while strace
+    // holds it at a call it traces, before the call is made, for as long as a busy computer
+    // keeps strace waiting. strace writes when the child has stopped for SIGSTOP.
     const auto stopped = [](qint64 pid) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
         const qsizetype end = line.lastIndexOf(')');
         return end > 0 && end + 2 < line.size() && (line.at(end + 2) == 'T' || line.at(end + 2) == 't');
     };
+    const auto saidStopped = [this] {
+        QFile log(m_run->log);
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(m_run->logRead))
+            return false;
+        const QByteArray read = log.readAll();
+        const qsizetype whole = read.lastIndexOf('\n') + 1;
+        m_run->logRead += whole;
+        return read.left(whole).contains("--- stopped by SIGSTOP ---");
+    };
     const QString said = m_run->folder + QStringLiteral("/stopping");
     QDeadlineTimer deadline(timeoutMs);
     const qint64 tracer = m_run->process.processId();
-    int inARow = 0;
+    bool sawStop = false;
     while (!deadline.hasExpired() && m_run->process.state() != QProcess::NotRunning) {
         QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(tracer));
         const qint64 pid = children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().split(' ').first().toLongLong() : 0;
-        inARow = pid > 0 && QFileInfo::exists(said) && stopped(pid) ? inARow + 1 : 0;
-        if (inARow == 2) {
+        sawStop = sawStop || saidStopped();
+        if (pid > 0 && sawStop && QFileInfo::exists(said) && stopped(pid)) {
             QFile::remove(said);
             return pid;
         }

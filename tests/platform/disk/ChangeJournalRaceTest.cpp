@@ -58,8 +58,11 @@ TEST(ChangeJournalWhileAnotherSaves, AFileSavedBetweenTheStartsMovesKeepsThatSav
     ASSERT_FALSE(journal.isEmpty()) << why.toStdString();
 
     const QString klass = data + "/Classes/Demo Class.xml";
-    // Traced call by call: strace injects no signal at a call it traces by seccomp.
-    TracedRun::Child child(root.path(), {"-e", "trace=rename,renameat,renameat2", "-e",
+    // Traced call by call: strace injects no signal at a call it traces by seccomp. The look at
+    // the disk just before the move is held as a busy computer holds strace: the child is in
+    // strace's hands there, not yet stopped, and the move not yet made.
+    TracedRun::Child child(root.path(), {"-P", data, "-e", "trace=rename,renameat,renameat2,fstatfs", "-e",
+                                         "inject=fstatfs:delay_exit=300000", "-e",
                                          "inject=rename,renameat,renameat2:signal=SIGSTOP:when=1"});
     const qint64 pid = child.waitUntilStopped();
     ASSERT_GT(pid, 0) << "the start did not stop at its first move: " << child.finish().output.toStdString()
