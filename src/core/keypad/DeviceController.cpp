@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -145,15 +146,24 @@ void DeviceController::postDeviceChanged()
 
 void DeviceController::raiseAlert(const QString &title, const QString &text)
 {
-    AlertHandler handler;
-    {
-        std::lock_guard lock(g_alertMutex);
-        handler = g_alertHandler;
-    }
-    if (handler)
-        handler(title, text);
+    // Shown once the link's own handling has returned: an alert waits for the teacher, and while
+    // it waited inside that handling no other port's probe or open would be taken up, so a
+    // receiver plugged in beside a refused port would stay unused until the alert was answered.
+    const auto show = [title, text] {
+        AlertHandler handler;
+        {
+            std::lock_guard lock(g_alertMutex);
+            handler = g_alertHandler;
+        }
+        if (handler)
+            handler(title, text);
+        else
+            PollixLog(text);
+    };
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, show);
     else
-        PollixLog(text);
+        show();
 }
 
 void DeviceController::portRefused(const QString &path, SerialPort::OpenError error, const QString &reason)
@@ -358,6 +368,7 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     QList<int> families{familyFirst, 1 - familyFirst};
     int late = -1; // the family whose answer came after its wait
     int keypadsAgainAt = -1; // the question asked again because its keypads were heard
+    int keypadsOf = -1;      // the family whose keypads came through the other's question
     for (qsizetype asked = 0; asked < families.size() && !device; ++asked) {
         if (m_probesGiveUp->load())
             return {};
@@ -368,7 +379,8 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
-        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst) || asked == keypadsAgainAt);
+        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst) || asked == keypadsAgainAt ||
+                              family == keypadsOf);
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -396,6 +408,15 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
             PollixLogf("%s passes on the %s family's keypads, but no answer in time", qPrintable(path),
                        family == 0 ? "small" : "large");
             families << family;
+        }
+        // The keys a class pressed before the port was opened came through as the other family's
+        // frames: a receiver of that family is there, and at the port's first look its question is
+        // listened to long, so that an answer up to a second late finds it while a start waits.
+        if (late < 0 && keypadsOf < 0 && firstLook && candidate->heardOtherFamilysKeypads()) {
+            keypadsOf = 1 - family;
+            PollixLogf("%s passes on the %s family's keypads", qPrintable(path), keypadsOf == 0 ? "small" : "large");
+            if (families.indexOf(keypadsOf, asked + 1) < 0)
+                families << keypadsOf;
         }
     }
     if (!device) {
@@ -744,7 +765,10 @@ void DeviceController::fallBack()
         m_curDevice = found >= 0 ? m_arrayDevices.at(found) : nullptr;
     }
     if (found >= 0) {
+        // The receiver left in is the one in use, its model with it, as when it was plugged in:
+        // a run keeps its own model, and only its own is found above while it is open.
         m_usbDeviceType = m_curDevice->type();
+        m_curDeviceType = m_usbDeviceType;
         openCurrentAsync();
     } else {
         postDeviceChanged();

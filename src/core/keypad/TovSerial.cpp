@@ -110,6 +110,7 @@ bool TovSerial::openForProbe(const QString &path, int baudRate)
     m_hearing = Hearing::Silence;
     m_lateAnswerFamily = -1;
     m_keypadsWithoutAnswer = false;
+    m_otherKeypads = false;
     m_probeAnswered = false;
     {
         std::lock_guard lock(m_probeKeysMutex);
@@ -210,6 +211,7 @@ std::optional<DataOfFrame> TovSerial::exchange(const QByteArray &request, int fa
     if (!heard.answer() && lateAnswer())
         m_lateAnswerFamily = 1 - family;
     m_keypadsWithoutAnswer = m_keypadsWithoutAnswer || (!heard.answer() && !heard.keypadFrames().isEmpty());
+    m_otherKeypads = m_otherKeypads || (!heard.answer() && !otherFamily.keypadFrames().isEmpty());
     {
         std::lock_guard lock(m_probeKeysMutex);
         (m_probeAnswered ? m_probeKeys.afterAnswer : m_probeKeys.beforeAnswer) += heard.keypadFrames();

@@ -52,6 +52,9 @@ public:
     // Whether whole keypad frames of the family asked came, but not its answer: only a receiver of
     // that family passes them on, so one is there whose answer is late or was lost among them.
     bool heardKeypadsWithoutAnswer() const { return m_keypadsWithoutAnswer; }
+    // Whether whole keypad frames of the other family came (kept in the USB bridge since before
+    // the port was opened): a receiver of that family is there.
+    bool heardOtherFamilysKeypads() const { return m_otherKeypads; }
     // The answers to each family's identifying question: 7B ?? FB or 7B ?? F8 (small), F0 ?? ??
     // model ?? (large; no keypad frame begins with F0).
     static bool isIdentifyAnswer(const DataOfFrame &frame);
@@ -104,6 +107,7 @@ private:
     Hearing m_hearing = Hearing::Silence;
     int m_lateAnswerFamily = -1;
     bool m_keypadsWithoutAnswer = false;
+    bool m_otherKeypads = false;
     mutable std::mutex m_probeKeysMutex; // guards m_probeKeys
     ProbeKeys m_probeKeys;
     std::shared_ptr<const std::atomic_bool> m_giveUp;

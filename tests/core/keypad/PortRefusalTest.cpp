@@ -3,6 +3,7 @@
 
 #include "core/keypad/DeviceController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -28,7 +29,9 @@ protected:
     bool scan(const QString &path)
     {
         link()->scanPorts({path});
-        return waitIdle();
+        const bool idle = waitIdle();
+        QCoreApplication::processEvents(); // the alerts, shown once the link's handling returned
+        return idle;
     }
     bool receiverOpenOn(const QString &path)
     {
@@ -75,6 +78,28 @@ TEST_F(PortRefusalTest, AReceiverThisAccountMayNotOpenIsNamedInOneAlertWithTheFi
     EXPECT_EQ(app()->currentDeviceType(), 3);
     EXPECT_TRUE(link()->refusalOf(port).isEmpty());
     EXPECT_EQ(alerts.size(), 4);
+}
+
+// The teacher reads the alert about a port this account may not open while the receiver plugged
+// in beside it answers: it is taken up meanwhile, not once the alert is answered.
+TEST_F(PortRefusalTest, AReceiverBesideARefusedPortIsTakenUpWhileTheAlertWaits)
+{
+    POLLIX_AS_ORDINARY_USER();
+    SimReceiver *refused = makeReceiver(Model::Arvel);
+    SimReceiver::Options late;
+    late.replyDelayMs = 300; // its probe ends after the refused port's
+    SimReceiver *good = makeReceiver(Model::Dravel, late);
+    ASSERT_TRUE(refused && good);
+    ASSERT_TRUE(QFile::setPermissions(refused->portPath(), {}));
+    bool takenWhileShown = false;
+    DeviceController::setAlertHandler([&](const QString &title, const QString &text) {
+        alerts << title << text;
+        takenWhileShown = waitFor([&] { return app()->getBHaveDevice(); });
+    });
+    link()->scanPorts({refused->portPath(), good->portPath()});
+    ASSERT_TRUE(waitFor([&] { return alerts.size() == 2; }));
+    EXPECT_TRUE(takenWhileShown);
+    EXPECT_TRUE(receiverOpenOn(good->portPath()));
 }
 
 TEST_F(PortRefusalTest, AReceiverAnotherProgramHoldsIsRefusedByNameAndTakenOnceItIsLetGo)

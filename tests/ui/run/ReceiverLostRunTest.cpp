@@ -171,6 +171,13 @@ TEST_F(ReceiverLostRun, AReceiverOfAnotherModelStandsAsideForTheRunsOwn)
     EXPECT_EQ(app()->currentDevice()->bsdPath(), sim->portPath());
     sim->answer(1, QStringLiteral("B"));
     ASSERT_TRUE(waitFor([&] { return answerOf(1, 1) == QStringLiteral("B"); }));
+
+    // The run over, the run's own pulled out gives way to the other, as the model in use too.
+    delete window.data();
+    sim->unplug();
+    ASSERT_TRUE(waitFor([&] { return app()->currentDevice() && app()->currentDevice()->bsdPath() == other->portPath(); }));
+    ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice(); }));
+    EXPECT_EQ(app()->currentDeviceType(), 1);
 }
 
 namespace {
