@@ -376,15 +376,23 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
 
 // The names of a restore's notes present in folder, each with why it is none a restore left
 // there: empty where it is one (a mark naming that very folder, a keep note naming a folder of
-// Backups a restore keeps data in, "Before restore ...").
-QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder)
+// Backups a restore keeps data in, "Before restore ..."). A look the disk does not answer finds
+// no note, Pollix's or another's: it is in *unanswered, with the disk's words.
+QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder, QStringList *unanswered)
 {
+    const auto present = [&](const QString &note) {
+        QString why;
+        const RecordFile::Kind kind = folder.kindAt(note, nullptr, &why);
+        if (kind == RecordFile::Kind::Failed)
+            *unanswered << QStringLiteral("%1 cannot be looked at (%2)").arg(folder.pathOf(note), why);
+        return RecordFile::found(kind);
+    };
     QList<std::pair<QString, QString>> out;
     for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored})
-        if (folder.kindAt(FolderMark::noteName(kind)) != RecordFile::Kind::Missing)
+        if (present(FolderMark::noteName(kind)))
             out.append({FolderMark::noteName(kind),
                         FolderMark::holds(folder, kind) ? QString() : QStringLiteral("it does not name this folder")});
-    if (folder.kindAt(FolderSwap::keepNoteName()) != RecordFile::Kind::Missing) {
+    if (present(FolderSwap::keepNoteName())) {
         QString why;
         const std::optional<QString> kept = keepNoteOf(folder, &why);
         if (kept && BackupsFolder::isBeforeRestoreName(*kept))
@@ -409,7 +417,11 @@ void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
-    for (const auto &[note, why] : restoreNotesIn(folder)) {
+    QStringList unanswered;
+    const QList<std::pair<QString, QString>> notes = restoreNotesIn(folder, &unanswered);
+    for (const QString &why : unanswered)
+        PollixLog(why + QStringLiteral(": it is looked at again at the next start"));
+    for (const auto &[note, why] : notes) {
         if (!why.isEmpty())
             *leftAlone << LeftAlone(folder.pathOf(note), foreignNote(folder, note, why) + QStringLiteral(", so it is left as it is"));
         else if (note != FolderSwap::keepNoteName())
@@ -728,10 +740,14 @@ QString DataRecovery::keptPlace(const QString &folder, QString *why)
 QString DataRecovery::restoreNotesRefusal(const QString &dataFolder)
 {
     const FolderHandle folder = FolderHandle::open(dataFolder, false);
+    QStringList unanswered;
     QStringList foreign;
-    for (const auto &[note, why] : restoreNotesIn(folder))
+    for (const auto &[note, why] : restoreNotesIn(folder, &unanswered))
         if (!why.isEmpty())
             foreign << foreignNote(folder, note, why);
+    if (!unanswered.isEmpty())
+        return QStringLiteral("%1, so nothing was replaced. Restore again once the disk or share answers.")
+            .arg(unanswered.join(QStringLiteral("; ")));
     if (foreign.isEmpty())
         return QString();
     return QStringLiteral("%1. A restore writes notes of its own under these names in the data folder, so nothing was replaced. "

@@ -251,3 +251,23 @@ TEST_F(DataRecoveryTest, AHelpFolderMadeALinkLeadsTheStartToNoFileWhereItPoints)
     EXPECT_FALSE(QFileInfo::exists(inData));
     EXPECT_FALSE(QFileInfo::exists(inRoot));
 }
+
+// Looks at a restore's notes that the disk does not answer find no note: none is named as a file
+// Pollix did not make (a promise never to tell of it again), and a restore is refused with the
+// disk's reason, not with advice to move files that may not be there.
+TEST_F(DataRecoveryTest, ARestoresNoteTheDiskWillNotShowIsNeitherForeignNorAbsent)
+{
+    POLLIX_AS_ORDINARY_USER();
+    const QString data = home() + "/Data";
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner)); // listed, not searched
+    QString error, kept;
+    LeftAloneList leftAlone;
+    DataRecovery::run(&error, &kept, &leftAlone);
+    const QString refusal = DataRecovery::restoreNotesRefusal(data);
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const LeftAlone &left : leftAlone)
+        EXPECT_FALSE(left.path.startsWith(data + "/.")) << left.text.toStdString();
+    EXPECT_TRUE(refusal.contains("cannot be looked at (Permission denied)")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith("Restore again once the disk or share answers.")) << refusal.toStdString();
+}
