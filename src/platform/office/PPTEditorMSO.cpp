@@ -56,6 +56,19 @@ void PPTEditorMSO::setModified(bool modified)
         m_deck->setModified(modified);
 }
 
+std::optional<PptxPresentation::State> PPTEditorMSO::deckState() const
+{
+    return m_deck ? std::optional(m_deck->state()) : std::nullopt;
+}
+
+void PPTEditorMSO::restoreDeck(const PptxPresentation::State &state)
+{
+    if (!m_deck)
+        return;
+    m_deck->restore(state);
+    m_selected = qBound(0, m_selected, m_deck->slideCount());
+}
+
 QString PPTEditorMSO::deckName() const
 {
     if (!m_deck)

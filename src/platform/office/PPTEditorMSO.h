@@ -60,6 +60,10 @@ public:
     bool isModified() const override;
     void setModified(bool modified) override;
     bool isShowRunning() const;
+    // The open deck as it stands, and the deck put back so: a save that wrote into the slides on
+    // its way to the file (the questions, an exam ID) and did not reach it takes that back whole.
+    std::optional<PptxPresentation::State> deckState() const;
+    void restoreDeck(const PptxPresentation::State &state);
     // Tests and benchmarks look at the deck itself.
     const PptxPresentation *presentation() const { return m_deck.get(); }
     SlideShowWindow *showWindow() const;

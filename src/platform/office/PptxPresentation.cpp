@@ -404,6 +404,21 @@ void PptxPresentation::forget()
     m_modified = false;
 }
 
+PptxPresentation::State PptxPresentation::state() const
+{
+    flush();
+    return State{m_package, m_presentationPart, m_slideParts, m_modified};
+}
+
+void PptxPresentation::restore(const State &state)
+{
+    forget();
+    m_package = state.package;
+    m_presentationPart = state.presentationPart;
+    m_slideParts = state.slideParts;
+    m_modified = state.modified;
+}
+
 bool PptxPresentation::load(const QByteArray &zipBytes, QString *errorText)
 {
     forget();

@@ -108,6 +108,19 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool v) { m_modified = v; }
 
+    // The deck as it stands, to be put back whole by restore() where a save that wrote into the
+    // slides on its way to the file did not reach it. The parts are shared until one changes, so
+    // that taking it costs nothing of a deck's pictures.
+    struct State
+    {
+        OpcPackage package;
+        QString presentationPart;
+        QStringList slideParts;
+        bool modified = false;
+    };
+    State state() const;
+    void restore(const State &state);
+
 private:
     void forget();
     pugi::xml_document *xml(const QString &part) const;

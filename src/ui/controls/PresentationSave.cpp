@@ -25,18 +25,29 @@ bool PresentationSave::save(QWidget *window, PPTEditorMSO &ppt)
     return true;
 }
 
-bool PresentationSave::saveWithExamId(QWidget *window, PPTEditorMSO &ppt)
+bool PresentationSave::saveWithExamId(QWidget *window, PPTEditorMSO &ppt, const std::function<bool()> &writeSlides)
 {
+    // The deck in memory holds what its file holds and what the teacher typed: what the save alone
+    // put into the slides (a question turned into a teaching plan, its options hidden) must not
+    // stay there when the file never got it, or a later save writes it unasked.
+    const std::optional<PptxPresentation::State> before = ppt.deckState();
+    const auto putBack = [&] {
+        if (before)
+            ppt.restoreDeck(*before);
+        return false;
+    };
+    if (writeSlides && !writeSlides())
+        return putBack();
     QString why;
     const QuestionSlideFormat::ExamIdDraw draw = QuestionSlideFormat::drawExamId(ppt, &why);
     // A deck without slides has nowhere to keep an ID, and is saved without one.
     if (!draw.id && ppt.getCountOfSlide() > 0) {
         PollixAlert::show(window, QStringLiteral("Pollix"), QObject::tr("The exam ID could not be recorded."),
                           {QObject::tr("OK")}, why);
-        return false;
+        return putBack();
     }
     if (save(window, ppt))
         return true;
     QuestionSlideFormat::takeBackExamId(ppt, draw);
-    return false;
+    return putBack();
 }

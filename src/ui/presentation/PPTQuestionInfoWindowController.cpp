@@ -474,20 +474,14 @@ bool PPTQuestionInfoWindowController::saveAll()
 {
     // Written into the slides, a question without a correct answer becomes a teaching plan, whose
     // options the editor then hides: where the file is not written after all (its save panel
-    // cancelled, the disk refusing), the editor shows the questions as the teacher left them.
+    // cancelled, the disk refusing), the slides are as they were and the editor shows the
+    // questions as the teacher left them.
     const QList<QuizQuestionsElement> asTyped = m_questions;
-    if (!saveMessage())
-        return false;
-    if (writeDeck())
+    if (PresentationSave::saveWithExamId(this, *pptUI, [this] { return saveMessage(); }))
         return true;
     m_questions = asTyped;
     reloadQuestionInfo();
     return false;
-}
-
-bool PPTQuestionInfoWindowController::writeDeck()
-{
-    return PresentationSave::saveWithExamId(this, *pptUI);
 }
 
 bool PPTQuestionInfoWindowController::saveMessage()

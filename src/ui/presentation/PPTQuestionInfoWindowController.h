@@ -58,9 +58,6 @@ public:
     void GetOverState(int pptState, int templateIndex);
     // Writes every question into its slide; false when the teacher declined a change to true or false.
     bool saveMessage();
-    // Writes the deck to its file (a new deck asks for one) with its exam ID, drawn now when it has
-    // none, and says where it went, or why not.
-    bool writeDeck();
     void reNewPPT();
 
     // Form.
@@ -94,7 +91,7 @@ private:
     bool windowShouldClose();
     bool hasUnsavedChanges() const;
     // The questions into the slides, then the deck into its file; false, the questions as they
-    // were typed, when either did not happen.
+    // were typed and the slides as they were, when either did not happen.
     bool saveAll();
     // Asks whether the questions on these slides may be saved with their options out of sight;
     // No shows the first of them.

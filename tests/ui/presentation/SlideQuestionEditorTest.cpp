@@ -7,8 +7,10 @@
 #include "platform/office/PPTEditorMSO.h"
 #include "support/DialogAnswers.h"
 #include "support/FakeOffice.h"
+#include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/RealAlerts.h"
+#include "support/RealFilePanels.h"
 #include "support/SlideDecks.h"
 #include "ui/app/PresentationTools.h"
 #include "ui/app/TabController.h"
@@ -496,6 +498,7 @@ TEST_F(SlideQuestionEditor, CancelInTheSavePanelKeepsTheEditorAsItWas)
     openEditor();
     editor->show();
     retype(editor->questionTitle, "Capital of Peru?");
+    const QByteArray deckBefore = ppt->presentation()->toZip();
 
     QTest::mouseClick(editor->btnSave, Qt::LeftButton);
     ASSERT_EQ(answers.fileDialogs().size(), 1);
@@ -514,6 +517,7 @@ TEST_F(SlideQuestionEditor, CancelInTheSavePanelKeepsTheEditorAsItWas)
     EXPECT_TRUE(editor->bSomeMessageChanged());
     EXPECT_EQ(editor->questionTitle->toPlainText(), "Capital of Peru?");
     EXPECT_TRUE(saveStates.isEmpty());
+    EXPECT_TRUE(ppt->presentation()->toZip() == deckBefore) << "the deck holds what no file has";
 
     const QString path = home() + "Geography.pptx";
     answers.answerAlert(0);
@@ -526,9 +530,13 @@ TEST_F(SlideQuestionEditor, CancelInTheSavePanelKeepsTheEditorAsItWas)
 // A choice question saved without a correct answer is kept as a teaching plan, whose slide shows
 // no options: options the teacher typed for it are not put out of sight unasked. No or Escape on
 // the question writes nothing and shows that question, and so does Yes with the save panel
-// cancelled; with a correct answer the options are on the slide and in the editor again; Yes saves it as the format holds it, its texts kept hidden.
+// cancelled or the file refused, leaving the deck as it was, to the byte (no teaching plan for a
+// later save to find). With a correct answer the options are on the slide and in the editor again;
+// Yes saves it as the format holds it, its texts kept hidden. (A folder that takes no new file
+// binds no root.)
 TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOfSightOnlyAsked)
 {
+    POLLIX_AS_ORDINARY_USER();
     DeviceController::ShareDeviceController()->setCurDeviceType(3);
     ASSERT_TRUE(ppt->newPPT(QString()));
     ASSERT_TRUE(ppt->copySlideByIndex(1) && ppt->pasteSlide()); // cloze: no options to lose
@@ -541,6 +549,7 @@ TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOf
     for (int k = 0; k < planets.size(); ++k)
         QTest::keyClicks(editor->options[k], planets[k]);
     QTest::mouseClick(editor->btnPrevious, Qt::LeftButton);
+    const QByteArray deckBefore = ppt->presentation()->toZip();
     for (const int way : {1, -1}) { // No, then Escape
         answers.answerAlert(way);
         QTest::mouseClick(editor->btnSave, Qt::LeftButton);
@@ -549,17 +558,30 @@ TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOf
         EXPECT_TRUE(answers.fileDialogs().isEmpty()) << "nothing was written";
         EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
         EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
+        EXPECT_TRUE(ppt->presentation()->toZip() == deckBefore);
     }
-    // Yes, then Cancel in the save panel: nothing reached the file, and the question is shown as
-    // it was typed, not as the teaching plan it would have been saved as.
+    // Yes, then the real save panel given up (Escape) or a name in a folder that takes no new
+    // file: the question is shown as typed, not as the teaching plan it would have been saved as.
+    const QString locked = home() + "Locked";
+    ASSERT_TRUE(QDir().mkpath(locked) && QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
     const int typeShown = editor->cmbQuestionType->currentIndex();
-    answers.answerAlert(0);
-    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
-    EXPECT_EQ(answers.fileDialogs().size(), 1);
-    EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
-    EXPECT_EQ(editor->cmbQuestionType->currentIndex(), typeShown);
-    EXPECT_TRUE(editor->options[1]->isVisibleTo(editor.get()) && !editor->options[1]->isReadOnly());
-    EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
+    for (const QString &typed : {QString(), locked + "/Planets.pptx"}) {
+        SCOPED_TRACE(typed.toStdString());
+        const qsizetype asked = answers.alerts().size();
+        RealFilePanels panel;
+        if (!typed.isEmpty())
+            panel.type(typed);
+        answers.answerAlert(0);
+        QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+        EXPECT_EQ(panel.cancelled(), typed.isEmpty() ? 1 : 0);
+        EXPECT_EQ(answers.alertTexts().mid(asked + 1),
+                  typed.isEmpty() ? QStringList() : QStringList{"The presentation could not be saved."});
+        EXPECT_TRUE(ppt->presentation()->toZip() == deckBefore) << "the deck keeps what the save wrote into it";
+        EXPECT_EQ(editor->cmbQuestionNo->currentIndex(), 1);
+        EXPECT_EQ(editor->cmbQuestionType->currentIndex(), typeShown);
+        EXPECT_TRUE(editor->options[1]->isVisibleTo(editor.get()) && !editor->options[1]->isReadOnly());
+        EXPECT_EQ(editor->options[1]->toPlainText(), "Mars");
+    }
 
     QAbstractButton *answerB = editor->answerCells->button(1);
     QTest::mouseClick(answerB, Qt::LeftButton, {}, QPoint(6, answerB->height() / 2));
