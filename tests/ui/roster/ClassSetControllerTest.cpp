@@ -484,7 +484,8 @@ TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndRea
         std::function<void()> read;
         Way way;
         Change change = Change::UnreadableAtStart;
-        QByteArray record, before; // ChangedByAnother: put before the one record
+        QByteArray record = {}; // ChangedByAnother: the one record, and what is put before it
+        QByteArray before = {};
     } rows[] = {
         {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
          "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::Reopened},
@@ -515,8 +516,9 @@ TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndRea
             writeFile("Data/" + QString::fromLatin1(row.file), kept);
             row.read();
         });
-        if (row.change == Change::UnreadableAtStart)
+        if (row.change == Change::UnreadableAtStart) {
             ASSERT_EQ(::chmod(native.constData(), 0000), 0);
+        }
         row.read(); // as at the start
         auto dialog = std::make_unique<ClassSetController>();
         dialog->awakeFromNib();
