@@ -496,15 +496,15 @@ TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndRea
         {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
          [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::ListOpened},
         {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
-         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened, Change::UnreadableLater},
-        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
-         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::CameBack, Change::UnreadableLater},
-        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
          "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened, Change::ChangedByAnother,
          "<Teacher>", "<Teacher><Name>Bo</Name><LName>Chan</LName></Teacher>"},
         {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
          [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::ListOpened, Change::ChangedByAnother,
          "<Subject>", "<Subject><Name>Art</Name></Subject>"},
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
+         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened, Change::UnreadableLater},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
+         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::CameBack, Change::UnreadableLater},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.file) + " " + std::to_string(int(row.change)) + " " + std::to_string(int(row.way)));
