@@ -606,10 +606,6 @@ int TabController::runClassSetDialog(ClassSetup &setup)
     dialog.setClassNo(setup.classNo);
     dialog.setSubjectNo(setup.subjectNo);
     dialog.setTeacherNo(setup.teacherNo);
-    // With the names, the choice stays with its subject and teacher where another program
-    // renumbered them since (an entry added or removed before theirs).
-    dialog.setSubjectName(setup.subjectName);
-    dialog.setTeacherName(setup.teacherName);
     const int result = dialog.exec();
     setup.classNo = dialog.classNo();
     setup.className = dialog.className();
