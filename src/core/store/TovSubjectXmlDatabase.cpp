@@ -29,26 +29,42 @@ bool TovSubjectXmlDatabase::createXmlFileAtPath(const QString &path)
 
 void TovSubjectXmlDatabase::loadSubjects()
 {
+    read(false);
+}
+
+bool TovSubjectXmlDatabase::readAgainIfChanged()
+{
+    return read(true);
+}
+
+bool TovSubjectXmlDatabase::read(bool keepWhenAsRead)
+{
+    const bool wasRead = m_loadError.isEmpty();
     pugi::xml_document doc;
     QString why;
     if (m_subjectXmlFilePath.isEmpty() || !GlobalFunctions::loadOrCreateXmlFile(m_subjectXmlFilePath, kRoot, doc, &why)) {
         m_loadError = m_subjectXmlFilePath.isEmpty() ? QStringLiteral("no data folder")
                       : why.contains(m_subjectXmlFilePath) ? why : m_subjectXmlFilePath + QStringLiteral(": ") + why;
-        return;
+        return wasRead;
     }
     m_loadError.clear();
+    QList<QByteArray> asRead;
+    for (pugi::xml_node node : doc.document_element().children("Subject"))
+        asRead << GlobalFunctions::elementText(node);
+    if (keepWhenAsRead && wasRead && asRead == m_asRead)
+        return false;
+    m_asRead = asRead;
     m_subjectList.clear();
-    m_asRead.clear();
     int no = 0;
     for (pugi::xml_node node : doc.document_element().children("Subject")) {
         SubjectEntity subject;
         subject.setNo(++no);
         subject.setName(GlobalFunctions::getValueByTagName(QStringLiteral("Name"), node));
         m_subjectList.append(subject);
-        m_asRead.append(GlobalFunctions::elementText(node));
     }
     if (no > 0)
         m_maxNo = no + 1;
+    return true;
 }
 
 qsizetype TovSubjectXmlDatabase::indexOfNo(int no) const

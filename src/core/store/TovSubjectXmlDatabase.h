@@ -25,6 +25,9 @@ public:
     // Reads the file again (creating an empty one when it is missing); an unreadable file
     // leaves the list as it was, and loadError() says why until a read succeeds.
     void loadSubjects();
+    // Reads the file again as loadSubjects does, but keeps the list (and its numbers) while the file
+    // holds the records the store holds; true when the list or loadError() changed.
+    bool readAgainIfChanged();
     // Why the last read of the file failed (the file and the disk's reason); empty after one
     // that did not. The list then is no empty one: the file's subjects are unknown.
     const QString &loadError() const { return m_loadError; }
@@ -61,6 +64,8 @@ private:
     TovSubjectXmlDatabase();
 
     qsizetype indexOfNo(int no) const;
+    // keepWhenAsRead: see readAgainIfChanged.
+    bool read(bool keepWhenAsRead);
     QString m_loadError;
     // asRead: only while the element is still as the store read or wrote it.
     GlobalFunctions::FileEdit editSubjectElement(qsizetype index, const std::function<void(pugi::xml_node)> &edit,

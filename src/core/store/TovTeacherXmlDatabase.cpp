@@ -55,17 +55,33 @@ bool TovTeacherXmlDatabase::createXmlFileAtPath(const QString &path)
 
 void TovTeacherXmlDatabase::loadTeachers()
 {
+    read(false);
+}
+
+bool TovTeacherXmlDatabase::readAgainIfChanged()
+{
+    return read(true);
+}
+
+bool TovTeacherXmlDatabase::read(bool keepWhenAsRead)
+{
+    const bool wasRead = m_loadError.isEmpty();
     pugi::xml_document doc;
     QString why;
     if (m_teacherRosterFilePath.isEmpty() ||
         !GlobalFunctions::loadOrCreateXmlFile(m_teacherRosterFilePath, kRoot, doc, &why)) {
         m_loadError = m_teacherRosterFilePath.isEmpty() ? QStringLiteral("no data folder")
                       : why.contains(m_teacherRosterFilePath) ? why : m_teacherRosterFilePath + QStringLiteral(": ") + why;
-        return;
+        return wasRead;
     }
     m_loadError.clear();
+    QList<QByteArray> asRead;
+    for (pugi::xml_node node : doc.document_element().children("Teacher"))
+        asRead << GlobalFunctions::elementText(node);
+    if (keepWhenAsRead && wasRead && asRead == m_asRead)
+        return false;
+    m_asRead = asRead;
     m_teacherList.clear();
-    m_asRead.clear();
     int no = 0;
     for (pugi::xml_node node : doc.document_element().children("Teacher")) {
         TeacherEntity t;
@@ -78,10 +94,10 @@ void TovTeacherXmlDatabase::loadTeachers()
         t.setGender(GlobalFunctions::intValue(text(node, "Gender")));
         t.setAddress(text(node, "address"));
         m_teacherList.append(t);
-        m_asRead.append(GlobalFunctions::elementText(node));
     }
     if (no > 0)
         m_maxNo = no + 1;
+    return true;
 }
 
 qsizetype TovTeacherXmlDatabase::indexOfNo(int no) const

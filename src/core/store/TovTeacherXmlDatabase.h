@@ -28,6 +28,9 @@ public:
     // Reads the file again (creating an empty one when it is missing); an unreadable file
     // leaves the list as it was, and loadError() says why until a read succeeds.
     void loadTeachers();
+    // Reads the file again as loadTeachers does, but keeps the list (and its numbers) while the file
+    // holds the records the store holds; true when the list or loadError() changed.
+    bool readAgainIfChanged();
     // Why the last read of the file failed (the file and the disk's reason); empty after one
     // that did not.
     const QString &loadError() const { return m_loadError; }
@@ -68,6 +71,8 @@ private:
     TovTeacherXmlDatabase();
 
     qsizetype indexOfNo(int no) const;
+    // keepWhenAsRead: see readAgainIfChanged.
+    bool read(bool keepWhenAsRead);
     // asRead: only while the element is still as the store read or wrote it.
     GlobalFunctions::FileEdit editTeacherElement(qsizetype index, const std::function<void(pugi::xml_node)> &edit,
                                                  QString *errorText, bool asRead);

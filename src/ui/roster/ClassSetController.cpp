@@ -228,17 +228,18 @@ void ClassSetController::awakeFromNib()
 {
     showWindowWithDeviceType(appDelegate ? appDelegate->currentDeviceType() : -1);
     const int wantedClass = m_classNo;
-    const int wantedSubject = m_subjectNo;
-    const int wantedTeacher = m_teacherNo;
     // Looked at now, not as a window before found it: the folder may have stopped answering since.
     TovClassXmlDatabase::sharedClassUI()->listAgain();
     showClasses();
     comboClassSelectItemWithClassNo(wantedClass);
-    // A file that could not be read before may answer now; one read is kept (its numbers hold).
-    readSubjectsAgainIfUnread();
-    comboSubjectSelectItemWithSubjectNo(wantedSubject);
-    readTeachersAgainIfUnread();
-    comboTeacherSelectItemWithTeacherNo(wantedTeacher);
+    // The files may have changed or stopped answering since the start; a read whose records are
+    // as the file holds them is kept (its numbers hold).
+    TovSubjectXmlDatabase::sharedSubjectUI()->readAgainIfChanged();
+    loadSubject();
+    keepChoice(comboSubject);
+    TovTeacherXmlDatabase::sharedUI()->readAgainIfChanged();
+    loadTeacher();
+    keepChoice(comboTeacher);
     buttonAdmin->setText(isLogIn() ? tr("Logout") : tr("Login"));
     setButtonsState(isLogIn());
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -270,18 +271,13 @@ bool ClassSetController::showClassFolder()
 void ClassSetController::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    // The folder may have stopped answering, or answer again: it is looked at again when the
-    // teacher comes back to the window. The lists are drawn again only where that changes what
-    // they show (a sort or a choice in the students stays).
+    // The folder and the files may have stopped answering, answer again, or been changed by
+    // another program: they are looked at again when the teacher comes back to the window. The
+    // lists are drawn again only where that changes what they show (a sort or a choice in the
+    // students stays).
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (lblSubjectFile->saysSomething()) {
-            readSubjectsAgainIfUnread();
-            comboSubjectSelectItemWithSubjectNo(m_subjectNo);
-        }
-        if (lblTeacherFile->saysSomething()) {
-            readTeachersAgainIfUnread();
-            comboTeacherSelectItemWithTeacherNo(m_teacherNo);
-        }
+        readSubjectsAgain();
+        readTeachersAgain();
         auto *store = TovClassXmlDatabase::sharedClassUI();
         const bool wasSaid = lblClassFolder->saysSomething();
         if (!store->listAgain() && !wasSaid && store->listingError().isEmpty())
@@ -369,28 +365,32 @@ void ClassSetController::loadTeacher()
     lblTeacherFile->say(tr("The teachers cannot be shown: the teacher file cannot be read."), store->loadError());
 }
 
-void ClassSetController::readSubjectsAgainIfUnread()
+void ClassSetController::readSubjectsAgain()
 {
-    if (TovSubjectXmlDatabase *store = TovSubjectXmlDatabase::sharedSubjectUI(); !store->loadError().isEmpty())
-        store->loadSubjects();
+    if (!TovSubjectXmlDatabase::sharedSubjectUI()->readAgainIfChanged())
+        return;
     loadSubject();
+    keepChoice(comboSubject);
 }
 
-void ClassSetController::readTeachersAgainIfUnread()
+void ClassSetController::readTeachersAgain()
 {
-    if (TovTeacherXmlDatabase *store = TovTeacherXmlDatabase::sharedUI(); !store->loadError().isEmpty())
-        store->loadTeachers();
+    if (!TovTeacherXmlDatabase::sharedUI()->readAgainIfChanged())
+        return;
     loadTeacher();
+    keepChoice(comboTeacher);
 }
 
 bool ClassSetController::eventFilter(QObject *watched, QEvent *event)
 {
-    // A list shown unread is read again as the teacher opens it, before its popup shows.
+    // Another program (a second Pollix on the shared folder) may have changed the file, or it may
+    // have stopped or started answering: the list is read again as the teacher opens it, before
+    // its popup shows. A file as the store holds it is parsed only, and the list left alone.
     const bool opening = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
-    if (opening && watched == comboSubject && lblSubjectFile->saysSomething())
-        readSubjectsAgainIfUnread();
-    else if (opening && watched == comboTeacher && lblTeacherFile->saysSomething())
-        readTeachersAgainIfUnread();
+    if (opening && watched == comboSubject)
+        readSubjectsAgain();
+    else if (opening && watched == comboTeacher)
+        readTeachersAgain();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -441,6 +441,27 @@ void ClassSetController::clearChoice(const Choice &choice)
     *choice.index = -1;
     *choice.no = 0;
     choice.name->clear();
+}
+
+void ClassSetController::keepChoice(QComboBox *combo)
+{
+    const Choice choice = choiceFor(combo);
+    int index = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) != *choice.name)
+            continue;
+        if (index < 0 || choice.numbers.value(i) == *choice.no)
+            index = i;
+    }
+    if (choice.name->isEmpty() || index < 0) {
+        selectItemWithNumber(combo, *choice.no);
+        // The box shows no item: none is chosen for the editor either.
+        if (combo->currentIndex() < 0)
+            *choice.index = -1;
+        return;
+    }
+    combo->setCurrentIndex(index);
+    comboBoxSelectionDidChange(combo, index);
 }
 
 // One rule for the three combo boxes: 0 takes the first item (or clears an empty box), any
@@ -788,9 +809,11 @@ void ClassSetController::alert(const QString &title, const QString &text)
 void ClassSetController::doOk()
 {
     // What cannot be read is not taken for none: the note says why, and the choice stays.
-    if (lblClassFolder->saysSomething()) {
-        alert(kPollix, lblClassFolder->text());
-        return;
+    for (const FolderNote *note : {lblClassFolder, lblTeacherFile, lblSubjectFile}) {
+        if (note->saysSomething()) {
+            alert(kPollix, note->text());
+            return;
+        }
     }
     const int deviceType = appDelegate ? appDelegate->currentDeviceType() : -1;
     if ((deviceType == 1 || deviceType == 4) && !resolveDeviceClashes())

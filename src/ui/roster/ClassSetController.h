@@ -91,8 +91,10 @@ public:
     void loadClass();
     void loadSubject();
     void loadTeacher();
-    void readSubjectsAgainIfUnread();
-    void readTeachersAgainIfUnread();
+    // The list as the file holds it now, read again only when the file's records changed, came or
+    // went, or the file stopped or started answering; the choice stays with its subject or teacher.
+    void readSubjectsAgain();
+    void readTeachersAgain();
     void loadStudentsInClass(int classNo);
     void comboClassSelectItemWithClassNo(int no);
     void comboSubjectSelectItemWithSubjectNo(int no);
@@ -152,6 +154,10 @@ private:
     };
     Choice choiceFor(QComboBox *combo);
     void clearChoice(const Choice &choice);
+    // Selects the chosen item in the list as loaded now: the one of the chosen name (the one of the
+    // same number among several), else by number as the opener's number is. A choice the list
+    // does not hold (a file that cannot be read) stays, unselected in the box.
+    void keepChoice(QComboBox *combo);
     void selectItemWithNumber(QComboBox *combo, int no);
     void newClassAdded(int index);
     template <typename Editor>

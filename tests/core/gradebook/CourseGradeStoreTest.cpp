@@ -1,9 +1,17 @@
 #include "GradebookTestBase.h"
 
 #include "core/store/TovGradeSessionsXmlDatabase.h"
+#include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
 
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 class CourseGradeStoreTest : public GradebookTestBase
@@ -145,4 +153,40 @@ TEST_F(CourseGradeStoreTest, AFullDiskRefusesTheSaveWithItsReason)
     EXPECT_TRUE(why.contains("space", Qt::CaseInsensitive)) << why.toStdString();
     EXPECT_EQ(dataFile("CourseGrade.xml"), before);
     EXPECT_EQ(store()->courseGradeList().size(), 1);
+}
+
+// A look at the file that the disk answers with an error other than "not there" (here a data
+// folder this account may not search) is no missing file: each step says the disk's reason, never
+// that there are no course grades, nothing to delete or a file gone, and makes no file of its own.
+TEST_F(CourseGradeStoreTest, ALookTheDiskAnswersWithAnErrorIsNoMissingFile)
+{
+    POLLIX_AS_ORDINARY_USER();
+    CourseGradeEntity g = grade("7A", "Maths", "Kim");
+    ASSERT_TRUE(store()->addCourseGradeSession(g));
+    const QByteArray before = dataFile("CourseGrade.xml");
+    const QByteArray folder = QFile::encodeName(home() + "Data");
+    const struct
+    {
+        const char *step;
+        std::function<bool(QString *)> run;
+    } rows[] = {
+        {"update", [&](QString *why) { return store()->updateCourseGradeSession(g, why); }},
+        {"delete", [](QString *why) { return store()->deleteStudentGradeByPeriod("Fall(2012-09-01~2013-01-31)", "Maths", "7A", "Kim", why); }},
+        {"check", [&](QString *why) { return store()->isStored(g, why); }},
+        {"add", [](QString *why) {
+             CourseGradeEntity other = grade("8B", "Maths", "Kim");
+             return store()->addCourseGradeSession(other, why);
+         }},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    for (const auto &row : rows) {
+        ASSERT_EQ(::chmod(folder.constData(), 0), 0);
+        const auto searchable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
+        QString why;
+        EXPECT_FALSE(row.run(&why)) << row.step;
+        EXPECT_TRUE(why.contains(reason)) << row.step << ": " << why.toStdString();
+        ::chmod(folder.constData(), 0755);
+        EXPECT_EQ(dataFile("CourseGrade.xml"), before) << row.step;
+    }
+    EXPECT_EQ(keys(), QStringList{"1 7A/Maths/Kim"});
 }

@@ -140,6 +140,24 @@ protected:
         m_selection = std::make_unique<SessionSelectController>(weight, scale, period, 1, maths, 1);
         return m_selection.get();
     }
+    // Each course grade the picker opens, by its number of students; none is shown.
+    QStringList &courseGradesOpened()
+    {
+        DialogHooks::setModalResponder([this](QDialog *dialog) {
+            if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
+                m_opened << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
+            return 0;
+        });
+        return m_opened;
+    }
+    // The file of the session the picker lists under that name ("" when none).
+    static QString fileOf(SessionSelectController *w, const QString &session)
+    {
+        for (const SessionSelect &s : w->sessionSelectArray())
+            if (s.session() == session)
+                return s.filePath();
+        return {};
+    }
     static QStringList grid(QTableWidget *table)
     {
         QStringList out;
@@ -158,6 +176,7 @@ protected:
     SubjectEntity maths;
     QObject observer;
     std::unique_ptr<SessionSelectController> m_selection;
+    QStringList m_opened;
 };
 } // namespace
 
@@ -405,18 +424,10 @@ TEST_F(CourseGradeTest, AFolderOfSessionsThatCannotBeReadIsSaidAndNoPreviewIsOff
 TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgainReadsIt)
 {
     POLLIX_AS_ORDINARY_USER();
-    QStringList opened;
-    DialogHooks::setModalResponder([&](QDialog *dialog) {
-        if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
-            opened << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
-        return 0;
-    });
+    QStringList &opened = courseGradesOpened();
     SessionSelectController *w = selection();
     w->show();
-    QString exam1;
-    for (const SessionSelect &s : w->sessionSelectArray())
-        if (s.session() == "Exam 1")
-            exam1 = s.filePath();
+    const QString exam1 = fileOf(w, "Exam 1");
     const QByteArray whole = readFile(exam1), file = QFile::encodeName(exam1);
     ASSERT_FALSE(whole.isEmpty());
     const struct
@@ -456,16 +467,8 @@ TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgai
 TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsListedWithItsReasonAndHoldsTheCourseGradeBack)
 {
     POLLIX_AS_ORDINARY_USER();
-    QStringList opened;
-    DialogHooks::setModalResponder([&](QDialog *dialog) {
-        if (auto *grade = qobject_cast<CreateSubjectGradeReportController *>(dialog))
-            opened << QStringLiteral("a course grade of %1 students").arg(grade->totalStudents());
-        return 0;
-    });
-    QString exam2;
-    for (const SessionSelect &s : selection()->sessionSelectArray())
-        if (s.session() == "Exam 2")
-            exam2 = s.filePath();
+    QStringList &opened = courseGradesOpened();
+    const QString exam2 = fileOf(selection(), "Exam 2");
     ASSERT_FALSE(exam2.isEmpty());
     ASSERT_EQ(::chmod(QFile::encodeName(exam2).constData(), 0), 0);
     const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(exam2).constData(), 0644); });

@@ -5,6 +5,7 @@
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/disk/FolderListing.h"
 #include "platform/base/NotificationCenter.h"
+#include "support/AnotherProgram.h"
 #include "support/ComingBack.h"
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
@@ -464,44 +465,96 @@ TEST_F(ClassSetControllerTest, AClassFolderThatCannotBeReadIsSaidAndListedAgainO
 // The teacher and the subject file that cannot be read are said as the class folder is, naming
 // the file and the reason, never shown as no teachers or subjects; once the file reads, the list
 // is there again when the teacher opens the window again, comes back to it or opens the list.
+// A file another program changes, or that stops answering, after a good read is read again as the
+// teacher opens the list: it shows what is on disk, or says why not, and the choice stays with
+// its teacher or subject (OK meanwhile says why instead of taking it).
 TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndReadAgainOnceItAnswers)
 {
     POLLIX_AS_ORDINARY_USER();
     addRoster();
     enum class Way { Reopened, CameBack, ListOpened };
+    enum class Change { UnreadableAtStart, UnreadableLater, ChangedByAnother };
     const struct
     {
         const char *file;
         const char *note;
         QComboBox *ClassSetController::*combo;
+        int (ClassSetController::*chosenNo)() const;
         const char *first;
         std::function<void()> read;
         Way way;
+        Change change = Change::UnreadableAtStart;
+        QByteArray record = {}; // ChangedByAnother: the one record, and what is put before it
+        QByteArray before = {};
     } rows[] = {
-        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, "Ann Lee",
-         [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::Reopened},
-        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, "Math",
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
+         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::Reopened},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
          [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::CameBack},
-        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, "Ann Lee",
-         [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened},
-        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, "Math",
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
+         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
          [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::ListOpened},
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
+         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened, Change::ChangedByAnother,
+         "<Teacher>", "<Teacher><Name>Bo</Name><LName>Chan</LName></Teacher>"},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
+         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::ListOpened, Change::ChangedByAnother,
+         "<Subject>", "<Subject><Name>Art</Name></Subject>"},
+        {"TeacherRoster.xml", "lblTeacherFile", &ClassSetController::comboTeacher, &ClassSetController::teacherNo,
+         "Ann Lee", [] { TovTeacherXmlDatabase::sharedUI()->loadTeachers(); }, Way::ListOpened, Change::UnreadableLater},
+        {"Subjects.xml", "lblSubjectFile", &ClassSetController::comboSubject, &ClassSetController::subjectNo, "Math",
+         [] { TovSubjectXmlDatabase::sharedSubjectUI()->loadSubjects(); }, Way::CameBack, Change::UnreadableLater},
     };
     for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + std::to_string(int(row.change)) + " " + std::to_string(int(row.way)));
         const QString file = QDir::cleanPath(home() + "Data/" + row.file);
         const QByteArray native = QFile::encodeName(file);
-        ASSERT_EQ(::chmod(native.constData(), 0000), 0);
-        const auto readable = qScopeGuard([&] { ::chmod(native.constData(), 0644); });
+        const QByteArray kept = readFile(file);
+        const auto restored = qScopeGuard([&] {
+            ::chmod(native.constData(), 0644);
+            writeFile("Data/" + QString::fromLatin1(row.file), kept);
+            row.read();
+        });
+        if (row.change == Change::UnreadableAtStart) {
+            ASSERT_EQ(::chmod(native.constData(), 0000), 0);
+        }
         row.read(); // as at the start
         auto dialog = std::make_unique<ClassSetController>();
         dialog->awakeFromNib();
         dialog->show();
         const QLabel *said = dialog->findChild<QLabel *>(row.note);
         ASSERT_NE(said, nullptr) << row.note;
-        EXPECT_FALSE(said->isHidden()) << row.file;
-        EXPECT_TRUE(said->text().contains(file + ": Permission denied")) << said->text().toStdString();
         QComboBox *combo = (*dialog).*row.combo;
-        EXPECT_EQ(combo->count(), 0) << row.file;
+        const auto openList = [&] {
+            QTest::mouseClick(combo, Qt::LeftButton);
+            combo->hidePopup();
+        };
+        if (row.change == Change::ChangedByAnother) {
+            AnotherProgram::changeInPlace(file, row.record, row.before + row.record);
+            openList();
+            EXPECT_TRUE(said->isHidden());
+            ASSERT_EQ(combo->count(), 2);
+            EXPECT_NE(combo->itemText(0), row.first);
+            EXPECT_EQ(combo->currentText(), row.first);
+            EXPECT_EQ(((*dialog).*row.chosenNo)(), 2);
+            continue;
+        }
+        if (row.change == Change::UnreadableLater) {
+            ASSERT_EQ(combo->currentText(), row.first);
+            ASSERT_EQ(::chmod(native.constData(), 0000), 0);
+            openList();
+        }
+        EXPECT_FALSE(said->isHidden());
+        EXPECT_TRUE(said->text().contains(file + ": Permission denied")) << said->text().toStdString();
+        EXPECT_EQ(combo->count(), 0);
+        if (row.change == Change::UnreadableLater) {
+            EXPECT_EQ(((*dialog).*row.chosenNo)(), 1);
+            DialogAnswers answers;
+            dialog->doOk();
+            EXPECT_EQ(answers.alertTexts(), QStringList{said->text()});
+            EXPECT_EQ(dialog->result(), 0);
+        }
 
         ::chmod(native.constData(), 0644);
         if (row.way == Way::Reopened) {
@@ -511,13 +564,13 @@ TEST_F(ClassSetControllerTest, ATeacherOrSubjectFileThatCannotBeReadIsSaidAndRea
         } else if (row.way == Way::CameBack) {
             ASSERT_TRUE(comeBackTo(dialog.get()));
         } else {
-            QTest::mouseClick(combo, Qt::LeftButton);
-            combo->hidePopup();
+            openList();
         }
         said = dialog->findChild<QLabel *>(row.note);
-        EXPECT_TRUE(said->isHidden()) << row.file << " " << int(row.way);
-        ASSERT_EQ(combo->count(), 1) << row.file << " " << int(row.way);
+        EXPECT_TRUE(said->isHidden());
+        ASSERT_EQ(combo->count(), 1);
         EXPECT_EQ(combo->itemText(0), row.first);
+        EXPECT_EQ(combo->currentText(), row.first);
     }
 }
 
