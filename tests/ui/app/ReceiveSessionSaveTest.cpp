@@ -70,7 +70,11 @@ protected:
             return true;
         ADD_FAILURE() << "the keypad had " << keypad.acknowledged() << " of " << keypad.frameCount()
                       << " frames taken after " << keypad.resends() << " sends again; Save "
-                      << (window->btnSave->isEnabled() ? "live" : "off") << "; the receiver "
+                      << (window->btnSave->isEnabled() ? "live" : "off") << "; the window "
+                      << (window->bBtnStateStart() ? "not receiving" : "receiving") << ", holding "
+                      << window->session().sumOfStudentsInClass() << " students in mode " << window->session().quizMode()
+                      << ", " << window->session().questions().size() << " questions, " << window->session().answerCount()
+                      << " answers; the receiver "
                       << (app()->getBHaveDevice() ? "in" : "out") << "; the last frames either way: " << lastFrames().toStdString();
         return false;
     }
