@@ -10,6 +10,7 @@
 #include "support/ReceiverTest.h"
 #include "support/SessionOwners.h"
 #include "support/TracedRun.h"
+#include "core/keypad/DeviceController.h"
 #include "ui/app/MainwndController.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/TabController.h"
@@ -70,7 +71,12 @@ protected:
             return true;
         ADD_FAILURE() << "the keypad had " << keypad.acknowledged() << " of " << keypad.frameCount()
                       << " frames taken after " << keypad.resends() << " sends again; Save "
-                      << (window->btnSave->isEnabled() ? "live" : "off") << "; the receiver "
+                      << (window->btnSave->isEnabled() ? "live" : "off") << "; the window "
+                      << (window->bBtnStateStart() ? "not receiving" : "receiving") << ", holding "
+                      << window->session().sumOfStudentsInClass() << " students in mode " << window->session().quizMode()
+                      << ", " << window->session().questions().size() << " questions, " << window->session().answerCount()
+                      << " answers; the link had handed on " << framesHandedOn() << " frames, "
+                      << DeviceController::ShareDeviceController()->queuedFrameCount() << " waiting; the receiver "
                       << (app()->getBHaveDevice() ? "in" : "out") << "; the last frames either way: " << lastFrames().toStdString();
         return false;
     }
