@@ -5,31 +5,43 @@
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/RealAlerts.h"
+#include "support/EventWait.h"
+#include "support/ModalDriver.h"
+#include "support/WindowOnScreen.h"
+#include "support/XvfbRun.h"
 
+#include "core/authoring/ExamPaperInfo.h"
 #include "core/authoring/StandardTree.h"
 #include "core/roster/ImportItemsForStudent.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
+#include "platform/desktop/XTestEventSink.h"
 #include "ui/app/LoginSetCtrl.h"
+#include "ui/authoring/TitleSetController.h"
 #include "ui/authoring/StandardController.h"
 #include "ui/authoring/StandardOutlineModel.h"
 #include "ui/authoring/StandardSettingController.h"
+#include "ui/controls/PollixAlert.h"
 #include "ui/reports/CreateNewSessionController.h"
 #include "ui/roster/ClassEditController.h"
 #include "ui/roster/GroupOutlineModel.h"
 #include "ui/roster/GroupStudentManualController.h"
 #include "ui/roster/ImportPreviewController.h"
 #include "ui/roster/StudentManageController.h"
+#include "ui/roster/SubjectEditController.h"
 #include "ui/roster/TeacherEditController.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -310,5 +322,149 @@ TEST_F(UnsavedEditsTest, EscapeOrTheCloseBoxOnTheQuestionGoesBackToTheWindowWith
         leave(w.get(), Way::LeaveButton, held.leaveButton);
         EXPECT_FALSE(w->isVisible()) << held.name.toStdString();
         EXPECT_EQ(real.stuck() + real.unanswered(), 0) << held.name.toStdString();
+    }
+}
+
+// An editor opened modal over a window, as the program opens it, and left through its question
+// under a window manager: the manager hands the keys from the question to the editor, which goes
+// too, and about one time in two they went to no window at all (Alt+F did nothing, typing landed
+// nowhere). They come back to the window under the editor, each time, where typing lands.
+TEST_F(UnsavedEditsTest, UnderAWindowManagerTheKeysComeBackFromAnEditorLeftThroughItsQuestion)
+{
+    EXPECT_EQ(XvfbRun::run(QStringLiteral("UnsavedEditsTest.OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion"),
+                           {QSize(1024, 768), true}),
+              0);
+}
+
+// Run on a private Xvfb with openbox by UnderAWindowManagerTheKeysComeBackFromAnEditorLeftThroughItsQuestion.
+TEST_F(UnsavedEditsTest, OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion)
+{
+    const DialogHooks::AlertResponder answering = DialogHooks::alertResponder();
+    DialogHooks::setAlertResponder({});
+    const auto answeringAgain = qScopeGuard([&] { DialogHooks::setAlertResponder(answering); });
+    const auto waitFor = [](const std::function<bool()> &done, int ms = kEventWaitMs) { return QTest::qWaitFor(done, ms); };
+    const auto hasKeys = [](const QWidget *w) { return WindowOnScreen::hasKeys(w->windowHandle()); };
+    XTestEventSink pointer;
+    ASSERT_TRUE(pointer.isAvailable());
+    const auto click = [&](QWidget *control) {
+        const QPoint at = WindowOnScreen::serverRectOf(control).center();
+        pointer.moveTo(at);
+        pointer.button(InputEventSink::Button::Left, true, at);
+        pointer.button(InputEventSink::Button::Left, false, at);
+    };
+    const auto typed = [&](const char *key, QLineEdit *field, const QString &text) {
+        WindowOnScreen::pressKey(key);
+        return waitFor([&] { return field->text().endsWith(text); });
+    };
+    ExamPaperInfo set;
+    set.setArrayQuestionsInfo({QuestionSetView::createTemplate(2, QSizeF(800, 600))});
+    set.setStrExamPaperTitle(QStringLiteral("Fractions"));
+    const QString questionFile = home() + QStringLiteral("Unit1.px");
+    ASSERT_TRUE(set.writeToFile(questionFile));
+
+    // Each editor as the teacher works it: an edit, the way out, the answer that ends it.
+    struct Editor
+    {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>(QWidget *under)> open;
+        std::function<bool(QDialog *)> editAndLeave;
+        QString question;
+        std::function<void(PollixAlert *)> answer;
+    };
+    const auto yesByKeys = [](PollixAlert *) {
+        WindowOnScreen::pressKey("Tab");
+        WindowOnScreen::pressKey("space");
+    };
+    const QList<Editor> editors = {
+        {"subject editor", [](QWidget *under) { return std::make_unique<SubjectEditController>(under); },
+         [&](QDialog *d) {
+             if (!typed("k", static_cast<SubjectEditController *>(d)->textSubjectName, QStringLiteral("k")))
+                 return false;
+             WindowOnScreen::pressKey("Escape");
+             return true;
+         },
+         QStringLiteral("Are you sure to quit without saving?"), yesByKeys},
+        {"title setup",
+         [&](QWidget *under) {
+             auto t = std::make_unique<TitleSetController>(under);
+             t->setFilePath(questionFile);
+             return std::unique_ptr<QDialog>(std::move(t));
+         },
+         [&](QDialog *d) {
+             auto *t = static_cast<TitleSetController *>(d);
+             click(t->txtMemo);
+             if (!waitFor([&] { return t->txtMemo->hasFocus(); }) || !typed("m", t->txtMemo, QStringLiteral("m")))
+                 return false;
+             click(t->findChild<QPushButton *>(QStringLiteral("btnCancel")));
+             return true;
+         },
+         QStringLiteral("Do you want to save the changes?"),
+         [&](PollixAlert *alert) { click(alert->buttons().value(1)); }},
+        {"student import preview",
+         [&](QWidget *under) {
+             return std::make_unique<ImportPreviewController>(csv, ImportItemsForStudent().allImportItems(), under);
+         },
+         [&](QDialog *d) {
+             auto *p = static_cast<ImportPreviewController *>(d);
+             const QModelIndex cell = p->tvPreviewData->model()->index(0, 2);
+             const QRect at = p->tvPreviewData->visualRect(cell);
+             const QPoint onScreen = WindowOnScreen::serverRectOf(p->tvPreviewData->viewport()).topLeft() + at.center();
+             pointer.moveTo(onScreen);
+             pointer.button(InputEventSink::Button::Left, true, onScreen);
+             pointer.button(InputEventSink::Button::Left, false, onScreen);
+             const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
+             if (!waitFor([&] { return cellEditor() != nullptr; }) || !typed("z", cellEditor(), QStringLiteral("z")))
+                 return false;
+             click(p->btnCancel);
+             return true;
+         },
+         QStringLiteral("Are you sure to quit without importing?"), yesByKeys},
+    };
+
+    QWidget under;
+    under.setObjectName(QStringLiteral("under"));
+    auto *field = new QLineEdit(&under);
+    (new QVBoxLayout(&under))->addWidget(field);
+    under.resize(640, 480);
+    under.show();
+    under.activateWindow();
+    ASSERT_TRUE(WindowOnScreen::settled(&under));
+    ASSERT_TRUE(waitFor([&] { return hasKeys(&under); }));
+    constexpr int kRounds = 8; // a fault met one time in two shows in eight rounds all but once in 256
+    for (const Editor &e : editors) {
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << e.name << ", round " << round);
+            std::unique_ptr<QDialog> editor = e.open(&under);
+            QString asked;
+            bool worked = false;
+            {
+                ModalDriver modals;
+                modals.on(editor->objectName(), [&](QWidget *w) {
+                    if (WindowOnScreen::settled(w) && waitFor([&] { return hasKeys(w); }))
+                        worked = e.editAndLeave(editor.get());
+                    // Whatever went wrong, the editor ends and the test with it.
+                    if (!waitFor([&] { return !w->isVisible(); }))
+                        editor->reject();
+                });
+                modals.on(QStringLiteral("PollixAlert"), [&](QWidget *w) {
+                    auto *alert = static_cast<PollixAlert *>(w);
+                    asked = alert->text();
+                    if (WindowOnScreen::settled(alert) && waitFor([&] { return hasKeys(alert); }))
+                        e.answer(alert);
+                    if (!waitFor([&] { return !alert->isVisible(); }))
+                        alert->reject();
+                });
+                if (auto *title = qobject_cast<TitleSetController *>(editor.get()))
+                    title->runModal();
+                else
+                    editor->exec();
+            }
+            ASSERT_TRUE(worked) << "the edit did not land";
+            ASSERT_EQ(asked, e.question);
+            ASSERT_FALSE(editor->isVisible());
+            ASSERT_TRUE(waitFor([&] { return hasKeys(&under); })) << WindowOnScreen::keysAt({&under, editor.get()});
+            field->clear();
+            ASSERT_TRUE(typed("x", field, QStringLiteral("x"))) << "typing landed nowhere";
+        }
     }
 }
