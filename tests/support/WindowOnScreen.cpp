@@ -283,28 +283,6 @@ bool hasKeys(const QWindow *w)
     return focus == Window(w->winId());
 }
 
-std::string keysAt(const QList<const QWidget *> &windows)
-{
-    const auto name = [&](unsigned long id) {
-        for (const QWidget *w : windows)
-            if (w && w->windowHandle() && (unsigned long)w->windowHandle()->winId() == id)
-                return w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
-        return QStringLiteral("window 0x%1, not one named").arg(id, 0, 16);
-    };
-    QString server = QStringLiteral("no display");
-    if (Display *display = XOpenDisplay(nullptr)) {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display, &focus, &revert);
-        server = focus == 0 ? QStringLiteral("no window") : focus == PointerRoot ? QStringLiteral("the pointer's window") : name(focus);
-        XCloseDisplay(display);
-    }
-    const QWindow *qt = QGuiApplication::focusWindow();
-    return QStringLiteral("the X server sends the keys to %1; Qt has them on %2")
-        .arg(server, qt ? name((unsigned long)qt->winId()) : QStringLiteral("no window"))
-        .toStdString();
-}
-
 std::string describeStacking(const QList<const QWidget *> &windows)
 {
     QStringList names;

@@ -42,10 +42,6 @@ QPoint closeBoxOf(const QWidget *w);
 // Whether the X server sends the keys to w (its input focus), and Qt has w as its focus window.
 // Qt may take a window as focused a moment before the window manager has settled where the keys go.
 bool hasKeys(const QWindow *w);
-// Where the keys are, for a failure message: the window the X server sends them to (one of
-// windows by name, "no window", "the pointer's window" or another program's window by its id),
-// and Qt's focus window.
-std::string keysAt(const QList<const QWidget *> &windows);
 // The window manager's stacking, bottom to top, each of the given windows by name (others as "?"),
 // and whom each stands over as transient: for a failure message of stackedAbove.
 std::string describeStacking(const QList<const QWidget *> &windows);

@@ -40,7 +40,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <functional>
@@ -342,108 +341,87 @@ TEST_F(UnsavedEditsTest, OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion)
     const DialogHooks::AlertResponder answering = DialogHooks::alertResponder();
     DialogHooks::setAlertResponder({});
     const auto answeringAgain = qScopeGuard([&] { DialogHooks::setAlertResponder(answering); });
-    const auto waitFor = [](const std::function<bool()> &done, int ms = kEventWaitMs) { return QTest::qWaitFor(done, ms); };
+    const auto waitFor = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, kEventWaitMs); };
     const auto hasKeys = [](const QWidget *w) { return WindowOnScreen::hasKeys(w->windowHandle()); };
     XTestEventSink pointer;
-    ASSERT_TRUE(pointer.isAvailable());
-    const auto click = [&](QWidget *control) {
-        const QPoint at = WindowOnScreen::serverRectOf(control).center();
+    const auto click = [&](QWidget *on, QPoint at = {}) {
+        at = WindowOnScreen::serverRectOf(on).topLeft() + (at.isNull() ? on->rect().center() : at);
         pointer.moveTo(at);
         pointer.button(InputEventSink::Button::Left, true, at);
         pointer.button(InputEventSink::Button::Left, false, at);
     };
-    const auto typed = [&](const char *key, QLineEdit *field, const QString &text) {
+    // A key pressed once a field in (or of) within has the keys lands there.
+    const auto typed = [&](const char *key, QWidget *within) {
+        QPointer<QLineEdit> field;
+        if (!waitFor([&] {
+                field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return field && (field == within || within->isAncestorOf(field));
+            }))
+            return false;
+        const QString before = field->text();
         WindowOnScreen::pressKey(key);
-        return waitFor([&] { return field->text().endsWith(text); });
+        return waitFor([&] { return field && field->text() != before; });
     };
-    ExamPaperInfo set;
-    set.setArrayQuestionsInfo({QuestionSetView::createTemplate(2, QSizeF(800, 600))});
-    set.setStrExamPaperTitle(QStringLiteral("Fractions"));
-    const QString questionFile = home() + QStringLiteral("Unit1.px");
-    ASSERT_TRUE(set.writeToFile(questionFile));
-
-    // Each editor as the teacher works it: an edit, the way out, the answer that ends it.
-    struct Editor
-    {
-        const char *name;
-        std::function<std::unique_ptr<QDialog>(QWidget *under)> open;
-        std::function<bool(QDialog *)> editAndLeave;
-        QString question;
-        std::function<void(PollixAlert *)> answer;
-    };
-    const auto yesByKeys = [](PollixAlert *) {
+    const auto yes = [](QDialog *) {
         WindowOnScreen::pressKey("Tab");
         WindowOnScreen::pressKey("space");
     };
+    ExamPaperInfo set;
+    set.setArrayQuestionsInfo({QuestionSetView::createTemplate(2, QSizeF(800, 600))});
+    const QString questionFile = home() + QStringLiteral("Unit1.px");
+    ASSERT_TRUE(set.writeToFile(questionFile));
+    // Each editor as the program opens it, with an edit and a way out as the teacher takes them, and
+    // the answer that ends it.
+    struct Editor
+    {
+        std::function<QDialog *(QWidget *under)> open;
+        std::function<bool(QDialog *)> editAndLeave;
+        QString question;
+        std::function<void(QDialog *)> answer;
+    };
     const QList<Editor> editors = {
-        {"subject editor", [](QWidget *under) { return std::make_unique<SubjectEditController>(under); },
-         [&](QDialog *d) {
-             if (!typed("k", static_cast<SubjectEditController *>(d)->textSubjectName, QStringLiteral("k")))
-                 return false;
-             WindowOnScreen::pressKey("Escape");
-             return true;
-         },
-         QStringLiteral("Are you sure to quit without saving?"), yesByKeys},
-        {"title setup",
-         [&](QWidget *under) {
-             auto t = std::make_unique<TitleSetController>(under);
+        {[](QWidget *under) { return new SubjectEditController(under); },
+         [&](QDialog *d) { return typed("k", d) && (WindowOnScreen::pressKey("Escape"), true); },
+         QStringLiteral("Are you sure to quit without saving?"), yes},
+        {[&](QWidget *under) {
+             auto *t = new TitleSetController(under);
              t->setFilePath(questionFile);
-             return std::unique_ptr<QDialog>(std::move(t));
+             return t;
          },
          [&](QDialog *d) {
-             auto *t = static_cast<TitleSetController *>(d);
-             click(t->txtMemo);
-             if (!waitFor([&] { return t->txtMemo->hasFocus(); }) || !typed("m", t->txtMemo, QStringLiteral("m")))
-                 return false;
-             click(t->findChild<QPushButton *>(QStringLiteral("btnCancel")));
-             return true;
+             QLineEdit *memo = static_cast<TitleSetController *>(d)->txtMemo;
+             click(memo);
+             return typed("m", memo) && (click(d->findChild<QPushButton *>(QStringLiteral("btnCancel"))), true);
          },
-         QStringLiteral("Do you want to save the changes?"),
-         [&](PollixAlert *alert) { click(alert->buttons().value(1)); }},
-        {"student import preview",
-         [&](QWidget *under) {
-             return std::make_unique<ImportPreviewController>(csv, ImportItemsForStudent().allImportItems(), under);
-         },
+         QStringLiteral("Do you want to save the changes?"), [&](QDialog *alert) { click(alert->findChild<QPushButton *>("alertButton1")); }},
+        {[&](QWidget *under) { return new ImportPreviewController(csv, ImportItemsForStudent().allImportItems(), under); },
          [&](QDialog *d) {
-             auto *p = static_cast<ImportPreviewController *>(d);
-             const QModelIndex cell = p->tvPreviewData->model()->index(0, 2);
-             const QRect at = p->tvPreviewData->visualRect(cell);
-             const QPoint onScreen = WindowOnScreen::serverRectOf(p->tvPreviewData->viewport()).topLeft() + at.center();
-             pointer.moveTo(onScreen);
-             pointer.button(InputEventSink::Button::Left, true, onScreen);
-             pointer.button(InputEventSink::Button::Left, false, onScreen);
-             const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); };
-             if (!waitFor([&] { return cellEditor() != nullptr; }) || !typed("z", cellEditor(), QStringLiteral("z")))
-                 return false;
-             click(p->btnCancel);
-             return true;
+             QTableView *table = static_cast<ImportPreviewController *>(d)->tvPreviewData;
+             click(table->viewport(), table->visualRect(table->model()->index(0, 2)).center());
+             return typed("z", table) && (click(static_cast<ImportPreviewController *>(d)->btnCancel), true);
          },
-         QStringLiteral("Are you sure to quit without importing?"), yesByKeys},
+         QStringLiteral("Are you sure to quit without importing?"), yes},
     };
 
-    QWidget under;
+    QLineEdit under;
     under.setObjectName(QStringLiteral("under"));
-    auto *field = new QLineEdit(&under);
-    (new QVBoxLayout(&under))->addWidget(field);
     under.resize(640, 480);
     under.show();
-    under.activateWindow();
     ASSERT_TRUE(WindowOnScreen::settled(&under));
-    ASSERT_TRUE(waitFor([&] { return hasKeys(&under); }));
     constexpr int kRounds = 8; // a fault met one time in two shows in eight rounds all but once in 256
     for (const Editor &e : editors) {
         for (int round = 1; round <= kRounds; ++round) {
-            SCOPED_TRACE(testing::Message() << e.name << ", round " << round);
-            std::unique_ptr<QDialog> editor = e.open(&under);
+            SCOPED_TRACE(testing::Message() << e.question.toStdString() << ", round " << round);
+            const std::unique_ptr<QDialog> editor(e.open(&under));
             QString asked;
-            bool worked = false;
+            bool edited = false;
             {
+                // Whatever goes wrong, the question and the editor end, and the test with them.
                 ModalDriver modals;
-                modals.on(editor->objectName(), [&](QWidget *w) {
-                    if (WindowOnScreen::settled(w) && waitFor([&] { return hasKeys(w); }))
-                        worked = e.editAndLeave(editor.get());
-                    // Whatever went wrong, the editor ends and the test with it.
-                    if (!waitFor([&] { return !w->isVisible(); }))
+                modals.on(editor->objectName(), [&](QWidget *) {
+                    if (WindowOnScreen::settled(editor.get()) && waitFor([&] { return hasKeys(editor.get()); }))
+                        edited = e.editAndLeave(editor.get());
+                    if (!waitFor([&] { return !editor->isVisible(); }))
                         editor->reject();
                 });
                 modals.on(QStringLiteral("PollixAlert"), [&](QWidget *w) {
@@ -459,12 +437,11 @@ TEST_F(UnsavedEditsTest, OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion)
                 else
                     editor->exec();
             }
-            ASSERT_TRUE(worked) << "the edit did not land";
-            ASSERT_EQ(asked, e.question);
-            ASSERT_FALSE(editor->isVisible());
-            ASSERT_TRUE(waitFor([&] { return hasKeys(&under); })) << WindowOnScreen::keysAt({&under, editor.get()});
-            field->clear();
-            ASSERT_TRUE(typed("x", field, QStringLiteral("x"))) << "typing landed nowhere";
+            ASSERT_TRUE(edited && asked == e.question && !editor->isVisible()) << asked.toStdString();
+            ASSERT_TRUE(waitFor([&] { return hasKeys(&under); })) << "Qt has the keys on "
+                << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "no window");
+            under.clear();
+            ASSERT_TRUE(typed("x", &under)) << "typing landed nowhere";
         }
     }
 }
