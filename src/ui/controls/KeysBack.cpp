@@ -81,22 +81,25 @@ void followFields()
 {
     qApp->installEventFilter(new FieldFollower(qApp));
 }
+
 // Sees the keys to the window under a window that the answer to its question ended (Yes on "Are
 // you sure to quit without saving?"). A window manager hands them from the question to that
-// window, which is going too, and then, the window under having been blocked by it, may give
-// them to no window at all, without Qt being told: Qt still took them to be on a window of the
-// program, and typing and Alt reached nothing. So the X server is asked where they are; while it
-// sends them to no window, the window under asks for them, until it has held them for a while
-// after the window manager took in that the window went. The teacher in another window or
-// program, or a window opened over the window under, ends the following.
+// window, going too, and then, the window under having been blocked by it, may give them to no
+// window at all, telling Qt nothing or, at times, that they are on the window under: typing and
+// Alt reached nothing. So the X server is asked where they are; while it sends them to no window,
+// the window under asks for them, until it has held them for a while after the window manager
+// took in that the window went. The teacher in another window or program, or a window opened
+// over the window under, ends the following.
 class KeysToWindowUnder : public QObject
 {
 public:
     static void follow(QWidget *under, unsigned long gone)
     {
-        // By name: findChild casts through the meta-object, which a class without Q_OBJECT shares
-        // with every other child.
-        if (under && !under->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        // A window of a run that takes no keys has them passed on by the run's own stand. By name:
+        // findChild casts through the meta-object, which a class without Q_OBJECT shares with
+        // every other child.
+        if (under && under->windowHandle() && !under->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            && !under->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
             new KeysToWindowUnder(under, gone);
     }
 
