@@ -24,4 +24,18 @@ public:
     // afterwards, which may be none. On X11 the window manager is also asked: its answer comes
     // after that choice.
     static void activate(QWindow *window);
+
+    // Where the X server sends the keys. Qt's focus window may be a step behind: a window manager
+    // that loses the keys with a window taken off the screen may give them to no window at all
+    // (one of its own, the desktop) without Qt being told.
+    enum class Keys {
+        OnWindow, // to the window asked about
+        Elsewhere, // to another window one can type in, of this program or of another
+        Nowhere, // to no such window
+        NoServer, // not on X11: Qt moves the keys itself
+    };
+    static Keys keysAt(const QWindow *window);
+    // Whether the window manager still lists the window with this id among its windows (it has not
+    // yet taken in that the window went); false without a window manager or off X11.
+    static bool listedByWindowManager(unsigned long id);
 };

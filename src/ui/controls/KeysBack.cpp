@@ -1,16 +1,25 @@
 #include "KeysBack.h"
 
 #include "ProposedText.h"
+#include "WindowOwner.h"
+
+#include "platform/desktop/WindowStacking.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr char kLastField[] = "pollixLastField";
@@ -72,6 +81,98 @@ void followFields()
 {
     qApp->installEventFilter(new FieldFollower(qApp));
 }
+
+// Sees the keys to the window under a window that the answer to its question ended (Yes on "Are
+// you sure to quit without saving?"). A window manager hands them from the question to that
+// window, going too, and then, the window under having been blocked by it, may give them to no
+// window at all, telling Qt nothing or, at times, that they are on the window under: typing and
+// Alt reached nothing. So the X server is asked where they are; while it sends them to no window,
+// the window under asks for them, until it has held them for a while after the window manager
+// took in that the window went. The teacher in another window or program, or a window opened
+// over the window under, ends the following.
+class KeysToWindowUnder : public QObject
+{
+public:
+    static void follow(QWidget *under, unsigned long gone)
+    {
+        // A window of a run that takes no keys has them passed on by the run's own stand. By name:
+        // findChild casts through the meta-object, which a class without Q_OBJECT shares with
+        // every other child.
+        if (under && under->windowHandle() && !under->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            && !under->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            new KeysToWindowUnder(under, gone);
+    }
+
+private:
+    static constexpr char kName[] = "pollixKeysToWindowUnder";
+    static constexpr int kLookMs = 50;
+    static constexpr int kAskAgainMs = 250;
+    static constexpr int kHeldMs = 500;
+    static constexpr int kLongestMs = 30000;
+
+    KeysToWindowUnder(QWidget *under, unsigned long gone) : QObject(under), m_under(under), m_gone(gone)
+    {
+        setObjectName(QLatin1String(kName));
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeysToWindowUnder::look);
+        connect(&m_looks, &QTimer::timeout, this, &KeysToWindowUnder::look);
+        m_looks.start(kLookMs);
+        look();
+    }
+
+    void look()
+    {
+        QWindow *window = m_under->windowHandle();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!window || !m_under->isVisible() || (modal && modal != m_under) || m_longest.hasExpired()) {
+            end();
+            return;
+        }
+        const WindowStacking::Keys keys = WindowStacking::keysAt(window);
+        if (keys == WindowStacking::Keys::NoServer || keys == WindowStacking::Keys::Elsewhere) {
+            end();
+            return;
+        }
+        if (keys == WindowStacking::Keys::OnWindow && QGuiApplication::focusWindow() == window) {
+            if (!m_held.isValid())
+                m_held.start();
+            if (m_held.elapsed() >= kHeldMs && !WindowStacking::listedByWindowManager(m_gone))
+                end();
+            return;
+        }
+        m_held.invalidate();
+        if (m_askedAgain.hasExpired()) {
+            WindowStacking::activate(window);
+            m_askedAgain.setRemainingTime(kAskAgainMs);
+        }
+    }
+
+    void end()
+    {
+        m_looks.stop();
+        disconnect(qApp, nullptr, this, nullptr);
+        deleteLater();
+    }
+
+    QWidget *m_under;
+    unsigned long m_gone;
+    QTimer m_looks;
+    QElapsedTimer m_held;
+    QDeadlineTimer m_askedAgain{0};
+    QDeadlineTimer m_longest{kLongestMs};
+};
+
+// The answer may end the window (Yes on "Are you sure to quit without saving?"): whether it did
+// is known once the answer has been acted on.
+void followKeysIfEnded(QWidget *window)
+{
+    QPointer<QWidget> under = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const unsigned long gone = window->windowHandle() ? (unsigned long)window->windowHandle()->winId() : 0;
+    QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(window), under, gone] {
+        if (window && window->isVisible())
+            return;
+        KeysToWindowUnder::follow(under && under->isVisible() ? under.data() : WindowOwner::front(), gone);
+    });
+}
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(followFields)
@@ -90,6 +191,7 @@ void KeysBack::giveBack()
 {
     if (!m_window || !m_window->isVisible())
         return;
+    followKeysIfEnded(m_window);
     QWidget *keys = m_keys;
     if (!canTakeKeys(keys, m_window) || qobject_cast<QAbstractButton *>(keys)) {
         // A dialog without a field takes them itself, where Return presses its default button as

@@ -18,7 +18,9 @@ class KeysBack
 public:
     // Notes where window's keys are, before the question.
     explicit KeysBack(QWidget *window);
-    // The question is answered: the keys go back, unless the window has gone or is hidden.
+    // The question is answered: the keys go back, unless the window has gone or is hidden. Where
+    // the answer then ends the window (Yes on "Are you sure to quit without saving?"), they go to
+    // the window under it, or the one in front, as the X server has them too: never to nothing.
     void giveBack();
 
     // The text field of window the teacher was last in (a line, a text, a number box, an editable

@@ -5,31 +5,42 @@
 #include "support/DialogAnswers.h"
 #include "support/PollixTest.h"
 #include "support/RealAlerts.h"
+#include "support/EventWait.h"
+#include "support/ModalDriver.h"
+#include "support/WindowOnScreen.h"
+#include "support/XvfbRun.h"
 
+#include "core/authoring/ExamPaperInfo.h"
 #include "core/authoring/StandardTree.h"
 #include "core/roster/ImportItemsForStudent.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
+#include "platform/desktop/XTestEventSink.h"
 #include "ui/app/LoginSetCtrl.h"
+#include "ui/authoring/TitleSetController.h"
 #include "ui/authoring/StandardController.h"
 #include "ui/authoring/StandardOutlineModel.h"
 #include "ui/authoring/StandardSettingController.h"
+#include "ui/controls/PollixAlert.h"
 #include "ui/reports/CreateNewSessionController.h"
 #include "ui/roster/ClassEditController.h"
 #include "ui/roster/GroupOutlineModel.h"
 #include "ui/roster/GroupStudentManualController.h"
 #include "ui/roster/ImportPreviewController.h"
 #include "ui/roster/StudentManageController.h"
+#include "ui/roster/SubjectEditController.h"
 #include "ui/roster/TeacherEditController.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -310,5 +321,127 @@ TEST_F(UnsavedEditsTest, EscapeOrTheCloseBoxOnTheQuestionGoesBackToTheWindowWith
         leave(w.get(), Way::LeaveButton, held.leaveButton);
         EXPECT_FALSE(w->isVisible()) << held.name.toStdString();
         EXPECT_EQ(real.stuck() + real.unanswered(), 0) << held.name.toStdString();
+    }
+}
+
+// An editor opened modal over a window, as the program opens it, and left through its question
+// under a window manager: the manager hands the keys from the question to the editor, which goes
+// too, and about one time in two they went to no window at all (Alt+F did nothing, typing landed
+// nowhere). They come back to the window under the editor, each time, where typing lands.
+TEST_F(UnsavedEditsTest, UnderAWindowManagerTheKeysComeBackFromAnEditorLeftThroughItsQuestion)
+{
+    EXPECT_EQ(XvfbRun::run(QStringLiteral("UnsavedEditsTest.OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion"),
+                           {QSize(1024, 768), true}),
+              0);
+}
+
+// Run on a private Xvfb with openbox by UnderAWindowManagerTheKeysComeBackFromAnEditorLeftThroughItsQuestion.
+TEST_F(UnsavedEditsTest, OnX11TheKeysComeBackFromAnEditorLeftThroughItsQuestion)
+{
+    const DialogHooks::AlertResponder answering = DialogHooks::alertResponder();
+    DialogHooks::setAlertResponder({});
+    const auto answeringAgain = qScopeGuard([&] { DialogHooks::setAlertResponder(answering); });
+    const auto waitFor = [](const std::function<bool()> &done) { return QTest::qWaitFor(done, kEventWaitMs); };
+    const auto hasKeys = [](const QWidget *w) { return WindowOnScreen::hasKeys(w->windowHandle()); };
+    XTestEventSink pointer;
+    const auto click = [&](QWidget *on, QPoint at = {}) {
+        at = WindowOnScreen::serverRectOf(on).topLeft() + (at.isNull() ? on->rect().center() : at);
+        pointer.moveTo(at);
+        pointer.button(InputEventSink::Button::Left, true, at);
+        pointer.button(InputEventSink::Button::Left, false, at);
+    };
+    // A key pressed once a field in (or of) within has the keys lands there.
+    const auto typed = [&](const char *key, QWidget *within) {
+        QPointer<QLineEdit> field;
+        if (!waitFor([&] {
+                field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return field && (field == within || within->isAncestorOf(field));
+            }))
+            return false;
+        const QString before = field->text();
+        WindowOnScreen::pressKey(key);
+        return waitFor([&] { return field && field->text() != before; });
+    };
+    const auto yes = [](QDialog *) {
+        WindowOnScreen::pressKey("Tab");
+        WindowOnScreen::pressKey("space");
+    };
+    ExamPaperInfo set;
+    set.setArrayQuestionsInfo({QuestionSetView::createTemplate(2, QSizeF(800, 600))});
+    const QString questionFile = home() + QStringLiteral("Unit1.px");
+    ASSERT_TRUE(set.writeToFile(questionFile));
+    // Each editor as the program opens it, with an edit and a way out as the teacher takes them, and
+    // the answer that ends it.
+    struct Editor
+    {
+        std::function<QDialog *(QWidget *under)> open;
+        std::function<bool(QDialog *)> editAndLeave;
+        QString question;
+        std::function<void(QDialog *)> answer;
+    };
+    const QList<Editor> editors = {
+        {[](QWidget *under) { return new SubjectEditController(under); },
+         [&](QDialog *d) { return typed("k", d) && (WindowOnScreen::pressKey("Escape"), true); },
+         QStringLiteral("Are you sure to quit without saving?"), yes},
+        {[&](QWidget *under) {
+             auto *t = new TitleSetController(under);
+             t->setFilePath(questionFile);
+             return t;
+         },
+         [&](QDialog *d) {
+             QLineEdit *memo = static_cast<TitleSetController *>(d)->txtMemo;
+             click(memo);
+             return typed("m", memo) && (click(d->findChild<QPushButton *>(QStringLiteral("btnCancel"))), true);
+         },
+         QStringLiteral("Do you want to save the changes?"), [&](QDialog *alert) { click(alert->findChild<QPushButton *>("alertButton1")); }},
+        {[&](QWidget *under) { return new ImportPreviewController(csv, ImportItemsForStudent().allImportItems(), under); },
+         [&](QDialog *d) {
+             QTableView *table = static_cast<ImportPreviewController *>(d)->tvPreviewData;
+             click(table->viewport(), table->visualRect(table->model()->index(0, 2)).center());
+             return typed("z", table) && (click(static_cast<ImportPreviewController *>(d)->btnCancel), true);
+         },
+         QStringLiteral("Are you sure to quit without importing?"), yes},
+    };
+
+    QLineEdit under;
+    under.setObjectName(QStringLiteral("under"));
+    under.resize(640, 480);
+    under.show();
+    ASSERT_TRUE(WindowOnScreen::settled(&under));
+    constexpr int kRounds = 8; // a fault met one time in two shows in eight rounds all but once in 256
+    for (const Editor &e : editors) {
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << e.question.toStdString() << ", round " << round);
+            const std::unique_ptr<QDialog> editor(e.open(&under));
+            QString asked;
+            bool edited = false;
+            {
+                // Whatever goes wrong, the question and the editor end, and the test with them.
+                ModalDriver modals;
+                modals.on(editor->objectName(), [&](QWidget *) {
+                    if (WindowOnScreen::settled(editor.get()) && waitFor([&] { return hasKeys(editor.get()); }))
+                        edited = e.editAndLeave(editor.get());
+                    if (!waitFor([&] { return !editor->isVisible(); }))
+                        editor->reject();
+                });
+                modals.on(QStringLiteral("PollixAlert"), [&](QWidget *w) {
+                    auto *alert = static_cast<PollixAlert *>(w);
+                    asked = alert->text();
+                    if (WindowOnScreen::settled(alert) && waitFor([&] { return hasKeys(alert); }))
+                        e.answer(alert);
+                    if (!waitFor([&] { return !alert->isVisible(); }))
+                        alert->reject();
+                });
+                if (auto *title = qobject_cast<TitleSetController *>(editor.get()))
+                    title->runModal();
+                else
+                    editor->exec();
+            }
+            ASSERT_TRUE(edited && asked == e.question && !editor->isVisible()) << asked.toStdString();
+            ASSERT_TRUE(waitFor([&] { return hasKeys(&under); })) << "Qt has the keys on "
+                << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "no window");
+            under.clear();
+            ASSERT_TRUE(typed("x", &under)) << "typing landed nowhere";
+        }
     }
 }
