@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 constexpr char kLastField[] = "pollixLastField";
@@ -45,15 +48,19 @@ bool canTakeKeys(const QWidget *w, const QWidget *window)
     return w && w->window() == window && w->isVisible() && w->isEnabled();
 }
 
+// The selection's fixed end: the cursor itself without a selection.
+int anchorOf(const QLineEdit *line)
+{
+    const int cursor = line->cursorPosition();
+    return !line->hasSelectedText()             ? cursor
+           : cursor == line->selectionStart() ? line->selectionEnd()
+                                              : line->selectionStart();
+}
+
 void noteWhereLeft(QLineEdit *line)
 {
-    if (!line)
-        return;
-    const int cursor = line->cursorPosition();
-    const int anchor = !line->hasSelectedText()             ? cursor
-                       : cursor == line->selectionStart() ? line->selectionEnd()
-                                                          : line->selectionStart();
-    line->setProperty(kLeftAt, QVariantList{line->text(), anchor, cursor});
+    if (line)
+        line->setProperty(kLeftAt, QVariantList{line->text(), anchorOf(line), line->cursorPosition()});
 }
 
 // Notes on its window each field that takes the keys (a combo box's line passes them on to it).
@@ -219,4 +226,46 @@ void KeysBack::giveBack()
         const int anchor = leftAt.at(1).toInt();
         line->setSelection(anchor, leftAt.at(2).toInt() - anchor);
     }
+}
+
+KeysBack::Spot KeysBack::spotIn(QWidget *window)
+{
+    Spot spot;
+    QWidget *field = window ? window->focusWidget() : nullptr;
+    if (!field || !isField(field))
+        field = lastField(window);
+    spot.field = field;
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        // Left for a click, as noted then: the click clears the selection as the keys go.
+        const QVariantList leftAt = line->property(kLeftAt).toList();
+        const bool noted = !line->hasFocus() && leftAt.size() == 3 && leftAt.at(0).toString() == line->text();
+        spot.cursor = noted ? leftAt.at(2).toInt() : line->cursorPosition();
+        spot.anchor = noted ? leftAt.at(1).toInt() : anchorOf(line);
+    } else if (auto *text = qobject_cast<QTextEdit *>(field)) {
+        spot.cursor = text->textCursor().position();
+        spot.anchor = text->textCursor().anchor();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        spot.cursor = plain->textCursor().position();
+        spot.anchor = plain->textCursor().anchor();
+    }
+    return spot;
+}
+
+void KeysBack::putBack(const Spot &spot)
+{
+    const auto inText = [&spot](auto *edit) {
+        QTextCursor cursor = edit->textCursor();
+        const int end = edit->document()->characterCount() - 1;
+        cursor.setPosition(std::clamp(spot.anchor, 0, end));
+        cursor.setPosition(std::clamp(spot.cursor, 0, end), QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(spot.field.data())) {
+        const int end = int(line->text().size());
+        const int anchor = std::clamp(spot.anchor, 0, end);
+        line->setSelection(anchor, std::clamp(spot.cursor, 0, end) - anchor);
+    } else if (auto *text = qobject_cast<QTextEdit *>(spot.field.data()))
+        inText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(spot.field.data()))
+        inText(plain);
 }

@@ -27,6 +27,18 @@ public:
     // list); nullptr when none. Followed for every window from the application's start.
     static QWidget *lastField(const QWidget *window);
 
+    // Where the cursor and selection stand in window's field that has the keys (or was last typed
+    // in), to be put back once the window has set its texts anew, unchanged: setting a text moves
+    // the cursor, and the teacher's typing would go on elsewhere.
+    struct Spot
+    {
+        QPointer<QWidget> field;
+        int anchor = 0;
+        int cursor = 0;
+    };
+    static Spot spotIn(QWidget *window);
+    static void putBack(const Spot &spot);
+
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_keys;

@@ -12,6 +12,7 @@
 #include "ui/authoring/AddSLides.h"
 #include "ui/authoring/StandardController.h"
 #include "ui/controls/DialogHooks.h"
+#include "ui/controls/KeysBack.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/PresentationSave.h"
@@ -477,10 +478,12 @@ bool PPTQuestionInfoWindowController::saveAll()
     // cancelled, the disk refusing), the slides are as they were and the editor shows the
     // questions as the teacher left them.
     const QList<QuizQuestionsElement> asTyped = m_questions;
+    const KeysBack::Spot typing = KeysBack::spotIn(this);
     if (PresentationSave::saveWithExamId(this, *pptUI, [this] { return saveMessage(); }))
         return true;
     m_questions = asTyped;
     reloadQuestionInfo();
+    KeysBack::putBack(typing);
     return false;
 }
 

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -572,7 +573,14 @@ TEST_F(SlideQuestionEditor, OptionsTypedForAQuestionWithoutACorrectAnswerGoOutOf
         if (!typed.isEmpty())
             panel.type(typed);
         answers.answerAlert(0);
+        editor->activateWindow(); // the click on Save takes the keys from the field typed in
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        editor->options[1]->setFocus();
+        QTextCursor typing = editor->options[1]->textCursor();
+        typing.setPosition(2); // the teacher types on after "Ma"
+        editor->options[1]->setTextCursor(typing);
         QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+        EXPECT_EQ(editor->options[1]->textCursor().position(), 2) << "the cursor stays where the teacher left it";
         EXPECT_EQ(panel.cancelled(), typed.isEmpty() ? 1 : 0);
         EXPECT_EQ(answers.alertTexts().mid(asked + 1),
                   typed.isEmpty() ? QStringList() : QStringList{"The presentation could not be saved."});
