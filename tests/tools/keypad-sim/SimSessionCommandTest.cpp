@@ -49,6 +49,52 @@ std::string framesOf(const QString &line)
     return described(out);
 }
 
+SimReceiver::Options unpacedDravel()
+{
+    SimReceiver::Options o;
+    o.model = Model::Dravel;
+    o.paceLine = false;
+    return o;
+}
+
+// The host's acknowledgement of a frame from the teacher keypad (FB, its address, 02, state, revision).
+QByteArray ackFor(const QByteArray &data)
+{
+    quint8 state = 0xE0, revision = 0;
+    switch (quint8(data[0])) {
+    case 0x0B:
+        state = 0xE1;
+        break;
+    case 0x0C:
+        state = 0xE2;
+        revision = quint8(data[2]) ? quint8(data[3]) : 1;
+        break;
+    case 0x0E:
+        state = 0xE3;
+        revision = quint8(data[1]) + 1;
+        break;
+    }
+    QByteArray ack = hex("FB01EF02");
+    ack.append(char(state)).append(char(revision));
+    ack.append(char(SimReceiver::xorOf(ack)));
+    return ack;
+}
+
+// The data of the next whole F8 frame from the teacher keypad on the line; empty while none is whole.
+QByteArray nextFrame(SerialPort &port, QByteArray &line)
+{
+    char buffer[256];
+    const int n = port.readSome(buffer, sizeof buffer);
+    if (n > 0)
+        line.append(buffer, n);
+    if (line.size() < 4 || line.size() < quint8(line[3]) + 5)
+        return {};
+    const QByteArray frame = line.left(quint8(line[3]) + 5);
+    line.remove(0, frame.size());
+    EXPECT_EQ(frame.left(3), hex("F801EF"));
+    return frame.mid(4, frame.size() - 5);
+}
+
 } // namespace
 
 // The frames (F8 data) the keypad sends for a line: the exam (09 count id title), the session (0A
@@ -115,13 +161,9 @@ TEST(SimSessionCommand, WhatTheKeypadCannotHoldIsRefused)
 // The keypad gives up on a frame nobody takes, after as many sends as it was given, and says so.
 TEST(SimSessionCommand, TheKeypadGivesUpOnAFrameNobodyTakes)
 {
-    SimReceiver::Options o;
-    o.model = Model::Dravel;
-    o.paceLine = false;
-    SimReceiver sim(o);
-    ASSERT_TRUE(sim.start()) << qPrintable(sim.errorString());
+    SimReceiver sim(unpacedDravel());
     SerialPort port;
-    ASSERT_TRUE(port.open(sim.portPath(), 115200));
+    ASSERT_TRUE(sim.start() && port.open(sim.portPath(), 115200)) << qPrintable(sim.errorString());
     std::atomic<int> finished{-1};
     {
         SimTeacherSession keypad(sim, *SimSessionCommand::parse({}, nullptr), 5, 3);
@@ -154,39 +196,15 @@ TEST(SimSessionCommand, TheToolHandsInTheSessionTypedOnItsInput)
     QElapsedTimer clock;
     clock.start();
     while (!told.contains("session handed in") && clock.elapsed() < kEventWaitMs) {
-        char buffer[256];
-        const int n = port.readSome(buffer, sizeof buffer);
-        if (n > 0)
-            line.append(buffer, n);
-        if (line.size() < 4 || line.size() < quint8(line[3]) + 5) {
+        const QByteArray data = nextFrame(port, line);
+        if (data.isEmpty()) {
             tool.waitForReadyRead(5);
             told += tool.readAllStandardError();
             continue;
         }
-        const QByteArray frame = line.left(quint8(line[3]) + 5);
-        line.remove(0, frame.size());
-        ASSERT_EQ(frame.left(3), hex("F801EF"));
-        const QByteArray data = frame.mid(4, frame.size() - 5);
         if (taken.isEmpty() || taken.last() != data)
             taken << data;
-        // The host's acknowledgement of each kind of frame.
-        quint8 state = 0xE0, revision = 0;
-        switch (quint8(data[0])) {
-        case 0x0B:
-            state = 0xE1;
-            break;
-        case 0x0C:
-            state = 0xE2;
-            revision = quint8(data[2]) ? quint8(data[3]) : 1;
-            break;
-        case 0x0E:
-            state = 0xE3;
-            revision = quint8(data[1]) + 1;
-            break;
-        }
-        QByteArray ack = hex("FB01EF02");
-        ack.append(char(state)).append(char(revision));
-        ack.append(char(SimReceiver::xorOf(ack)));
+        const QByteArray ack = ackFor(data);
         ASSERT_TRUE(port.write(ack.constData(), int(ack.size())));
     }
     EXPECT_TRUE(told.contains("teacher keypad: session handed in (8 frames)")) << told.constData();
@@ -209,4 +227,39 @@ TEST(SimSessionCommand, HelpNamesTheCommand)
     const QByteArray help = tool.readAllStandardOutput();
     EXPECT_TRUE(help.contains("usage: pollix-keypad-sim --model"));
     EXPECT_TRUE(help.contains("tsession [WORD=VALUE...]"));
+}
+
+// A host too slow for the keypad's wait answers a frame and its second sending together. The
+// exam (09) and the session (0A) share one acknowledgement, as the questions (0B) do: the answer
+// to the second sending is no acknowledgement of a frame the keypad has not sent yet, so no frame
+// is skipped and the host gets each one.
+TEST(SimSessionCommand, AnAcknowledgementOfAFrameSentTwiceSkipsNoFrameThatSharesIt)
+{
+    SimReceiver sim(unpacedDravel());
+    SerialPort port;
+    ASSERT_TRUE(sim.start() && port.open(sim.portPath(), 115200)) << qPrintable(sim.errorString());
+    const auto recorded = SimSessionCommand::parse(QStringLiteral("students=2 key=B,AC 1.1=B 2.2=CA").split(' '), nullptr);
+    ASSERT_TRUE(recorded);
+    SimTeacherSession keypad(sim, *recorded, 20);
+    keypad.start();
+    QByteArray line;
+    QList<QByteArray> taken;
+    QElapsedTimer clock;
+    clock.start();
+    while (!keypad.done() && clock.elapsed() < kEventWaitMs) {
+        const QByteArray data = nextFrame(port, line);
+        if (data.isEmpty()) {
+            QTest::qWait(1);
+        } else if (taken.isEmpty() || taken.last() != data) {
+            taken << data;
+        } else {
+            const QByteArray both = ackFor(data) + ackFor(data);
+            ASSERT_TRUE(port.write(both.constData(), int(both.size())));
+        }
+    }
+    QList<QByteArray> sent;
+    for (const SimTeacherSession::Step &step : SimTeacherSession::steps(*recorded))
+        sent << step.data;
+    EXPECT_TRUE(keypad.done());
+    EXPECT_EQ(described(taken), described(sent));
 }

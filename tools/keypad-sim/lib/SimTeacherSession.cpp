@@ -150,7 +150,10 @@ void SimTeacherSession::onFB(SimReceiver &r, const QByteArray &f)
     }
     {
         std::lock_guard lock(m_mutex);
-        if (m_next < m_steps.size() && quint8(f[4]) == m_steps[m_next].state && quint8(f[5]) == m_steps[m_next].revision)
+        // 09 and 0A share one acknowledgement, as 0B frames do: the host's answer to a frame sent
+        // twice must not be taken for the next frame's before that frame was ever sent.
+        if (m_next < m_steps.size() && m_sent == m_next && quint8(f[4]) == m_steps[m_next].state
+            && quint8(f[5]) == m_steps[m_next].revision)
             ++m_next;
     }
     m_cond.notify_all();
@@ -170,6 +173,7 @@ void SimTeacherSession::run()
         if (sends > 1)
             ++m_resends;
         const QByteArray data = m_steps[step].data;
+        m_sent = step;
         lock.unlock();
         m_sim.teacherFrame(0xF8, data);
         lock.lock();

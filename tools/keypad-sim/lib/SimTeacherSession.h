@@ -87,6 +87,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
     int m_next = 0;   // the step waiting for its acknowledgement
+    int m_sent = -1;  // the step last handed to the line
     int m_resends = 0;
     bool m_stop = false;
     std::thread m_thread;
