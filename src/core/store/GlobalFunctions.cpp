@@ -601,6 +601,26 @@ QByteArray GlobalFunctions::elementText(pugi::xml_node element)
     return bytes;
 }
 
+QList<QByteArray> GlobalFunctions::childTexts(pugi::xml_node parent, const char *name)
+{
+    QList<QByteArray> texts;
+    for (pugi::xml_node node : parent.children(name))
+        texts << elementText(node);
+    return texts;
+}
+
+bool GlobalFunctions::loadListFile(const QString &path, const char *rootName, pugi::xml_document &doc, QString *loadError)
+{
+    QString why;
+    if (path.isEmpty() || !loadOrCreateXmlFile(path, rootName, doc, &why)) {
+        *loadError = path.isEmpty() ? QStringLiteral("no data folder")
+                     : why.contains(path) ? why : path + QStringLiteral(": ") + why;
+        return false;
+    }
+    loadError->clear();
+    return true;
+}
+
 QString GlobalFunctions::changedSinceRead(pugi::xml_node element, const QByteArray &asRead, const QString &path)
 {
     return elementText(element) == asRead ? QString() : FileVersions::changedText(path);

@@ -118,6 +118,10 @@ public:
     // Parses the file, first writing a document holding only an empty root when there is none.
     static bool loadOrCreateXmlFile(const QString &path, const char *rootName, pugi::xml_document &doc,
                                     QString *errorText = nullptr);
+    // A store's list file read whole (made empty when there is none); false with *loadError saying
+    // why, naming the file, when it cannot be read (an empty path: no data folder), else it is
+    // cleared.
+    static bool loadListFile(const QString &path, const char *rootName, pugi::xml_document &doc, QString *loadError);
     // The k-th (from 0) child element called name for which matches() holds; null when none.
     // Stores use it so that the k-th of several equal records in their list is the k-th equal
     // element of the file.
@@ -139,6 +143,9 @@ public:
     // A record's element whole, its attributes and children, as text: a record is as Pollix read
     // it while its text is.
     static QByteArray elementText(pugi::xml_node element);
+    // The texts of the children called name, in order: a list read again is the same list while
+    // they are.
+    static QList<QByteArray> childTexts(pugi::xml_node parent, const char *name);
     // A save that rewrites a record from a copy a window showed takes the file as it is at the save
     // (what another program changed in other records stays), but a record changed since that copy
     // was read would lose the other program's change, in fields the teacher never touched too.

@@ -41,16 +41,9 @@ bool TovSubjectXmlDatabase::read(bool keepWhenAsRead)
 {
     const bool wasRead = m_loadError.isEmpty();
     pugi::xml_document doc;
-    QString why;
-    if (m_subjectXmlFilePath.isEmpty() || !GlobalFunctions::loadOrCreateXmlFile(m_subjectXmlFilePath, kRoot, doc, &why)) {
-        m_loadError = m_subjectXmlFilePath.isEmpty() ? QStringLiteral("no data folder")
-                      : why.contains(m_subjectXmlFilePath) ? why : m_subjectXmlFilePath + QStringLiteral(": ") + why;
+    if (!GlobalFunctions::loadListFile(m_subjectXmlFilePath, kRoot, doc, &m_loadError))
         return wasRead;
-    }
-    m_loadError.clear();
-    QList<QByteArray> asRead;
-    for (pugi::xml_node node : doc.document_element().children("Subject"))
-        asRead << GlobalFunctions::elementText(node);
+    const QList<QByteArray> asRead = GlobalFunctions::childTexts(doc.document_element(), "Subject");
     if (keepWhenAsRead && wasRead && asRead == m_asRead)
         return false;
     m_asRead = asRead;

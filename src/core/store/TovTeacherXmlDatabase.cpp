@@ -67,17 +67,9 @@ bool TovTeacherXmlDatabase::read(bool keepWhenAsRead)
 {
     const bool wasRead = m_loadError.isEmpty();
     pugi::xml_document doc;
-    QString why;
-    if (m_teacherRosterFilePath.isEmpty() ||
-        !GlobalFunctions::loadOrCreateXmlFile(m_teacherRosterFilePath, kRoot, doc, &why)) {
-        m_loadError = m_teacherRosterFilePath.isEmpty() ? QStringLiteral("no data folder")
-                      : why.contains(m_teacherRosterFilePath) ? why : m_teacherRosterFilePath + QStringLiteral(": ") + why;
+    if (!GlobalFunctions::loadListFile(m_teacherRosterFilePath, kRoot, doc, &m_loadError))
         return wasRead;
-    }
-    m_loadError.clear();
-    QList<QByteArray> asRead;
-    for (pugi::xml_node node : doc.document_element().children("Teacher"))
-        asRead << GlobalFunctions::elementText(node);
+    const QList<QByteArray> asRead = GlobalFunctions::childTexts(doc.document_element(), "Teacher");
     if (keepWhenAsRead && wasRead && asRead == m_asRead)
         return false;
     m_asRead = asRead;
