@@ -8,6 +8,7 @@
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderMark.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/FolderSwap.h"
 #include "platform/disk/FolderWork.h"
 #include "platform/base/Log.h"
@@ -307,13 +308,13 @@ QString keepName(const QByteArray &note, QString *why)
 }
 
 // What a folder's keep note says: the name in Backups, empty when it has none; nothing with *why
-// when the note is none Pollix wrote.
-std::optional<QString> keepNoteOf(const FolderHandle &folder, QString *why)
+// when the note is none Pollix wrote, or (*unread) when the disk refused to show what it says.
+std::optional<QString> keepNoteOf(const FolderHandle &folder, QString *why, bool *unread = nullptr)
 {
     const QString note = FolderSwap::keepNoteName();
     if (folder.kindAt(note) == RecordFile::Kind::Missing)
         return QString();
-    const std::optional<QByteArray> bytes = folder.readFile(note, kMostKeepNoteBytes, why);
+    const std::optional<QByteArray> bytes = folder.readFile(note, kMostKeepNoteBytes, why, unread);
     if (!bytes)
         return std::nullopt;
     const QString name = keepName(bytes->trimmed(), why);
@@ -377,7 +378,8 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
 // The names of a restore's notes present in folder, each with why it is none a restore left
 // there: empty where it is one (a mark naming that very folder, a keep note naming a folder of
 // Backups a restore keeps data in, "Before restore ..."). A look the disk does not answer finds
-// no note, Pollix's or another's: it is in *unanswered, with the disk's words.
+// no note, Pollix's or another's, and so does one whose reading it refuses: it is in
+// *unanswered, with the disk's words.
 QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder, QStringList *unanswered)
 {
     const auto present = [&](const QString &note) {
@@ -387,14 +389,29 @@ QList<std::pair<QString, QString>> restoreNotesIn(const FolderHandle &folder, QS
             *unanswered << QStringLiteral("%1 cannot be looked at (%2)").arg(folder.pathOf(note), why);
         return RecordFile::found(kind);
     };
+    const auto unread = [&](const QString &note, const QString &why) {
+        *unanswered << QStringLiteral("%1 cannot be read (%2)").arg(folder.pathOf(note), why);
+    };
     QList<std::pair<QString, QString>> out;
-    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored})
-        if (present(FolderMark::noteName(kind)))
-            out.append({FolderMark::noteName(kind),
-                        FolderMark::holds(folder, kind) ? QString() : QStringLiteral("it does not name this folder")});
+    for (const FolderMark::Kind kind : {FolderMark::Kind::Kept, FolderMark::Kind::Restored}) {
+        if (!present(FolderMark::noteName(kind)))
+            continue;
+        QString why;
+        bool refused = false;
+        const bool holds = FolderMark::holds(folder, kind, &why, &refused);
+        if (refused)
+            unread(FolderMark::noteName(kind), why);
+        else
+            out.append({FolderMark::noteName(kind), holds ? QString() : QStringLiteral("it does not name this folder")});
+    }
     if (present(FolderSwap::keepNoteName())) {
         QString why;
-        const std::optional<QString> kept = keepNoteOf(folder, &why);
+        bool refused = false;
+        const std::optional<QString> kept = keepNoteOf(folder, &why, &refused);
+        if (refused) {
+            unread(FolderSwap::keepNoteName(), why);
+            return out;
+        }
         if (kept && BackupsFolder::isBeforeRestoreName(*kept))
             why.clear();
         else if (kept)
@@ -745,9 +762,15 @@ QString DataRecovery::restoreNotesRefusal(const QString &dataFolder)
     for (const auto &[note, why] : restoreNotesIn(folder, &unanswered))
         if (!why.isEmpty())
             foreign << foreignNote(folder, note, why);
-    if (!unanswered.isEmpty())
-        return QStringLiteral("%1, so nothing was replaced. Restore again once the disk or share answers.")
-            .arg(unanswered.join(QStringLiteral("; ")));
+    if (!unanswered.isEmpty()) {
+        const QString said = unanswered.join(QStringLiteral("; "));
+        // Waiting helps with a disk or share that does not answer, never with a permission.
+        return QStringLiteral("%1, so nothing was replaced. %2")
+            .arg(said, PermissionRefusal::holds(said)
+                           ? QStringLiteral("This account cannot read there: ask whoever manages this computer to let "
+                                            "it, then restore again.")
+                           : QStringLiteral("Restore again once the disk or share answers."));
+    }
     if (foreign.isEmpty())
         return QString();
     return QStringLiteral("%1. A restore writes notes of its own under these names in the data folder, so nothing was replaced. "

@@ -287,10 +287,14 @@ bool FolderHandle::holdsNoFile(const QString &name) const
            });
 }
 
-int FolderHandle::openFile(const QString &name, QString *why, struct stat *st) const
+int FolderHandle::openFile(const QString &name, QString *why, struct stat *st, bool *unanswered) const
 {
-    const auto refuse = [&](const QString &reason) {
+    if (unanswered)
+        *unanswered = false;
+    const auto refuse = [&](const QString &reason, bool disk = false) {
         failWith(why, reason);
+        if (unanswered)
+            *unanswered = disk;
         return -1;
     };
     if (const QString problem = entryNameProblem(name); !problem.isEmpty())
@@ -301,12 +305,14 @@ int FolderHandle::openFile(const QString &name, QString *why, struct stat *st) c
     if (const RecordFile::Kind kind = kindAt(name, nullptr, &lookWhy); kind != RecordFile::Kind::File)
         return refuse(kind == RecordFile::Kind::Missing  ? systemError(ENOENT)
                       : kind == RecordFile::Kind::Failed ? lookWhy
-                                                         : QStringLiteral("it is %1").arg(RecordFile::kindText(kind)));
+                                                         : QStringLiteral("it is %1").arg(RecordFile::kindText(kind)),
+                      kind == RecordFile::Kind::Failed);
     const int fd = Uninterrupted::call(
         [&] { return ::openat(m_fd, native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) {
         const int code = errno;
-        return refuse(openError(code));
+        // Gone, or something else put there, since the look: what lies there now says so.
+        return refuse(openError(code), code != ENOENT && code != ELOOP && code != ENXIO);
     }
     struct stat own{};
     if (Uninterrupted::call([&] { return ::fstat(fd, &own); }) != 0 || !S_ISREG(own.st_mode)) {
@@ -319,10 +325,10 @@ int FolderHandle::openFile(const QString &name, QString *why, struct stat *st) c
     return fd;
 }
 
-std::optional<QByteArray> FolderHandle::readFile(const QString &name, qint64 limit, QString *why) const
+std::optional<QByteArray> FolderHandle::readFile(const QString &name, qint64 limit, QString *why, bool *unanswered) const
 {
     struct stat st{};
-    const int fd = openFile(name, why, &st);
+    const int fd = openFile(name, why, &st, unanswered);
     if (fd < 0)
         return std::nullopt;
     if (st.st_size > limit) {
@@ -336,6 +342,8 @@ std::optional<QByteArray> FolderHandle::readFile(const QString &name, qint64 lim
     ::close(fd);
     if (code != 0) {
         failWith(why, systemError(code));
+        if (unanswered)
+            *unanswered = true;
         return std::nullopt;
     }
     if (bytes.size() > st.st_size) {

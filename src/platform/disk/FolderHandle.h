@@ -71,9 +71,12 @@ public:
     // A regular file in the folder opened to read: never through a link, never waiting on a
     // pipe, a device not even opened. The descriptor is the caller's to close; -1 with *why
     // (as for readFile, the reason alone: "it is a symbolic link", "it is no regular file").
-    int openFile(const QString &name, QString *why = nullptr, struct stat *st = nullptr) const;
+    // *unanswered: whether it failed because the disk refused a look, an open or a read (an
+    // input/output error, a share gone, no permission), not for what lies there.
+    int openFile(const QString &name, QString *why = nullptr, struct stat *st = nullptr, bool *unanswered = nullptr) const;
     // The whole of a regular file in the folder, up to limit.
-    std::optional<QByteArray> readFile(const QString &name, qint64 limit, QString *why = nullptr) const;
+    std::optional<QByteArray> readFile(const QString &name, qint64 limit, QString *why = nullptr,
+                                       bool *unanswered = nullptr) const;
     // Writes a new file (none may lie under the name) and syncs it; its folder is not synced.
     bool createFile(const QString &name, const QByteArray &bytes, QString *why = nullptr) const;
     // The same, dated modified (when valid; "Failed to set attributes" is logged when it cannot

@@ -34,13 +34,15 @@ bool write(const FolderHandle &folder, Kind kind, QString *why)
     return folder.createFile(noteName(kind), noteFor(kind, *st), why) && folder.sync(why);
 }
 
-bool holds(const FolderHandle &folder, Kind kind, QString *why)
+bool holds(const FolderHandle &folder, Kind kind, QString *why, bool *unread)
 {
+    if (unread)
+        *unread = false;
     const std::optional<struct stat> st = folder.stat();
     if (!st || folder.kindAt(noteName(kind)) == RecordFile::Kind::Missing)
         return false;
     QString problem;
-    const std::optional<QByteArray> note = folder.readFile(noteName(kind), kMostNoteBytes, &problem);
+    const std::optional<QByteArray> note = folder.readFile(noteName(kind), kMostNoteBytes, &problem, unread);
     if (note && *note == noteFor(kind, *st))
         return true;
     if (why)

@@ -23,7 +23,8 @@ QString noteName(Kind kind);
 bool write(const FolderHandle &folder, Kind kind, QString *why = nullptr);
 
 // Whether folder holds Pollix's note naming it; *why says why not when it holds one that does not.
-bool holds(const FolderHandle &folder, Kind kind, QString *why = nullptr);
+// *unread: there is a note, but the disk refused to show what it says (*why has its words).
+bool holds(const FolderHandle &folder, Kind kind, QString *why = nullptr, bool *unread = nullptr);
 
 // Takes the note away (the folder then is none of Pollix's for that purpose).
 bool remove(const FolderHandle &folder, Kind kind, QString *why = nullptr);

@@ -252,22 +252,43 @@ TEST_F(DataRecoveryTest, AHelpFolderMadeALinkLeadsTheStartToNoFileWhereItPoints)
     EXPECT_FALSE(QFileInfo::exists(inRoot));
 }
 
-// Looks at a restore's notes that the disk does not answer find no note: none is named as a file
-// Pollix did not make (a promise never to tell of it again), and a restore is refused with the
-// disk's reason, not with advice to move files that may not be there.
+// Looks at or reads of a restore's notes that the disk refuses find no note: none is named as a
+// file Pollix did not make (a promise never to tell of it again), none is removed, and a restore
+// is refused with the disk's reason and what helps with it, not with advice to move files that
+// may not be there.
 TEST_F(DataRecoveryTest, ARestoresNoteTheDiskWillNotShowIsNeitherForeignNorAbsent)
 {
     POLLIX_AS_ORDINARY_USER();
     const QString data = home() + "/Data";
-    ASSERT_TRUE(QDir().mkpath(data));
-    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner)); // listed, not searched
-    QString error, kept;
-    LeftAloneList leftAlone;
-    DataRecovery::run(&error, &kept, &leftAlone);
-    const QString refusal = DataRecovery::restoreNotesRefusal(data);
-    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    for (const LeftAlone &left : leftAlone)
-        EXPECT_FALSE(left.path.startsWith(data + "/.")) << left.text.toStdString();
-    EXPECT_TRUE(refusal.contains("cannot be looked at (Permission denied)")) << refusal.toStdString();
-    EXPECT_TRUE(refusal.endsWith("Restore again once the disk or share answers.")) << refusal.toStdString();
+    // The note under a name a restore writes (none: the data folder listed but not searched).
+    const std::pair<const char *, const char *> rows[] = {{"", "cannot be looked at (Permission denied)"},
+                                                          {".kept-as", "cannot be read (Permission denied)"},
+                                                          {".pollix-kept", "cannot be read (Permission denied)"},
+                                                          {".pollix-restored", "cannot be read (Permission denied)"}};
+    for (const auto &[note, said] : rows) {
+        SCOPED_TRACE(note);
+        ASSERT_TRUE(QDir(data).removeRecursively() && QDir().mkpath(data));
+        const QString path = data + "/" + note;
+        if (*note) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Before restore 2026-12-13 10-00-00\n") > 0);
+            file.close();
+            ASSERT_TRUE(file.setPermissions({}));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        QString error, kept;
+        LeftAloneList leftAlone;
+        DataRecovery::run(&error, &kept, &leftAlone);
+        const QString refusal = DataRecovery::restoreNotesRefusal(data);
+        ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (const LeftAlone &left : leftAlone)
+            EXPECT_FALSE(left.path.startsWith(data + "/.")) << left.text.toStdString();
+        EXPECT_TRUE(!*note || QFileInfo::exists(path));
+        EXPECT_TRUE(refusal.contains(said)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith("This account cannot read there: ask whoever manages this computer to let it, then "
+                                     "restore again."))
+            << refusal.toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
