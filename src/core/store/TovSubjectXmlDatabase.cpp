@@ -110,8 +110,12 @@ bool TovSubjectXmlDatabase::existSubjectWithName(const QString &name) const
 bool TovSubjectXmlDatabase::addSubjectWithData(SubjectEntity &subject, QString *errorText)
 {
     pugi::xml_document doc;
-    if (!GlobalFunctions::loadOrCreateXmlFile(m_subjectXmlFilePath, kRoot, doc, errorText))
+    // Refused in the words the lists use, naming the file.
+    if (QString why; !GlobalFunctions::loadListFile(m_subjectXmlFilePath, kRoot, doc, &why)) {
+        if (errorText)
+            *errorText = why;
         return false;
+    }
     pugi::xml_node node = doc.document_element().append_child("Subject");
     GlobalFunctions::appendTextChild(node, "Name", subject.name());
     if (!GlobalFunctions::saveXmlDocument(m_subjectXmlFilePath, doc, errorText))

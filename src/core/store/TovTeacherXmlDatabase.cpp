@@ -142,8 +142,12 @@ bool TovTeacherXmlDatabase::existTeacherWithName(const QString &name) const
 bool TovTeacherXmlDatabase::addTeacherWithData(TeacherEntity &teacher, QString *errorText)
 {
     pugi::xml_document doc;
-    if (!GlobalFunctions::loadOrCreateXmlFile(m_teacherRosterFilePath, kRoot, doc, errorText))
+    // Refused in the words the lists use, naming the file.
+    if (QString why; !GlobalFunctions::loadListFile(m_teacherRosterFilePath, kRoot, doc, &why)) {
+        if (errorText)
+            *errorText = why;
         return false;
+    }
     const QByteArray written = appendTeacher(doc.document_element(), teacher);
     if (!GlobalFunctions::saveXmlDocument(m_teacherRosterFilePath, doc, errorText))
         return false;

@@ -450,3 +450,36 @@ TEST_F(RosterListEditTest, EachEditorOpensWithTheKeysInItsFirstField)
     EXPECT_EQ(newStudents.textStudentID->text(), QStringLiteral("K2"));
 }
 
+
+// A teacher or subject file another program broke or put a folder in place of: Add refuses in
+// the words Class Setup's lists use, naming the file, and writes nothing.
+TEST_F(RosterListEditTest, AnAddOverAListFileThatCannotBeReadNamesTheFile)
+{
+    const std::function<bool(QString *)> adds[] = {
+        [](QString *why) {
+            TeacherEntity teacher;
+            teacher.setFirstName("Bo");
+            return TovTeacherXmlDatabase::sharedUI()->addTeacherWithData(teacher, why);
+        },
+        [](QString *why) {
+            SubjectEntity subject;
+            subject.setName("Art");
+            return TovSubjectXmlDatabase::sharedSubjectUI()->addSubjectWithData(subject, why);
+        }};
+    const char *files[] = {"TeacherRoster.xml", "Subjects.xml"};
+    for (int store = 0; store < 2; ++store)
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::string(files[store]) + (folder ? " folder" : " broken"));
+            const QString path = QDir::cleanPath(home() + "Data/" + files[store]);
+            QFile::remove(path);
+            ASSERT_TRUE(QDir().mkpath(home() + "Data"));
+            QFile broken(path);
+            ASSERT_TRUE(folder ? QDir().mkpath(path) : broken.open(QIODevice::WriteOnly) && broken.write("<Teachers><Tea") > 0);
+            broken.close();
+            QString why;
+            EXPECT_FALSE(adds[store](&why));
+            EXPECT_TRUE(why.startsWith(path + ": ")) << why.toStdString();
+            EXPECT_EQ(QFileInfo(path).isDir(), folder);
+            QDir(path).removeRecursively();
+        }
+}
