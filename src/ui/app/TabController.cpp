@@ -559,7 +559,9 @@ void TabController::doClassSet()
     ClassSetup setup;
     setup.classNo = m_partiData->classNo();
     setup.subjectNo = m_partiData->subjectNo();
+    setup.subjectName = m_partiData->subjectName();
     setup.teacherNo = m_partiData->teacherNo();
+    setup.teacherName = m_partiData->teacherName();
     const int result = hooks().runClassSet ? hooks().runClassSet(this, setup) : runClassSetDialog(setup);
     m_isRun = false;
     // The dialog may have logged a teacher in or out.
@@ -606,6 +608,10 @@ int TabController::runClassSetDialog(ClassSetup &setup)
     dialog.setClassNo(setup.classNo);
     dialog.setSubjectNo(setup.subjectNo);
     dialog.setTeacherNo(setup.teacherNo);
+    // Found again by name: another program that added a teacher or subject before the one chosen
+    // renumbered those after it since the last opening.
+    dialog.setSubjectName(setup.subjectName);
+    dialog.setTeacherName(setup.teacherName);
     const int result = dialog.exec();
     setup.classNo = dialog.classNo();
     setup.className = dialog.className();

@@ -8,6 +8,7 @@
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/EventWait.h"
+#include "support/ModalDriver.h"
 #include "support/PollixTest.h"
 #include "support/X11StateWatcher.h"
 #include "support/XvfbRun.h"
@@ -102,12 +103,17 @@ protected:
         s.setFirstName("Al");
         s.setDeviceNo(1);
         ASSERT_TRUE(classes->addStudentWithData(s, no));
-        SubjectEntity math;
-        math.setName("Math");
-        ASSERT_TRUE(TovSubjectXmlDatabase::sharedSubjectUI()->addSubjectWithData(math));
-        TeacherEntity lee;
-        lee.setFirstName("Ann");
-        ASSERT_TRUE(TovTeacherXmlDatabase::sharedUI()->addTeacherWithData(lee));
+        addSubjectAndTeacher("Math", "Ann");
+    }
+
+    static void addSubjectAndTeacher(const QString &subjectName, const QString &teacherName)
+    {
+        SubjectEntity subject;
+        subject.setName(subjectName);
+        ASSERT_TRUE(TovSubjectXmlDatabase::sharedSubjectUI()->addSubjectWithData(subject));
+        TeacherEntity teacher;
+        teacher.setFirstName(teacherName);
+        ASSERT_TRUE(TovTeacherXmlDatabase::sharedUI()->addTeacherWithData(teacher));
     }
 
     // The class set-up answered without its dialog.
@@ -363,4 +369,41 @@ TEST_F(MainWindowTest, EachIconBarShowsItsPicturesAtOneSize)
             EXPECT_LE(sides.size(), 1) << "tab " << tab;
         }
     }
+}
+
+// Class Setup opened again shows the teacher and subject chosen last, also after another program
+// put a teacher and a subject before them in their files (which renumbers those after them).
+TEST_F(MainWindowTest, ClassSetupOpenedAgainShowsTheTeacherAndSubjectChosenAfterAnotherProgramAddedOnesBefore)
+{
+    addClass();
+    addSubjectAndTeacher("Science", "Ada");
+    open(3);
+    ModalDriver modals;
+    QStringList shown;
+    modals.on("ClassSet", [&](QWidget *w) {
+        auto *teacher = w->findChild<QComboBox *>("comboTeacher");
+        auto *subject = w->findChild<QComboBox *>("comboSubject");
+        shown = {teacher->currentText(), subject->currentText()};
+        for (auto [combo, name] : {std::pair{teacher, "Ada"}, std::pair{subject, "Science"}}) {
+            combo->setCurrentIndex(combo->findText(name));
+            emit combo->activated(combo->currentIndex()); // as the teacher's choice in the list
+        }
+        w->findChild<QPushButton *>("buttonOk")->click();
+    });
+    window->doClassSet();
+    ASSERT_TRUE(window->bIsClassSetted());
+    const std::pair<const char *, QByteArray> before[] = {{"Data/TeacherRoster.xml", "<Teacher><Name>Dora</Name></Teacher>"},
+                                                          {"Data/Subjects.xml", "<Subject><Name>Biology</Name></Subject>"}};
+    for (const auto &[file, record] : before) {
+        QFile f(home() + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const QByteArray tag = record.left(record.indexOf('>') + 1);
+        ASSERT_TRUE(bytes.contains(tag)) << bytes.constData();
+        bytes.insert(bytes.indexOf(tag), record);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    }
+    window->doClassSet();
+    EXPECT_EQ(shown, (QStringList{"Ada", "Science"}));
 }
