@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,9 +72,10 @@ struct Outcome
 };
 
 // A side file of target's made in folder under a name no file has, written whole and synced:
-// its name (in that folder), or empty with the outcome; *written: what the file is.
+// its name (in that folder), or empty with the outcome; *written: what the file is. With held,
+// it stays open and locked there (FolderHandle::writeSynced).
 QString writeSide(const FolderHandle &folder, const QString &target, SideFiles::Kind kind, const QByteArray &data, mode_t mode,
-                  Outcome *outcome, struct stat *written)
+                  Outcome *outcome, struct stat *written, int *held = nullptr)
 {
     // Named by chance: one taken meanwhile is given up for another.
     for (int tries = 0; tries < 16; ++tries) {
@@ -84,7 +86,7 @@ QString writeSide(const FolderHandle &folder, const QString &target, SideFiles::
             break;
         }
         bool made = false;
-        const int code = folder.writeSynced(side, data, mode, written, &made);
+        const int code = folder.writeSynced(side, data, mode, written, &made, held);
         if (code == 0) {
             *outcome = {};
             return side;
@@ -297,8 +299,15 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
         return report(path, {Failure::Commit, changed}, errorText, failure);
     Outcome outcome;
     struct stat written{};
+    // Locked until it is in place: a start on the same data folder from another computer (a
+    // share) tidies away only the side files nobody is writing.
+    int held = -1;
+    const auto release = qScopeGuard([&] {
+        if (held >= 0)
+            ::close(held);
+    });
     const QString temporary = writeSide(folder, path, SideFiles::Kind::Temporary, data,
-                                        kind == RecordFile::Kind::File ? (st.st_mode & 07777) : 0, &outcome, &written);
+                                        kind == RecordFile::Kind::File ? (st.st_mode & 07777) : 0, &outcome, &written, &held);
     if (temporary.isEmpty())
         return report(path, outcome, errorText, failure);
     if (injectedFailure(path)) {

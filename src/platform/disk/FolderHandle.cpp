@@ -724,9 +724,12 @@ int closeNew(int folderFd, int fd, const QByteArray &file, int code)
 }
 } // namespace
 
-int FolderHandle::writeSynced(const QString &name, const QByteArray &bytes, mode_t mode, struct stat *written, bool *made) const
+int FolderHandle::writeSynced(const QString &name, const QByteArray &bytes, mode_t mode, struct stat *written, bool *made,
+                              int *held) const
 {
     *made = false;
+    if (held)
+        *held = -1;
     QByteArray file;
     if (const int refused = newFileRefusal(m_fd, name, &file))
         return refused;
@@ -734,12 +737,21 @@ int FolderHandle::writeSynced(const QString &name, const QByteArray &bytes, mode
         Uninterrupted::call([&] { return ::openat(m_fd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0)
         return errno;
+    // A disk without such locks (some shares) lets the file be written unlocked, as before.
+    if (held && Uninterrupted::call([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd); // the start that holds it removes it
+        return EEXIST;
+    }
     *made = true;
     if (mode != 0 && Uninterrupted::call([&] { return ::fchmod(fd, mode); }) != 0)
         PollixLog(QStringLiteral("Could not give %1 the permissions of the file it replaces: %2").arg(name, systemError(errno)));
     int code = writeSyncedInto(fd, bytes);
     if (code == 0 && Uninterrupted::call([&] { return ::fstat(fd, written); }) != 0)
         code = errno;
+    if (held && code == 0) {
+        *held = fd;
+        return 0;
+    }
     return closeNew(m_fd, fd, file, code);
 }
 

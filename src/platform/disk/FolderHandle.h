@@ -202,8 +202,13 @@ public:
     // and syncs it: only a synced file may take an old one's place. mode: its permissions (0: a
     // new file's under the umask). *written gets what the file is (its device and inode), which
     // the rename that puts it in place checks. 0, or the system's error with the file gone
-    // again; *made: whether the folder took the file at all.
-    int writeSynced(const QString &name, const QByteArray &bytes, mode_t mode, struct stat *written, bool *made) const;
+    // again; *made: whether the folder took the file at all. With held, the file is locked from
+    // its making and left open in *held, locked, for the caller to close once it is in place: a
+    // start tidying the folder (another Pollix's, whose data folder is this one on a share)
+    // leaves a locked side file alone. One a start holds already, as it removes it, is given up
+    // (EEXIST, *made false) for another name.
+    int writeSynced(const QString &name, const QByteArray &bytes, mode_t mode, struct stat *written, bool *made,
+                    int *held = nullptr) const;
     // The same for a new file that holds a note naming itself: note(what the file is) gives its
     // bytes. Where the disk makes files without a name, the file gets its name only once it
     // holds its note and is synced, so that whatever ends Pollix, the name leads to a file that

@@ -286,7 +286,7 @@ QStringList remove(const QList<Found> &found)
         // it taken away and makes another.
         const int held = heldForRemoval(at, f.name, f.st);
         if (held == kInUse) {
-            logLeft(at.pathOf(f.name), QStringLiteral("the start that made it still runs"));
+            logLeft(at.pathOf(f.name), QStringLiteral("the Pollix that is writing it still runs"));
             continue;
         }
         if (QString why; at.removeFile(f.name, &why))

@@ -1,12 +1,14 @@
 // A start finishing a change cut short while another program saves one of its files.
 #include "platform/disk/AtomicFile.h"
 #include "platform/disk/ChangeJournal.h"
+#include "platform/disk/FolderHandle.h"
 #include "platform/disk/SideFiles.h"
 #include "support/TracedRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,40 @@ TEST(ChangeJournalWhileAnotherSaves, AFileSavedBetweenTheStartsMovesKeepsThatSav
     EXPECT_TRUE(told.contains("Demo Class.xml was saved again since, and that later save stays")) << told.toStdString();
     EXPECT_EQ(QDir(data + "/Classes").entryList(QDir::Files | QDir::Hidden), QStringList{"Demo Class.xml"});
     EXPECT_FALSE(QFile::exists(journal)) << "given up, as when the start's first look finds a later save";
+}
+
+// Two Pollix on one data folder (two computers' data folders a link to one share): one saves a
+// file, and is held (as a hung share holds it) once its new bytes are on the disk under their
+// second name, before they take the file's place; meanwhile the other starts and tidies away what
+// interrupted writes left. The save under way is nobody's leftover: its file stays, and the save
+// ends as a save.
+TEST(ChangeJournalWhileAnotherSaves, ASaveUnderWayIsLeftToItByAnotherStartsTidying)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        TracedRun::stopComing(folder);
+        QString why;
+        TracedRun::tell(folder, AtomicFile::write(folder + "/Data/TeacherRoster.xml", "new teachers", &why) ? "saved"
+                                                                                                          : why.toUtf8());
+        return;
+    }
+    QTemporaryDir root;
+    const QString data = root.filePath("Data");
+    ASSERT_TRUE(QDir().mkpath(data) && AtomicFile::write(data + "/TeacherRoster.xml", "old teachers"));
+    TracedRun::Child child(root.path(), {"-P", data, "-e", "trace=rename,renameat,renameat2", "-e",
+                                         "inject=rename,renameat,renameat2:delay_enter=3000000:when=1"});
+    // Whole under its second name: written, and so held by its writer.
+    const auto written = [&] {
+        const QFileInfoList side = QDir(data).entryInfoList({"TeacherRoster.xml.tmp-*"}, QDir::Files | QDir::Hidden);
+        return side.size() == 1 && side.first().size() == 12;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(written, 60000)) << child.finish().output.toStdString();
+    const QStringList removed = SideFiles::removeIn(FolderHandle::open(data, false),
+                                                    {SideFiles::Kind::Temporary, SideFiles::Kind::Staged, SideFiles::Kind::Kept},
+                                                    true, {});
+    EXPECT_TRUE(removed.isEmpty()) << removed.join(' ').toStdString();
+    const TracedRun::Outcome run = child.finish();
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "saved");
+    EXPECT_EQ(slurp(data + "/TeacherRoster.xml"), "new teachers");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"TeacherRoster.xml"});
 }
