@@ -621,6 +621,27 @@ bool GlobalFunctions::loadListFile(const QString &path, const char *rootName, pu
     return true;
 }
 
+std::optional<QByteArray> GlobalFunctions::appendToListFile(const QString &path, const char *rootName,
+                                                           const std::function<pugi::xml_node(pugi::xml_node root)> &append,
+                                                           QString *errorText)
+{
+    constexpr int kMostReads = 5;
+    QString why;
+    for (int read = 1; read <= kMostReads; ++read) {
+        pugi::xml_document doc;
+        // Refused in the words the lists use, naming the file.
+        if (!loadListFile(path, rootName, doc, &why))
+            break;
+        const pugi::xml_node added = append(doc.document_element());
+        if (saveXmlDocument(path, doc, &why))
+            return elementText(added);
+        if (!FileVersions::isChangedText(why))
+            break;
+    }
+    failWith(errorText, why);
+    return std::nullopt;
+}
+
 QString GlobalFunctions::changedSinceRead(pugi::xml_node element, const QByteArray &asRead, const QString &path)
 {
     return elementText(element) == asRead ? QString() : FileVersions::changedText(path);

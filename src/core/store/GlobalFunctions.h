@@ -143,6 +143,13 @@ public:
     // A record's element whole, its attributes and children, as text: a record is as Pollix read
     // it while its text is.
     static QByteArray elementText(pugi::xml_node element);
+    // Appends the element append() adds under the root to a store's list file as the file is at
+    // the save: a save another program made between the read and the write (a second Pollix on
+    // the shared folder adding its own) is read again and kept, as an added record never conflicts
+    // with another's. The element's text as written, or none with *errorText.
+    static std::optional<QByteArray> appendToListFile(const QString &path, const char *rootName,
+                                                      const std::function<pugi::xml_node(pugi::xml_node root)> &append,
+                                                      QString *errorText);
     // The texts of the children called name, in order: a list read again is the same list while
     // they are.
     static QList<QByteArray> childTexts(pugi::xml_node parent, const char *name);

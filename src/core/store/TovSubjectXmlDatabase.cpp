@@ -109,20 +109,19 @@ bool TovSubjectXmlDatabase::existSubjectWithName(const QString &name) const
 
 bool TovSubjectXmlDatabase::addSubjectWithData(SubjectEntity &subject, QString *errorText)
 {
-    pugi::xml_document doc;
-    // Refused in the words the lists use, naming the file.
-    if (QString why; !GlobalFunctions::loadListFile(m_subjectXmlFilePath, kRoot, doc, &why)) {
-        if (errorText)
-            *errorText = why;
-        return false;
-    }
-    pugi::xml_node node = doc.document_element().append_child("Subject");
-    GlobalFunctions::appendTextChild(node, "Name", subject.name());
-    if (!GlobalFunctions::saveXmlDocument(m_subjectXmlFilePath, doc, errorText))
+    const std::optional<QByteArray> written = GlobalFunctions::appendToListFile(
+        m_subjectXmlFilePath, kRoot,
+        [&](pugi::xml_node root) {
+            pugi::xml_node node = root.append_child("Subject");
+            GlobalFunctions::appendTextChild(node, "Name", subject.name());
+            return node;
+        },
+        errorText);
+    if (!written)
         return false;
     subject.setNo(m_maxNo++);
     m_subjectList.append(subject);
-    m_asRead.append(GlobalFunctions::elementText(node));
+    m_asRead.append(*written);
     return true;
 }
 

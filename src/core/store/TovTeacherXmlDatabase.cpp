@@ -14,8 +14,8 @@ QString text(pugi::xml_node node, const char *tag)
     return GlobalFunctions::getValueByTagName(QString::fromLatin1(tag), node);
 }
 
-// The element's text, as the store then holds it.
-QByteArray appendTeacher(pugi::xml_node root, const TeacherEntity &t)
+// The element added.
+pugi::xml_node appendTeacher(pugi::xml_node root, const TeacherEntity &t)
 {
     pugi::xml_node node = root.append_child("Teacher");
     GlobalFunctions::appendTextChild(node, "Name", t.firstName());
@@ -24,7 +24,7 @@ QByteArray appendTeacher(pugi::xml_node root, const TeacherEntity &t)
     GlobalFunctions::appendTextChild(node, "phone", t.phone());
     GlobalFunctions::appendTextChild(node, "Gender", QString::number(t.gender()));
     GlobalFunctions::appendTextChild(node, "address", t.address());
-    return GlobalFunctions::elementText(node);
+    return node;
 }
 
 bool sameNames(pugi::xml_node node, const TeacherEntity &t)
@@ -141,15 +141,9 @@ bool TovTeacherXmlDatabase::existTeacherWithName(const QString &name) const
 
 bool TovTeacherXmlDatabase::addTeacherWithData(TeacherEntity &teacher, QString *errorText)
 {
-    pugi::xml_document doc;
-    // Refused in the words the lists use, naming the file.
-    if (QString why; !GlobalFunctions::loadListFile(m_teacherRosterFilePath, kRoot, doc, &why)) {
-        if (errorText)
-            *errorText = why;
-        return false;
-    }
-    const QByteArray written = appendTeacher(doc.document_element(), teacher);
-    if (!GlobalFunctions::saveXmlDocument(m_teacherRosterFilePath, doc, errorText))
+    const std::optional<QByteArray> written = GlobalFunctions::appendToListFile(
+        m_teacherRosterFilePath, kRoot, [&](pugi::xml_node root) { return appendTeacher(root, teacher); }, errorText);
+    if (!written)
         return false;
     // Listed by the name a reading of the file gives it: lists that show display names (the
     // gradebook's) would otherwise show a blank teacher until the next start.
@@ -157,7 +151,7 @@ bool TovTeacherXmlDatabase::addTeacherWithData(TeacherEntity &teacher, QString *
         teacher.setName(mergeFirstLastString(teacher.firstName(), teacher.lastName()));
     teacher.setNo(m_maxNo++);
     m_teacherList.append(teacher);
-    m_asRead.append(written);
+    m_asRead.append(*written);
     return true;
 }
 
@@ -228,7 +222,7 @@ void TovTeacherXmlDatabase::addingTeacherWithData(TeacherEntity &teacher)
 {
     if (!m_xmlDoc)
         return;
-    const QByteArray written = appendTeacher(m_xmlDoc->document_element(), teacher);
+    const QByteArray written = GlobalFunctions::elementText(appendTeacher(m_xmlDoc->document_element(), teacher));
     teacher.setNo(m_maxNo++);
     m_teacherList.append(teacher);
     m_asRead.append(written);

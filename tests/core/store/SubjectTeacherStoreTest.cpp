@@ -2,6 +2,13 @@
 
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
+#include "core/store/GlobalFunctions.h"
+#include "platform/disk/AtomicFile.h"
+#include "support/AnotherProgram.h"
+#include "support/TracedRun.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 using SubjectStoreTest = StoreTestBase;
 using TeacherStoreTest = StoreTestBase;
@@ -192,4 +199,44 @@ TEST_F(TeacherStoreTest, BatchWritesOnceAtTheEnd)
     EXPECT_EQ(b.no(), 2);
     store->loadTeachers();
     EXPECT_EQ(store->nameByTeacherNo(2), "B Two");
+}
+
+// Two Pollix on one shared data folder add a teacher each at the same moment: the other's save
+// lands while this one's is held right before its rename. Neither refuses: this one reads the file
+// again and adds its teacher to it, and both stay.
+TEST(ListFileAppend, AnAddMeetingAnotherProgramsSaveReadsTheFileAgainAndKeepsBoth)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        TracedRun::stopComing(folder);
+        QString why;
+        const std::optional<QByteArray> written = GlobalFunctions::appendToListFile(
+            folder + "/Data/TeacherRoster.xml", "Teachers",
+            [](pugi::xml_node root) {
+                pugi::xml_node node = root.append_child("Teacher");
+                GlobalFunctions::appendTextChild(node, "Name", QStringLiteral("Gus"));
+                return node;
+            },
+            &why);
+        TracedRun::tell(folder, written ? *written : why.toUtf8());
+        return;
+    }
+    QTemporaryDir root;
+    const QString data = root.filePath("Data"), file = data + "/TeacherRoster.xml";
+    ASSERT_TRUE(QDir().mkpath(data) && AtomicFile::write(file, "<Teachers><Teacher><Name>Ann</Name></Teacher></Teachers>"));
+    TracedRun::Child child(root.path(), {"-P", data, "-e", "trace=rename,renameat,renameat2", "-e",
+                                         "inject=rename,renameat,renameat2:delay_enter=2000000:when=1"});
+    const auto waiting = [&] {
+        const QFileInfoList side = QDir(data).entryInfoList({"TeacherRoster.xml.tmp-*"}, QDir::Files | QDir::Hidden);
+        return side.size() == 1 && side.first().size() > 60;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(waiting, 60000)) << child.finish().output.toStdString();
+    AnotherProgram::changeInPlace(file, "</Teachers>", "<Teacher><Name>Ivy</Name></Teacher></Teachers>");
+    const TracedRun::Outcome run = child.finish();
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "<Teacher><Name>Gus</Name></Teacher>");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    EXPECT_TRUE(now.contains("<Name>Ann</Name>") && now.contains("<Name>Ivy</Name>") && now.contains("<Name>Gus</Name>"))
+        << now.toStdString();
 }
