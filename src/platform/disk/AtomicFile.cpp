@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,7 +213,7 @@ bool report(const QString &path, const Outcome &outcome, QString *errorText, Ato
 }
 
 bool writeIn(const FolderHandle &folder, const QString &name, const QString &path, const QByteArray &data, QString *errorText,
-             AtomicFile::Failure *failure);
+             AtomicFile::Failure *failure, int *heldOut = nullptr);
 } // namespace
 
 namespace AtomicFile {
@@ -235,12 +236,12 @@ bool writeBeside(const QString &target, SideFiles::Kind kind, const QByteArray &
 }
 
 bool writeBeside(const FolderHandle &folder, const QString &name, SideFiles::Kind kind, const QByteArray &data,
-                 QString *sideName, struct stat *written, QString *errorText, Failure *failure)
+                 QString *sideName, struct stat *written, QString *errorText, Failure *failure, int *held)
 {
     struct stat st{};
     const mode_t mode = folder.kindAt(name, &st) == RecordFile::Kind::File ? (st.st_mode & 07777) : 0;
     Outcome outcome;
-    *sideName = writeSide(folder, folder.pathOf(name), kind, data, mode, &outcome, written);
+    *sideName = writeSide(folder, folder.pathOf(name), kind, data, mode, &outcome, written, held);
     return report(folder.pathOf(name), outcome, errorText, failure);
 }
 
@@ -260,12 +261,15 @@ bool write(const QString &path, const QByteArray &data, QString *errorText, Fail
     return writeIn(folder, info.fileName(), path, data, errorText, failure);
 }
 
-bool write(const FolderHandle &folder, const QString &name, const QByteArray &data, QString *errorText, Failure *failure)
+bool write(const FolderHandle &folder, const QString &name, const QByteArray &data, QString *errorText, Failure *failure,
+           int *held)
 {
+    if (held)
+        *held = -1;
     writeBegins(folder.pathOf(name));
     if (!folder.isOpen())
         return report(folder.pathOf(name), {Failure::Open, systemError(EBADF)}, errorText, failure);
-    return writeIn(folder, name, folder.pathOf(name), data, errorText, failure);
+    return writeIn(folder, name, folder.pathOf(name), data, errorText, failure, held);
 }
 
 } // namespace AtomicFile
@@ -273,7 +277,7 @@ bool write(const FolderHandle &folder, const QString &name, const QByteArray &da
 namespace {
 // name in folder, which path names for the hooks, the checks and the messages.
 bool writeIn(const FolderHandle &folder, const QString &name, const QString &path, const QByteArray &data, QString *errorText,
-             AtomicFile::Failure *failure)
+             AtomicFile::Failure *failure, int *heldOut)
 {
     using namespace AtomicFile;
     if (const QString problem = RecordFile::nameProblem(name); !problem.isEmpty() || name.contains(QLatin1Char('/')))
@@ -333,6 +337,8 @@ bool writeIn(const FolderHandle &folder, const QString &name, const QString &pat
         folder.removeWritten(temporary, written);
         return report(path, {Failure::Commit, why}, errorText, failure);
     }
+    if (heldOut)
+        *heldOut = std::exchange(held, -1);
     // The new name lasts only once its folder is on the disk too.
     if (!syncAfterRename(folder, name, &why))
         return report(path, {Failure::Unsynced, why}, errorText, failure);

@@ -50,9 +50,11 @@ enum class Failure {
 // then goes on as the one below.
 bool write(const QString &path, const QByteArray &data, QString *errorText = nullptr, Failure *failure = nullptr);
 // The same for name in a folder held open (one opened without following a link refuses a link in
-// its place).
+// its place). With held, the file stays open and under this process's kernel lock (flock) from its
+// making on: *held gets its descriptor once it is in place (also where only the sync after that
+// failed), for the caller to close when what the file stands for is done; -1 otherwise.
 bool write(const FolderHandle &folder, const QString &name, const QByteArray &data, QString *errorText = nullptr,
-           Failure *failure = nullptr);
+           Failure *failure = nullptr, int *held = nullptr);
 
 // The one wording of a file whose folder takes no new file for it (no permission to write there,
 // a read-only disk, no free inode), whatever is saved: "name cannot be saved in the folder
@@ -100,9 +102,11 @@ bool folderTaken(const QString &path, QString *errorText = nullptr);
 bool writeBeside(const QString &target, SideFiles::Kind kind, const QByteArray &data, QString *sidePath,
                  QString *errorText = nullptr, Failure *failure = nullptr);
 // The same beside name in a folder held open: *sideName gets the side file's name in it, and
-// *written what it is (its device and inode), which its move into place checks.
+// *written what it is (its device and inode), which its move into place checks. With held, the
+// side file stays open and locked in *held (FolderHandle::writeSynced) for the caller to close.
 bool writeBeside(const FolderHandle &folder, const QString &name, SideFiles::Kind kind, const QByteArray &data,
-                 QString *sideName, struct stat *written, QString *errorText = nullptr, Failure *failure = nullptr);
+                 QString *sideName, struct stat *written, QString *errorText = nullptr, Failure *failure = nullptr,
+                 int *held = nullptr);
 
 // Syncs a folder, so that the names a rename or removal changed in it outlast a power cut. A file
 // system that cannot sync a folder on its own (it keeps its names on the disk at once) counts as

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,10 +164,51 @@ CarriedOn carriedOnElsewhere(const QList<ChangeJournal::Step> &steps, const QLis
     }
     return out;
 }
+// The kernel's locks on a change's files (its new bytes, the old files' second names, its
+// journal), held from their making until the change is done or given up: a start of another
+// Pollix whose data folder is this one (a share) leaves the files of a change whose maker still
+// runs, and the change, alone. Each lock is an open file: a change of very many files holds the
+// first ones only, as a disk without such locks holds none.
+class ChangeLocks
+{
+public:
+    ChangeLocks() = default;
+    ChangeLocks(const ChangeLocks &) = delete;
+    ChangeLocks &operator=(const ChangeLocks &) = delete;
+    ~ChangeLocks()
+    {
+        for (const int fd : std::as_const(m_files))
+            ::close(fd);
+        journal(-1);
+    }
+    // Where the next file's lock goes; none once the cap is reached.
+    int *next() { return m_files.size() < kMostFiles ? &m_next : nullptr; }
+    // Keeps what next() received.
+    void keep()
+    {
+        if (m_next >= 0)
+            m_files << std::exchange(m_next, -1);
+    }
+    // The journal's lock, which replaces that of the journal it was rewritten over.
+    void journal(int fd)
+    {
+        if (m_journal >= 0)
+            ::close(m_journal);
+        m_journal = fd;
+    }
+
+private:
+    static constexpr qsizetype kMostFiles = 200;
+    QList<int> m_files;
+    int m_next = -1;
+    int m_journal = -1;
+};
 } // namespace
 
 bool AtomicFileSet::commit(QString *errorText)
 {
+    // Declared first, released last: after the journal and the side files are gone.
+    ChangeLocks locks;
     QList<ChangeJournal::Step> steps;
     QString journal;
     // Each new file as it was written beside its target, by step: once moved it is known to hold
@@ -281,8 +323,9 @@ bool AtomicFileSet::commit(QString *errorText)
             if (moving)
                 ChangeJournal::remove(journal, journals.get());
             dropSideFiles(0, steps.size());
-        } else if (!journal.isEmpty() &&
-                   ChangeJournal::write(back, ChangeJournal::Direction::Back, &undoWhy, journal, nullptr, journals.get()).isEmpty()) {
+        } else if (int turned = -1; !journal.isEmpty() &&
+                   ChangeJournal::write(back, ChangeJournal::Direction::Back, &undoWhy, journal, nullptr, journals.get(), &turned)
+                       .isEmpty()) {
             // The journal still says forward: files put back now would be a half-undone change
             // that a kill rolls forward. Carry the change through instead, as the next start would.
             PollixLog(QStringLiteral("The change cannot be taken back (%1); it is carried through instead").arg(undoWhy));
@@ -296,6 +339,7 @@ bool AtomicFileSet::commit(QString *errorText)
                                      "and is finished when Pollix starts next")
                           .arg(undoWhy, forwardWhy);
         } else {
+            locks.journal(turned);
             // The journal says "back" now, and names only the moves made: the other steps' side
             // files are no longer needed.
             dropSideFiles(moved, steps.size());
@@ -341,8 +385,10 @@ bool AtomicFileSet::commit(QString *errorText)
                 return fail(file.path, QStringLiteral("write interrupted"), false);
             QString why, side;
             AtomicFile::Failure failure = AtomicFile::Failure::None;
-            if (!AtomicFile::writeBeside(*step.folder, nameOf(file.path), SideFiles::Kind::Staged, *file.data, &side, &st, &why,
-                                         &failure))
+            const bool made = AtomicFile::writeBeside(*step.folder, nameOf(file.path), SideFiles::Kind::Staged, *file.data, &side,
+                                                      &st, &why, &failure, locks.next());
+            locks.keep();
+            if (!made)
                 return fail(file.path, why, false, failure == AtomicFile::Failure::Open || failure == AtomicFile::Failure::Write);
             step.staged = step.folder->pathOf(side);
             if (journalled)
@@ -384,7 +430,9 @@ bool AtomicFileSet::commit(QString *errorText)
         std::optional<QByteArray> digest = journalled ? ContentHash::remembered(step.target, found) : std::nullopt;
         QString why;
         const QString kept = SideFiles::nameBeside(folder, name, SideFiles::Kind::Kept, &why);
-        if (kept.isEmpty() || !folder.linkOrCopyTo(name, folder, kept, &why))
+        const bool keeps = !kept.isEmpty() && folder.linkOrCopyTo(name, folder, kept, &why, locks.next());
+        locks.keep();
+        if (!keeps)
             return fail(step.target, why, false);
         step.kept = folder.pathOf(kept);
         struct stat keptStat{}, after{};
@@ -420,7 +468,9 @@ bool AtomicFileSet::commit(QString *errorText)
         heldFolder(ChangeJournal::folder(), false, journals, &why);
     if (journalled && !journalFolder().isOpen())
         return fail(steps.first().target, QStringLiteral("the change could not be noted down first: %1").arg(why), false);
-    journal = ChangeJournal::write(steps, ChangeJournal::Direction::Forward, &why, {}, &noting, journals.get());
+    int journalLock = -1;
+    journal = ChangeJournal::write(steps, ChangeJournal::Direction::Forward, &why, {}, &noting, journals.get(), &journalLock);
+    locks.journal(journalLock);
     if (journal.isEmpty() && journalled)
         return fail(steps.isEmpty() ? QString() : steps.first().target, why, false);
     for (qsizetype i = 0; i < steps.size(); ++i) {

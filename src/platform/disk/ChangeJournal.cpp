@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,6 +266,14 @@ Journal readJournal(const QString &path)
         }
         journal.steps << s;
     }
+    return journal;
+}
+
+// The journal at path, its steps' files reached from its folder.
+Journal journalAt(const QString &path)
+{
+    Journal journal = readJournal(path);
+    journal.steps = placed(journal.steps, QFileInfo(journal.path).absolutePath());
     return journal;
 }
 
@@ -633,11 +643,8 @@ std::optional<QList<Journal>> journalsIn(const QString &folder, QString *why)
             return a.modified.tv_nsec < b.modified.tv_nsec;
         return a.path < b.path;
     });
-    for (const Dated &d : dated) {
-        Journal journal = readJournal(d.path);
-        journal.steps = placed(journal.steps, QFileInfo(journal.path).absolutePath());
-        out << journal;
-    }
+    for (const Dated &d : dated)
+        out << journalAt(d.path);
     return out;
 }
 } // namespace
@@ -657,8 +664,10 @@ QString folder()
 }
 
 QString write(const QList<Step> &givenSteps, Direction direction, QString *errorText, const QString &journalPath, QString *tried,
-              const FolderHandle *held)
+              const FolderHandle *held, int *locked)
 {
+    if (locked)
+        *locked = -1;
     if (tried)
         tried->clear();
     // What the side files hold, where the caller did not say: as the journal rewritten noted it
@@ -741,7 +750,12 @@ QString write(const QList<Step> &givenSteps, Direction direction, QString *error
     // folder synced by AtomicFile) before the first move it covers: a new journal in place but not
     // on the disk is no journal yet. A journal rewritten in place is what the next start reads.
     AtomicFile::Failure step = AtomicFile::Failure::None;
-    if (!syncFoldersOf(steps, &why) || !AtomicFile::write(journals, nameOf(path), text, &why, &step) ||
+    int lock = -1;
+    const auto unlock = qScopeGuard([&] {
+        if (lock >= 0)
+            ::close(lock);
+    });
+    if (!syncFoldersOf(steps, &why) || !AtomicFile::write(journals, nameOf(path), text, &why, &step, locked ? &lock : nullptr) ||
         (journalPath.isEmpty() && step == AtomicFile::Failure::Unsynced)) {
         // A new journal that reached its place all the same would be finished at the next start
         // while its change is given up now. Only then is one there of this write's: whatever else
@@ -752,6 +766,8 @@ QString write(const QList<Step> &givenSteps, Direction direction, QString *error
             *errorText = QStringLiteral("the change could not be noted down first: %1").arg(why);
         return QString();
     }
+    if (locked)
+        *locked = std::exchange(lock, -1);
     return path;
 }
 
@@ -803,7 +819,21 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
             *errorText = problems.join(QLatin1Char('\n'));
         return 0;
     }
-    for (const Journal &journal : *journals) {
+    for (const Journal &listed : *journals) {
+        // The Pollix making that change (another computer's, its data folder this one on a share),
+        // or another start carrying it out, still runs: the change is its own.
+        int lock = -1;
+        const ChangeJournalLooks::Hold hold = ChangeJournalLooks::holdJournal(listed.path, &lock);
+        if (hold == ChangeJournalLooks::Hold::InUse)
+            PollixLog(QStringLiteral("Left %1: the Pollix that is carrying out that change still runs").arg(listed.path));
+        if (hold != ChangeJournalLooks::Hold::Held)
+            continue;
+        const auto unlock = qScopeGuard([&] {
+            if (lock >= 0)
+                ::close(lock);
+        });
+        // Read again once held: its maker may have rewritten it since the listing.
+        const Journal journal = lock >= 0 ? journalAt(listed.path) : listed;
         const QString &path = journal.path;
         // Looked at before whether a target was saved since: a change left as it is keeps its
         // side files whatever became of its targets, as the teacher was told.
@@ -832,8 +862,15 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         const bool turns = !missing.isEmpty();
         const Direction direction = !turns ? journal.direction : forward ? Direction::Back : Direction::Forward;
         const QString done = direction == Direction::Forward ? QStringLiteral("finished") : QStringLiteral("taken back");
-        if ((turns && write(journal.steps, direction, &why, path).isEmpty()) ||
-            !carryThrough(journal.steps, direction, &why, path)) {
+        // Turned, the journal is a new file, held as the old one was.
+        int turnedLock = -1;
+        const bool noted = !turns || !write(journal.steps, direction, &why, path, nullptr, nullptr, &turnedLock).isEmpty();
+        if (turnedLock >= 0) {
+            if (lock >= 0)
+                ::close(lock);
+            lock = turnedLock;
+        }
+        if (!noted || !carryThrough(journal.steps, direction, &why, path)) {
             // A save another program made while the moves went on stays, and the change is given
             // up as when the first look had found it.
             QString unread;
@@ -908,8 +945,18 @@ QString unfinishedChangeOf(const QStringList &paths, QString *held)
         for (const Step &s : journal.steps) {
             if (!wanted.contains(s.target))
                 continue;
+            int lock = -1;
+            const ChangeJournalLooks::Hold hold = ChangeJournalLooks::holdJournal(journal.path, &lock);
+            if (lock >= 0)
+                ::close(lock);
+            if (hold == ChangeJournalLooks::Hold::Gone)
+                break; // finished meanwhile
             if (held)
                 *held = wanted.value(s.target);
+            if (hold == ChangeJournalLooks::Hold::InUse)
+                return QStringLiteral("another Pollix on this data folder is changing %1 at this moment; save again once it "
+                                      "is done")
+                    .arg(filesOf(journal.path, journal.steps));
             return QStringLiteral("an earlier change of %1 was cut short and is not finished yet; nothing is saved "
                                       "over it before Pollix finishes it, when it starts next")
                 .arg(filesOf(journal.path, journal.steps));

@@ -53,9 +53,12 @@ QString folder();
 // then found gone, carried on by another start meanwhile, failed there). journals: the journal
 // folder as the change holds it open from its first write (else it is reached by its path), so
 // that the journal lies beside the files it names whatever is put in that folder's place
-// meanwhile; the same folder is given to every call on that journal.
+// meanwhile; the same folder is given to every call on that journal. With held, the journal is
+// under this process's kernel lock from its making: *held gets its descriptor (-1 where the disk
+// has no such locks), for the caller to close once the journal is removed or rewritten. A start
+// leaves a journal so held alone: the Pollix carrying out that change still runs.
 QString write(const QList<Step> &steps, Direction direction, QString *errorText, const QString &journalPath = {},
-              QString *tried = nullptr, const FolderHandle *journals = nullptr);
+              QString *tried = nullptr, const FolderHandle *journals = nullptr, int *held = nullptr);
 // Removes a finished change's journal (in journals, held open, where given). Where that fails,
 // false, logged: the change needs nothing more, so its journal holds back no save
 // (unfinishedChangeOf) and its removal is tried again before the next change.

@@ -2,17 +2,23 @@
 #include "ChangeJournalLooks.h"
 
 #include "ChangeJournal.h"
+#include "FolderHandle.h"
+#include "RecordFile.h"
 #include "platform/base/Uninterrupted.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <functional>
 #include <mutex>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 // The journal folder as last seen holding no journal, and when it was last changed then. While
@@ -101,6 +107,39 @@ bool mayHoldJournals(const QString &folder)
     else
         g_emptyLook.reset();
     return any;
+}
+
+Hold holdJournal(const QString &path, int *fd)
+{
+    *fd = -1;
+    const QFileInfo info(path);
+    const FolderHandle folder = FolderHandle::open(info.absolutePath(), true);
+    // Opened to write where it may be: a network share's lock service grants a whole-file lock to
+    // a writer only.
+    const int opened = folder.isOpen() ? folder.openToLock(info.fileName(), false) : -1;
+    if (opened < 0)
+        return errno == ENOENT ? Hold::Gone : Hold::Held; // read (and refused) as before
+    if (Uninterrupted::call([&] { return ::flock(opened, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+        ::close(opened);
+        return Hold::InUse;
+    }
+    // Held only while its name still leads to it: a journal its maker rewrote meanwhile is the
+    // new one, which that maker holds.
+    struct stat held{}, there{};
+    QString why;
+    const bool looked = Uninterrupted::call([&] { return ::fstat(opened, &held); }) == 0;
+    // No journal (a pipe, say, under such a name): read, and refused, as before.
+    if (looked && !S_ISREG(held.st_mode)) {
+        ::close(opened);
+        return Hold::Held;
+    }
+    const RecordFile::Kind kind = looked ? folder.kindAt(info.fileName(), &there, &why) : RecordFile::Kind::Failed;
+    if (kind != RecordFile::Kind::File || held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
+        ::close(opened);
+        return kind == RecordFile::Kind::Missing ? Hold::Gone : Hold::InUse;
+    }
+    *fd = opened;
+    return Hold::Held;
 }
 
 } // namespace ChangeJournalLooks

@@ -17,4 +17,14 @@ bool mayHoldJournals(const QString &folder);
 // A journal was written: the folder is read again at the next look.
 void forgetEmptyLook();
 
+// Whether a start may carry out the change the journal at path notes, asked of the journal's
+// kernel lock (flock), which its maker holds from the journal's making to its removal, and which
+// reaches across a network share where a process number would not.
+enum class Hold {
+    Held,   // this process holds it now (or the disk has no such locks): fd, to close once done with
+    InUse,  // the Pollix making that change, or another start carrying it out, still runs
+    Gone,   // no journal there any more: its change was finished meanwhile
+};
+Hold holdJournal(const QString &path, int *fd);
+
 } // namespace ChangeJournalLooks

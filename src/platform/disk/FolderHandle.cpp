@@ -408,8 +408,11 @@ bool FolderHandle::removeFile(const QString &name, QString *why) const
     return failWith(why, QStringLiteral("%1 cannot be removed: %2").arg(pathOf(name), systemError(errno)));
 }
 
-bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, const QString &toName, QString *why) const
+bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, const QString &toName, QString *why,
+                                int *held) const
 {
+    if (held)
+        *held = -1;
     for (const QString &n : {name, toName})
         if (const QString problem = entryNameProblem(n); !problem.isEmpty())
             return failWith(why, problem);
@@ -417,10 +420,23 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
     const auto refuse = [&](int code) {
         return failWith(why, QStringLiteral("%1 cannot be kept as %2: %3").arg(pathOf(name), to.pathOf(toName), systemError(code)));
     };
+    // A second name is the same file: locked before the name is made, the name is locked from its
+    // making. One locked already (another Pollix keeps it too) is kept unlocked.
+    int lock = held ? openToLock(name, false) : -1;
+    if (lock >= 0 && Uninterrupted::call([&] { return ::flock(lock, LOCK_EX | LOCK_NB); }) != 0) {
+        ::close(lock);
+        lock = -1;
+    }
     // A hard link of a symbolic link is a link again (linkat follows none without being told).
-    if (hardLinkAt(m_fd, from.constData(), to.fd(), target.constData(), 0) == 0)
+    if (hardLinkAt(m_fd, from.constData(), to.fd(), target.constData(), 0) == 0) {
+        if (held)
+            *held = lock;
         return true;
-    if (errno == EEXIST)
+    }
+    const int linkError = errno;
+    if (lock >= 0)
+        ::close(lock);
+    if (linkError == EEXIST)
         return refuse(EEXIST);
     struct stat st{};
     const RecordFile::Kind kind = kindAt(name, &st);
@@ -441,6 +457,13 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
     const int out = Uninterrupted::call(
         [&] { return ::openat(to.fd(), target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777); });
     int code = out < 0 ? errno : 0;
+    // A copy is a file of its own: locked right after its making. One a start locked in that
+    // moment is its to remove.
+    if (held && out >= 0 && Uninterrupted::call([&] { return ::flock(out, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+        ::close(in);
+        ::close(out);
+        return refuse(EEXIST);
+    }
     char buffer[65536];
     while (code == 0) {
         const ssize_t n = Uninterrupted::call([&] { return ::read(in, buffer, sizeof buffer); });
@@ -458,6 +481,10 @@ bool FolderHandle::linkOrCopyTo(const QString &name, const FolderHandle &to, con
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if (code == 0)
             Uninterrupted::call([&] { return ::futimens(out, times); });
+        if (held && code == 0) {
+            *held = out;
+            return true;
+        }
         if (::close(out) != 0 && code == 0 && errno != EINTR)
             code = errno;
         if (code != 0)

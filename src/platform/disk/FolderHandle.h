@@ -116,8 +116,11 @@ public:
     static QString asideName();
     // Gives the file or link name in this folder a second name toName in folder to (a link
     // stays a link); where the disk has no second names, or refuses one, a copy with its
-    // permissions and date. Nothing is replaced.
-    bool linkOrCopyTo(const QString &name, const FolderHandle &to, const QString &toName, QString *why = nullptr) const;
+    // permissions and date. Nothing is replaced. With held, the second name is under this
+    // process's kernel lock (flock) from its making, held open in *held (-1 where the disk has no
+    // such locks) for the caller to close: a start tidying the folder leaves it to its maker.
+    bool linkOrCopyTo(const QString &name, const FolderHandle &to, const QString &toName, QString *why = nullptr,
+                      int *held = nullptr) const;
     // Moves name in this folder to toName in folder to (the same disk), replacing nothing: a
     // name taken there is refused (EEXIST). Where the disk cannot rename without replacing (a
     // network share), a file gets its second name first (which replaces nothing either) and loses

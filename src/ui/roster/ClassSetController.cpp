@@ -453,6 +453,14 @@ void ClassSetController::keepChoice(QComboBox *combo)
         if (index < 0 || choice.numbers.value(i) == *choice.no)
             index = i;
     }
+    // Renamed or removed by another program: the one now at its place may be anyone (one added
+    // before it moved the list on), so none is chosen until the teacher chooses. A list that
+    // cannot be read holds none, and the choice stays for when it answers.
+    if (!choice.name->isEmpty() && index < 0 && !choice.numbers.isEmpty()) {
+        PollixLog(QStringLiteral("Class Setup: %1 is no longer in its file; none is chosen in its place").arg(*choice.name));
+        clearChoice(choice);
+        return;
+    }
     if (choice.name->isEmpty() || index < 0) {
         selectItemWithNumber(combo, *choice.no);
         // The box shows no item: none is chosen for the editor either.
@@ -818,7 +826,8 @@ void ClassSetController::doOk()
     const int deviceType = appDelegate ? appDelegate->currentDeviceType() : -1;
     if ((deviceType == 1 || deviceType == 4) && !resolveDeviceClashes())
         return;
-    if (m_classes.isEmpty() || m_subjects.isEmpty() || m_teachers.isEmpty() || tblStudents->rowCount() == 0) {
+    if (m_classes.isEmpty() || m_subjects.isEmpty() || m_teachers.isEmpty() || tblStudents->rowCount() == 0 ||
+        comboSubject->currentIndex() < 0 || comboTeacher->currentIndex() < 0) {
         alert(kPollix, tr("Class member,teacher and subject cannot be empty."));
         return;
     }

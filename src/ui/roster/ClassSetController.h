@@ -155,8 +155,9 @@ private:
     Choice choiceFor(QComboBox *combo);
     void clearChoice(const Choice &choice);
     // Selects the chosen item in the list as loaded now: the one of the chosen name (the one of the
-    // same number among several), else by number as the opener's number is. A choice the list
-    // does not hold (a file that cannot be read) stays, unselected in the box.
+    // same number among several); none where no item has that name any more; by number only where
+    // no name is known. A choice the list does not hold (a file that cannot be read) stays,
+    // unselected in the box.
     void keepChoice(QComboBox *combo);
     void selectItemWithNumber(QComboBox *combo, int no);
     void newClassAdded(int index);

@@ -396,11 +396,13 @@ TEST_F(SavedSinceTest, WhereStampsVouchForNothingWhatTheFileHoldsDecides)
 
 // A change of several files (a student added to the roster and class, a grading period saved)
 // stopped (for real) right after its journal went in place, or right after its first file went in
-// place, while another start finished the change from that journal: woken, it says so, whether
-// that start took the folder and ended, took it and still holds it, or was a plain start beside a
-// Pollix that holds no lock. Every file holds the change; done where the folder is still this
-// Pollix's, else naming the other Pollix.
-TEST_F(SavedSinceTest, AChangeFinishedFromItsJournalByAnotherStartIsSaidAsSuch)
+// place, while another start ran: that start leaves the change to its maker, which still runs,
+// whether it took the folder and ended, took it and still holds it, or was a plain start beside a
+// Pollix that holds no lock (the kernel's lock on the journal tells it, as it tells a start on
+// another computer sharing the data folder). Woken, the change is done where the folder is still
+// this Pollix's or every move was made, else the other Pollix is named and the change stays noted
+// down for the next start, which finishes it. Every file then holds the change.
+TEST_F(SavedSinceTest, AChangeUnderWayIsLeftToItsMakerByAnotherStart)
 {
     enum class Other { TookAndEnded, TookAndRuns, PlainStart };
     const auto periods = [] {
@@ -437,11 +439,10 @@ TEST_F(SavedSinceTest, AChangeFinishedFromItsJournalByAnotherStartIsSaidAsSuch)
                    : edit(Store::StudentAdded, 1, {}, &why);
         FolderHandle::setMomentHook({});
         EXPECT_TRUE(stopped);
-        if (other == Other::TookAndRuns) {
+        // A grading period is one file: stopped after its move, its change had landed.
+        if (other == Other::TookAndRuns && !(period && !atTheJournal)) {
             EXPECT_FALSE(saved);
-            EXPECT_TRUE(why.contains("another start of Pollix finished this change from its journal while this Pollix was "
-                                     "stopped, and every file holds what it wrote. Another Pollix on this computer"))
-                << why.toStdString();
+            EXPECT_TRUE(why.contains(": Another Pollix on this computer")) << why.toStdString();
         } else {
             EXPECT_TRUE(saved) << why.toStdString();
         }
@@ -473,7 +474,7 @@ TEST_F(SavedSinceTest, AChangeFinishedFromItsJournalByAnotherStartIsSaidAsSuch)
                     run = TracedRun::runTakenWhileStopped(root, otherStart, other == Other::TookAndEnded);
                 }
                 EXPECT_TRUE(run.passed) << label.constData() << ": " << run.output.toStdString();
-                startOn(root);
+                startOn(root, true);
                 if (label.startsWith("period"))
                     EXPECT_EQ(periods().toStdString(), "Term 1") << label.constData();
                 else

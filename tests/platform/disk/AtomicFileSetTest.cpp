@@ -795,10 +795,12 @@ void expectNoSideFiles(const QString &root, const std::string &label)
 } // namespace
 
 // A Pollix stopped (for real) in the middle of a change of the roster and a class, once the change
-// was noted down, while its lock file went and another start took the folder and finished the
-// change as every start does: woken, it says that another Pollix has the folder, and puts nothing
-// back over the finished change (no "No such file or directory" of the files the other moved).
-TEST(AtomicFileSetOnATakenFolder, AChangeStoppedWhileAnotherStartFinishedItSaysSoAndPutsNothingBack)
+// was noted down, while its lock file went and another start took the folder. The change is its
+// maker's while that Pollix runs (the kernel's lock on its journal says so, also to a start on
+// another computer whose data folder is this one on a share): the other start leaves it as it is.
+// Woken, the stopped Pollix says that another Pollix has the folder and puts nothing back; the
+// change stays noted down, and the next start finishes it.
+TEST(AtomicFileSetOnATakenFolder, AChangeStoppedWhileAnotherStartTookTheFolderIsLeftToItsMakerAndFinishedAtTheNextStart)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
         QString why;
@@ -811,43 +813,40 @@ TEST(AtomicFileSetOnATakenFolder, AChangeStoppedWhileAnotherStartFinishedItSaysS
     const TracedRun::Outcome run = TracedRun::runTakenWhileStopped(root, [&] {
         // As the other start does before anything else.
         QString why;
-        ChangeJournal::finishInterrupted(root + "/Data", &why);
+        EXPECT_EQ(ChangeJournal::finishInterrupted(root + "/Data", &why), 0);
         EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        for (const QString &file : kChanged)
+            EXPECT_EQ(slurp(root + "/" + file), "old " + file.toUtf8()) << "left to its maker";
     });
     EXPECT_TRUE(run.passed) << run.output.toStdString();
     for (const QString &file : kChanged)
+        EXPECT_EQ(slurp(root + "/" + file), "old " + file.toUtf8()) << "nothing put back, nothing moved";
+    QString why;
+    EXPECT_EQ(ChangeJournal::finishInterrupted(root + "/Data", &why), 1) << why.toStdString();
+    for (const QString &file : kChanged)
         EXPECT_EQ(slurp(root + "/" + file), "new " + file.toUtf8());
-    expectNoSideFiles(root, "finished by the other");
+    expectNoSideFiles(root, "finished by the next start");
 }
 
-// The same change stopped (for real) between its two moves, while another start took the folder,
-// finished the change from its journal and ended (in one case saving the roster again first):
-// woken, it is done where every file holds what it wrote, and says that another start carried it
-// on where a file holds a save made since, which stays. Nothing is put back or noted again.
-TEST(AtomicFileSetOnATakenFolder, AChangeStoppedBetweenItsMovesThatAnotherStartFinishedAndLeftIsDoneOrSaysWhatCameSince)
+// The same change stopped (for real) between its two moves, while another start took the folder
+// and ended (in one case saving the roster again first, over the roster the change had moved in):
+// that start left the change to its maker, which, woken, makes its last move and is done; the
+// later save stays.
+TEST(AtomicFileSetOnATakenFolder, AChangeStoppedBetweenItsMovesIsLeftToItByAnotherStartAndKeepsWhatCameSince)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
         QString why;
-        const bool done = changeStoppedBeforeMove(folder, 2, &why);
-        if (slurp(folder + "/case") == "saved since") {
-            EXPECT_FALSE(done);
-            EXPECT_TRUE(why.contains("another start of Pollix carried this change on from its journal while this Pollix "
-                                     "was stopped, and StudentRoster.xml holds another save since, which stays"))
-                << why.toStdString();
-        } else {
-            EXPECT_TRUE(done) << why.toStdString();
-        }
+        EXPECT_TRUE(changeStoppedBeforeMove(folder, 2, &why)) << why.toStdString();
         return;
     }
     for (const QByteArray which : {"finished", "saved since"}) {
         QTemporaryDir home;
         const QString root = folderOfOldFiles(home);
-        put(root + "/case", which);
         const TracedRun::Outcome run = TracedRun::runTakenWhileStopped(
             root,
             [&] {
                 QString why;
-                EXPECT_EQ(ChangeJournal::finishInterrupted(root + "/Data", &why), 1) << why.toStdString();
+                EXPECT_EQ(ChangeJournal::finishInterrupted(root + "/Data", &why), 0) << why.toStdString();
                 if (which == "saved since") {
                     EXPECT_TRUE(AtomicFile::write(root + "/Data/StudentRoster.xml", "theirs"));
                 }

@@ -1,11 +1,13 @@
 // A start finishing a change cut short while another program saves one of its files.
 #include "platform/disk/AtomicFile.h"
+#include "platform/disk/AtomicFileSet.h"
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/SideFiles.h"
 #include "support/TracedRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,4 +123,83 @@ TEST(ChangeJournalWhileAnotherSaves, ASaveUnderWayIsLeftToItByAnotherStartsTidyi
     EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "saved");
     EXPECT_EQ(slurp(data + "/TeacherRoster.xml"), "new teachers");
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"TeacherRoster.xml"});
+}
+
+// Two Pollix on one data folder, as above: one changes the roster and a class as one change and
+// is stopped (as a hung share stops it) before its journal is in place, right after it, or
+// between its moves; meanwhile the other starts, finishes what the journals note and tidies what
+// interrupted writes left, and is asked to save the roster. The change under way is nobody's to
+// finish, take back or tidy away: the start leaves it, the save is told it is under way, and the
+// change ends as a change. On a disk with second names and on one that copies instead.
+TEST(ChangeJournalWhileAnotherSaves, AChangeOfSeveralFilesUnderWayIsLeftToItByAnotherStart)
+{
+    const QStringList files{"StudentRoster.xml", "Classes/8C.xml"};
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        const QList<QByteArray> row = slurp(folder + "/case").split(' ');
+        FolderHandle::setRefusalsForTesting({.hardLinks = row.at(1) == "copies"});
+        ChangeJournal::setFolder(folder + "/Data");
+        const auto isJournal = [](const QString &path) { return ChangeJournal::isJournalName(QFileInfo(path).fileName()); };
+        AtomicFile::setFailureHook([&](const QString &path) {
+            if (row.at(0) == "before" && isJournal(path))
+                TracedRun::stopHere(folder);
+            return false;
+        });
+        FolderHandle::setMomentHook([&](FolderHandle::Moment moment, const QString &path) {
+            if (row.at(0) == "after" && moment == FolderHandle::Moment::Renamed && isJournal(path))
+                TracedRun::stopHere(folder);
+        });
+        int moves = 0;
+        AtomicFileSet::setMoveFailureHook([&](const QString &) {
+            if (row.at(0) == "between" && ++moves == 2)
+                TracedRun::stopHere(folder);
+            return false;
+        });
+        AtomicFileSet set;
+        for (const QString &file : files)
+            set.add(folder + "/Data/" + file, "new " + file.toUtf8());
+        QString why;
+        TracedRun::tell(folder, set.commit(&why) ? "saved" : why.toUtf8());
+        return;
+    }
+    for (const char *when : {"before", "after", "between"}) {
+        for (const char *disk : {"links", "copies"}) {
+            const std::string label = std::string(when) + " " + disk;
+            QTemporaryDir root;
+            const QString data = root.filePath("Data");
+            ASSERT_TRUE(QDir(data).mkpath("Classes"));
+            for (const QString &file : files)
+                ASSERT_TRUE(AtomicFile::write(data + "/" + file, "old " + file.toUtf8()));
+            {
+                QFile row(root.filePath("case"));
+                ASSERT_TRUE(row.open(QIODevice::WriteOnly) && row.write(QByteArray(label.c_str())) > 0);
+            }
+            TracedRun::Child child(root.path(), {"--seccomp-bpf", "-e", "trace=none"});
+            const qint64 pid = child.waitUntilStopped();
+            ASSERT_GT(pid, 0) << label << ": " << child.finish().output.toStdString();
+            // The other Pollix's start, in the order every start takes.
+            QString why;
+            EXPECT_EQ(ChangeJournal::finishInterrupted(data, &why), 0) << label << ": " << why.toStdString();
+            const std::optional<QStringList> needed = ChangeJournal::sideFilesInUse(data);
+            ASSERT_TRUE(needed) << label;
+            const QStringList removed = SideFiles::removeIn(
+                FolderHandle::open(data, false), {SideFiles::Kind::Temporary, SideFiles::Kind::Staged, SideFiles::Kind::Kept}, true,
+                *needed);
+            EXPECT_TRUE(removed.isEmpty()) << label << ": " << removed.join(' ').toStdString();
+            ChangeJournal::setFolder(data);
+            const QString held = ChangeJournal::unfinishedChangeOf({data + "/StudentRoster.xml"});
+            ChangeJournal::setFolder(QString());
+            if (std::string(when) == "before")
+                EXPECT_EQ(held.toStdString(), "") << label;
+            else
+                EXPECT_TRUE(held.startsWith("another Pollix on this data folder is changing")) << label << ": " << held.toStdString();
+            ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+            const TracedRun::Outcome run = child.finish();
+            ASSERT_TRUE(run.passed) << label << ": " << run.output.toStdString();
+            EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "saved") << label;
+            for (const QString &file : files)
+                EXPECT_EQ(slurp(data + "/" + file), "new " + file.toUtf8()) << label;
+            EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"StudentRoster.xml"}) << label;
+            EXPECT_EQ(QDir(data + "/Classes").entryList(QDir::Files | QDir::Hidden), QStringList{"8C.xml"}) << label;
+        }
+    }
 }

@@ -380,21 +380,26 @@ TEST_F(MainWindowTest, ClassSetupOpenedAgainShowsTheTeacherAndSubjectChosenAfter
     open(3);
     ModalDriver modals;
     QStringList shown;
+    bool choose = true;
     modals.on("ClassSet", [&](QWidget *w) {
         auto *teacher = w->findChild<QComboBox *>("comboTeacher");
         auto *subject = w->findChild<QComboBox *>("comboSubject");
         shown = {teacher->currentText(), subject->currentText()};
         for (auto [combo, name] : {std::pair{teacher, "Ada"}, std::pair{subject, "Science"}}) {
+            if (!choose)
+                break;
             combo->setCurrentIndex(combo->findText(name));
             emit combo->activated(combo->currentIndex()); // as the teacher's choice in the list
         }
         w->findChild<QPushButton *>("buttonOk")->click();
+        if (w->isVisible())
+            w->findChild<QPushButton *>("buttonCancel")->click();
     });
     window->doClassSet();
     ASSERT_TRUE(window->bIsClassSetted());
-    const std::pair<const char *, QByteArray> before[] = {{"Data/TeacherRoster.xml", "<Teacher><Name>Dora</Name></Teacher>"},
-                                                          {"Data/Subjects.xml", "<Subject><Name>Biology</Name></Subject>"}};
-    for (const auto &[file, record] : before) {
+    // Another program's change of the file: record put before the first of its tag, and names
+    // renamed.
+    const auto change = [&](const char *file, const QByteArray &record, const std::pair<QByteArray, QByteArray> &renamed = {}) {
         QFile f(home() + file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QByteArray bytes = f.readAll();
@@ -402,8 +407,20 @@ TEST_F(MainWindowTest, ClassSetupOpenedAgainShowsTheTeacherAndSubjectChosenAfter
         const QByteArray tag = record.left(record.indexOf('>') + 1);
         ASSERT_TRUE(bytes.contains(tag)) << bytes.constData();
         bytes.insert(bytes.indexOf(tag), record);
+        if (!renamed.first.isEmpty())
+            bytes.replace(renamed.first, renamed.second);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
-    }
+    };
+    change("Data/TeacherRoster.xml", "<Teacher><Name>Dora</Name></Teacher>");
+    change("Data/Subjects.xml", "<Subject><Name>Biology</Name></Subject>");
     window->doClassSet();
     EXPECT_EQ(shown, (QStringList{"Ada", "Science"}));
+    // Renamed as well, with yet another teacher put before it: no teacher of that name is left,
+    // and the one at its place is another. None is chosen, and OK takes none.
+    change("Data/TeacherRoster.xml", "<Teacher><Name>Eve</Name></Teacher>", {"<Name>Ada</Name>", "<Name>Ada L.</Name>"});
+    choose = false;
+    window->doClassSet();
+    EXPECT_EQ(shown, (QStringList{"", "Science"}));
+    ASSERT_FALSE(answers.alerts().isEmpty()) << "OK refused";
+    EXPECT_EQ(answers.alerts().last().text.toStdString(), "Class member,teacher and subject cannot be empty.");
 }
