@@ -16,10 +16,12 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,11 +166,31 @@ CarriedOn carriedOnElsewhere(const QList<ChangeJournal::Step> &steps, const QLis
     }
     return out;
 }
+// How many side files a change may hold locked: each lock is an open file, and the system's
+// default for a program is low (1024), far below what it allows when asked (the hard limit). Asked
+// once; half of what a program may open, the rest left to the program.
+qsizetype mostLockedFiles()
+{
+    static const qsizetype most = [] {
+        struct rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return qsizetype(200);
+        if (limit.rlim_cur < limit.rlim_max) {
+            struct rlimit raised = limit;
+            raised.rlim_cur = limit.rlim_max;
+            if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                limit = raised;
+        }
+        return qsizetype(std::clamp<rlim_t>(limit.rlim_cur / 2, 200, 1 << 20));
+    }();
+    return most;
+}
+
 // The kernel's locks on a change's files (its new bytes, the old files' second names, its
 // journal), held from their making until the change is done or given up: a start of another
 // Pollix whose data folder is this one (a share) leaves the files of a change whose maker still
-// runs, and the change, alone. Each lock is an open file: a change of very many files holds the
-// first ones only, as a disk without such locks holds none.
+// runs, and the change, alone. Each lock is an open file: a change of more files than the
+// program may hold open holds its first ones only, as a disk without such locks holds none.
 class ChangeLocks
 {
 public:
@@ -182,7 +204,7 @@ public:
         journal(-1);
     }
     // Where the next file's lock goes; none once the cap is reached.
-    int *next() { return m_files.size() < kMostFiles ? &m_next : nullptr; }
+    int *next() { return m_files.size() < mostLockedFiles() ? &m_next : nullptr; }
     // Keeps what next() received.
     void keep()
     {
@@ -198,7 +220,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMostFiles = 200;
     QList<int> m_files;
     int m_next = -1;
     int m_journal = -1;

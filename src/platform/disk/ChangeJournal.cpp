@@ -554,6 +554,9 @@ QStringList move(const QList<ChangeJournal::Step> &steps, ChangeJournal::Directi
                 putInPlace(s, s.kept, s.target);
             else if (s.kept.isEmpty() && !s.staged.isEmpty() && !there(s, s.staged))
                 takeAway(s, s.target); // a new file that was already moved in
+            else if (!s.kept.isEmpty() && !s.newDigest.isEmpty() && holds(s, s.target, s.newDigest))
+                failed << QStringLiteral("%1: its old bytes (%2) are gone, so it keeps the new ones")
+                              .arg(nameOf(s.target), nameOf(s.kept));
         }
     }
     return failed;
@@ -822,18 +825,11 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
     for (const Journal &listed : *journals) {
         // The Pollix making that change (another computer's, its data folder this one on a share),
         // or another start carrying it out, still runs: the change is its own.
-        int lock = -1;
-        const ChangeJournalLooks::Hold hold = ChangeJournalLooks::holdJournal(listed.path, &lock);
-        if (hold == ChangeJournalLooks::Hold::InUse)
-            PollixLog(QStringLiteral("Left %1: the Pollix that is carrying out that change still runs").arg(listed.path));
-        if (hold != ChangeJournalLooks::Hold::Held)
+        ChangeJournalLooks::HeldJournal held(listed.path, QStringLiteral("change"));
+        if (!held.mayCarryOut())
             continue;
-        const auto unlock = qScopeGuard([&] {
-            if (lock >= 0)
-                ::close(lock);
-        });
         // Read again once held: its maker may have rewritten it since the listing.
-        const Journal journal = lock >= 0 ? journalAt(listed.path) : listed;
+        const Journal journal = held.locked() ? journalAt(listed.path) : listed;
         const QString &path = journal.path;
         // Looked at before whether a target was saved since: a change left as it is keeps its
         // side files whatever became of its targets, as the teacher was told.
@@ -865,11 +861,8 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         // Turned, the journal is a new file, held as the old one was.
         int turnedLock = -1;
         const bool noted = !turns || !write(journal.steps, direction, &why, path, nullptr, nullptr, &turnedLock).isEmpty();
-        if (turnedLock >= 0) {
-            if (lock >= 0)
-                ::close(lock);
-            lock = turnedLock;
-        }
+        if (turnedLock >= 0)
+            held.rewritten(turnedLock);
         if (!noted || !carryThrough(journal.steps, direction, &why, path)) {
             // A save another program made while the moves went on stays, and the change is given
             // up as when the first look had found it.

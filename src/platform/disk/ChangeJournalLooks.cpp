@@ -4,6 +4,7 @@
 #include "ChangeJournal.h"
 #include "FolderHandle.h"
 #include "RecordFile.h"
+#include "platform/base/Log.h"
 #include "platform/base/Uninterrupted.h"
 
 #include <QFile>
@@ -140,6 +141,25 @@ Hold holdJournal(const QString &path, int *fd)
     }
     *fd = opened;
     return Hold::Held;
+}
+
+HeldJournal::HeldJournal(const QString &path, const QString &what)
+{
+    m_hold = holdJournal(path, &m_fd);
+    if (m_hold == Hold::InUse)
+        PollixLog(QStringLiteral("Left %1: the Pollix that is carrying out that %2 still runs").arg(path, what));
+}
+
+HeldJournal::~HeldJournal()
+{
+    rewritten(-1);
+}
+
+void HeldJournal::rewritten(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
 }
 
 } // namespace ChangeJournalLooks

@@ -1,6 +1,7 @@
 #include "FolderSwap.h"
 
 #include "AtomicFile.h"
+#include "ChangeJournalLooks.h"
 #include "FolderHandle.h"
 #include "FolderListing.h"
 #include "FolderMark.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <cerrno>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,8 +77,11 @@ bool isSiblingName(const QString &name, const QString &targetName)
     return QRegularExpression(pattern.arg(QRegularExpression::escape(targetName))).match(name).hasMatch();
 }
 
+// With held, the journal is under this process's kernel lock from its making (*held: its
+// descriptor, to close once the journal is gone): a start of another Pollix whose data folder is
+// this one (a share) leaves a swap under way alone.
 QString writeJournal(const FolderHandle &parent, const QString &target, const QString &prepared, const QString &aside,
-                     QString *errorText)
+                     QString *errorText, int *held)
 {
     const QFileInfo info(target);
     const QString name = SideFiles::freeName(parent, [&](quint32 chance) {
@@ -90,10 +96,12 @@ QString writeJournal(const FolderHandle &parent, const QString &target, const QS
     // AtomicFile syncs the folder: the journal is on the disk before the first rename, or the
     // swap is not begun.
     AtomicFile::Failure step = AtomicFile::Failure::None;
-    if (AtomicFile::write(parent, name, text, errorText, &step) && step == AtomicFile::Failure::None)
+    if (AtomicFile::write(parent, name, text, errorText, &step, held) && step == AtomicFile::Failure::None)
         return parent.pathOf(name);
     if (step == AtomicFile::Failure::Unsynced)
         parent.removeFile(name);
+    if (*held >= 0)
+        ::close(std::exchange(*held, -1));
     return QString();
 }
 
@@ -453,7 +461,12 @@ bool exchange(const FolderHandle &prepared, const QString &target, QString *erro
     if (aside.isEmpty())
         return false;
     const QString asideName = nameOf(aside);
-    const QString journal = writeJournal(parent, to, from, aside, &why);
+    int journalLock = -1;
+    const auto unlock = qScopeGuard([&] {
+        if (journalLock >= 0)
+            ::close(journalLock);
+    });
+    const QString journal = writeJournal(parent, to, from, aside, &why, &journalLock);
     if (journal.isEmpty()) {
         parent.removeEmptyFolder(asideName);
         return fail(errorText, QStringLiteral("%1 cannot be replaced: the swap could not be noted down first: %2").arg(to, why));
@@ -519,6 +532,10 @@ int finishInterrupted(const QString &target, QString *errorText, const KeepOld &
                         .arg(target, unlisted);
     const FolderHandle parent = swaps.isEmpty() ? FolderHandle() : FolderHandle::open(info.absolutePath(), true);
     for (const Swap &swap : swaps) {
+        // The Pollix making that swap (another computer's, on a share) still runs: it is its own.
+        const ChangeJournalLooks::HeldJournal held(swap.journal, QStringLiteral("replacement"));
+        if (!held.mayCarryOut())
+            continue;
         QString why;
         switch (finish(parent, swap, keep, &why)) {
         case Outcome::Finished:

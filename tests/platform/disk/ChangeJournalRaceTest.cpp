@@ -3,6 +3,8 @@
 #include "platform/disk/AtomicFileSet.h"
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderMark.h"
+#include "platform/disk/FolderSwap.h"
 #include "platform/disk/SideFiles.h"
 #include "support/TracedRun.h"
 
@@ -133,9 +135,17 @@ TEST(ChangeJournalWhileAnotherSaves, ASaveUnderWayIsLeftToItByAnotherStartsTidyi
 // change ends as a change. On a disk with second names and on one that copies instead.
 TEST(ChangeJournalWhileAnotherSaves, AChangeOfSeveralFilesUnderWayIsLeftToItByAnotherStart)
 {
-    const QStringList files{"StudentRoster.xml", "Classes/8C.xml"};
+    // A change of many files (one student in every class of a school) holds every file's locks too:
+    // two open files for each, more than the few hundred a program's default limit leaves free.
+    const auto filesOf = [](const QByteArray &how) {
+        QStringList files{"StudentRoster.xml", "Classes/8C.xml"};
+        for (int i = 0; how == "many" && i < 238; ++i)
+            files << QStringLiteral("Classes/K%1.xml").arg(i);
+        return files;
+    };
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
         const QList<QByteArray> row = slurp(folder + "/case").split(' ');
+        const QStringList files = filesOf(row.at(2));
         FolderHandle::setRefusalsForTesting({.hardLinks = row.at(1) == "copies"});
         ChangeJournal::setFolder(folder + "/Data");
         const auto isJournal = [](const QString &path) { return ChangeJournal::isJournalName(QFileInfo(path).fileName()); };
@@ -163,43 +173,113 @@ TEST(ChangeJournalWhileAnotherSaves, AChangeOfSeveralFilesUnderWayIsLeftToItByAn
     }
     for (const char *when : {"before", "after", "between"}) {
         for (const char *disk : {"links", "copies"}) {
-            const std::string label = std::string(when) + " " + disk;
-            QTemporaryDir root;
-            const QString data = root.filePath("Data");
-            ASSERT_TRUE(QDir(data).mkpath("Classes"));
-            for (const QString &file : files)
-                ASSERT_TRUE(AtomicFile::write(data + "/" + file, "old " + file.toUtf8()));
-            {
-                QFile row(root.filePath("case"));
-                ASSERT_TRUE(row.open(QIODevice::WriteOnly) && row.write(QByteArray(label.c_str())) > 0);
+            for (const char *how : {"two", "many"}) {
+                if (std::string(how) == "many" && std::string(when) != "before")
+                    continue;
+                const std::string label = std::string(when) + " " + disk + " " + how;
+                const QStringList files = filesOf(how);
+                QTemporaryDir root;
+                const QString data = root.filePath("Data");
+                ASSERT_TRUE(QDir(data).mkpath("Classes"));
+                for (const QString &file : files)
+                    ASSERT_TRUE(AtomicFile::write(data + "/" + file, "old " + file.toUtf8()));
+                {
+                    QFile row(root.filePath("case"));
+                    ASSERT_TRUE(row.open(QIODevice::WriteOnly) && row.write(QByteArray(label.c_str())) > 0);
+                }
+                TracedRun::Child child(root.path(), {"--seccomp-bpf", "-e", "trace=none"});
+                const qint64 pid = child.waitUntilStopped();
+                ASSERT_GT(pid, 0) << label << ": " << child.finish().output.toStdString();
+                // The other Pollix's start, in the order every start takes.
+                QString why;
+                EXPECT_EQ(ChangeJournal::finishInterrupted(data, &why), 0) << label << ": " << why.toStdString();
+                const std::optional<QStringList> needed = ChangeJournal::sideFilesInUse(data);
+                ASSERT_TRUE(needed) << label;
+                const QStringList removed = SideFiles::removeIn(
+                    FolderHandle::open(data, false), {SideFiles::Kind::Temporary, SideFiles::Kind::Staged, SideFiles::Kind::Kept}, true,
+                    *needed);
+                EXPECT_TRUE(removed.isEmpty()) << label << ": " << removed.join(' ').toStdString();
+                ChangeJournal::setFolder(data);
+                const QString held = ChangeJournal::unfinishedChangeOf({data + "/StudentRoster.xml"});
+                ChangeJournal::setFolder(QString());
+                if (std::string(when) == "before")
+                    EXPECT_EQ(held.toStdString(), "") << label;
+                else
+                    EXPECT_TRUE(held.startsWith("another Pollix on this data folder is changing")) << label << ": " << held.toStdString();
+                ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+                const TracedRun::Outcome run = child.finish();
+                ASSERT_TRUE(run.passed) << label << ": " << run.output.toStdString();
+                EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "saved") << label;
+                for (const QString &file : files)
+                    EXPECT_EQ(slurp(data + "/" + file), "new " + file.toUtf8()) << label;
+                EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"StudentRoster.xml"}) << label;
+                EXPECT_EQ(QDir(data + "/Classes").entryList(QDir::Files | QDir::Hidden).size(), files.size() - 1) << label;
             }
-            TracedRun::Child child(root.path(), {"--seccomp-bpf", "-e", "trace=none"});
-            const qint64 pid = child.waitUntilStopped();
-            ASSERT_GT(pid, 0) << label << ": " << child.finish().output.toStdString();
-            // The other Pollix's start, in the order every start takes.
-            QString why;
-            EXPECT_EQ(ChangeJournal::finishInterrupted(data, &why), 0) << label << ": " << why.toStdString();
-            const std::optional<QStringList> needed = ChangeJournal::sideFilesInUse(data);
-            ASSERT_TRUE(needed) << label;
-            const QStringList removed = SideFiles::removeIn(
-                FolderHandle::open(data, false), {SideFiles::Kind::Temporary, SideFiles::Kind::Staged, SideFiles::Kind::Kept}, true,
-                *needed);
-            EXPECT_TRUE(removed.isEmpty()) << label << ": " << removed.join(' ').toStdString();
-            ChangeJournal::setFolder(data);
-            const QString held = ChangeJournal::unfinishedChangeOf({data + "/StudentRoster.xml"});
-            ChangeJournal::setFolder(QString());
-            if (std::string(when) == "before")
-                EXPECT_EQ(held.toStdString(), "") << label;
-            else
-                EXPECT_TRUE(held.startsWith("another Pollix on this data folder is changing")) << label << ": " << held.toStdString();
-            ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
-            const TracedRun::Outcome run = child.finish();
-            ASSERT_TRUE(run.passed) << label << ": " << run.output.toStdString();
-            EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "saved") << label;
-            for (const QString &file : files)
-                EXPECT_EQ(slurp(data + "/" + file), "new " + file.toUtf8()) << label;
-            EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"StudentRoster.xml"}) << label;
-            EXPECT_EQ(QDir(data + "/Classes").entryList(QDir::Files | QDir::Hidden), QStringList{"8C.xml"}) << label;
         }
     }
+}
+
+// The same for a restore's swap of the whole data folder on a share that cannot exchange two
+// folders in one step (two renames, noted down first): stopped right after its journal went in
+// place, the swap is left to it by the other Pollix's start, and ends as a swap.
+TEST(ChangeJournalWhileAnotherSaves, AFolderSwapUnderWayIsLeftToItByAnotherStart)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        FolderHandle::setRefusalsForTesting({.renameFlags = true});
+        FolderHandle::setMomentHook([&](FolderHandle::Moment moment, const QString &path) {
+            if (moment == FolderHandle::Moment::Renamed && QFileInfo(path).fileName().startsWith(".Data.swap-"))
+                TracedRun::stopHere(folder);
+        });
+        QString why;
+        const QString prepared = FolderSwap::makeSibling(folder + "/Data", "restore", &why);
+        const FolderHandle staged = FolderHandle::open(prepared, false);
+        const bool swapped = AtomicFile::write(prepared + "/Week.xml", "restored") && FolderMark::write(staged, FolderMark::Kind::Restored) &&
+                             FolderSwap::exchange(staged, folder + "/Data", &why);
+        TracedRun::tell(folder, swapped ? "swapped" : why.toUtf8());
+        return;
+    }
+    QTemporaryDir root;
+    const QString data = root.filePath("Data");
+    ASSERT_TRUE(QDir().mkpath(data) && AtomicFile::write(data + "/Week.xml", "in use"));
+    TracedRun::Child child(root.path(), {"--seccomp-bpf", "-e", "trace=none"});
+    const qint64 pid = child.waitUntilStopped();
+    ASSERT_GT(pid, 0) << child.finish().output.toStdString();
+    QString why;
+    EXPECT_EQ(FolderSwap::finishInterrupted(data, &why, [](const FolderHandle &, const QString &) {}), 0) << why.toStdString();
+    EXPECT_EQ(slurp(data + "/Week.xml"), "in use") << "left to its maker";
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    const TracedRun::Outcome run = child.finish();
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "swapped");
+    EXPECT_EQ(slurp(data + "/Week.xml"), "restored");
+    EXPECT_TRUE(QDir(root.path()).entryList({".Data.swap-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Where another start took a file's old bytes away while a change moved (on a disk without the
+// system's locks, tidying the data folder it shares), that file cannot be put back: the failure
+// names it beside the file whose move failed, instead of that one alone.
+TEST(ChangeJournalWhileAnotherSaves, AMoveThatFailsNamesTheFileWhoseOldBytesAreGone)
+{
+    QTemporaryDir root;
+    const QString roster = root.filePath("StudentRoster.xml"), klass = root.filePath("Classes/8C.xml");
+    ASSERT_TRUE(QDir(root.path()).mkpath("Classes") && AtomicFile::write(roster, "old roster") && AtomicFile::write(klass, "old class"));
+    ChangeJournal::setFolder(root.path());
+    AtomicFileSet::setMoveFailureHook([&](const QString &p) {
+        if (p != klass)
+            return false;
+        for (const QString &old : QDir(root.path()).entryList({"StudentRoster.xml.old-*"}, QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(QFile::remove(root.filePath(old)));
+        return true;
+    });
+    AtomicFileSet set;
+    set.add(roster, "new roster");
+    set.add(klass, "new class");
+    QString why;
+    EXPECT_FALSE(set.commit(&why));
+    AtomicFileSet::setMoveFailureHook({});
+    ChangeJournal::setFolder(QString());
+    EXPECT_TRUE(why.startsWith("8C.xml: ") && why.contains("StudentRoster.xml: its old bytes (StudentRoster.xml.old-"))
+        << why.toStdString();
+    EXPECT_EQ(slurp(roster), "new roster");
+    EXPECT_EQ(slurp(klass), "old class");
 }
