@@ -203,8 +203,10 @@ public:
             ::close(fd);
         journal(-1);
     }
-    // Where the next file's lock goes; none once the cap is reached.
-    int *next() { return m_files.size() < mostLockedFiles() ? &m_next : nullptr; }
+    // Where the lock of a side file of the change's file-th file goes: a file's new and old bytes
+    // are held together, so that a file the change moves can always be put back; none past the
+    // files the cap holds whole (the journal's lock kept aside).
+    int *next(qsizetype file) { return file < (mostLockedFiles() - 1) / 2 ? &m_next : nullptr; }
     // Keeps what next() received.
     void keep()
     {
@@ -365,9 +367,18 @@ bool AtomicFileSet::commit(QString *errorText)
             // files are no longer needed.
             dropSideFiles(moved, steps.size());
             // Where a move fails, the journal and the side files stay for the next start.
+            // A file whose old bytes are gone keeps its new ones for good: no start can put it back.
+            const auto oldBytesGone = [&] {
+                for (const ChangeJournal::Step &s : back)
+                    if (!s.kept.isEmpty() && s.folder->kindAt(QFileInfo(s.kept).fileName()) == RecordFile::Kind::Missing)
+                        return true;
+                return false;
+            };
             if (!ChangeJournal::apply(back, ChangeJournal::Direction::Back, &undoWhy, journal, journals.get()))
-                reason += QStringLiteral("; not every file could be put back yet (%1): the rest are put back when Pollix starts next")
-                              .arg(undoWhy);
+                reason += oldBytesGone() ? QStringLiteral("; not every file could be put back (%1)").arg(undoWhy)
+                                         : QStringLiteral("; not every file could be put back yet (%1): the rest are put back "
+                                                          "when Pollix starts next")
+                                               .arg(undoWhy);
         }
         if (errorText)
             *errorText = reason;
@@ -407,7 +418,7 @@ bool AtomicFileSet::commit(QString *errorText)
             QString why, side;
             AtomicFile::Failure failure = AtomicFile::Failure::None;
             const bool made = AtomicFile::writeBeside(*step.folder, nameOf(file.path), SideFiles::Kind::Staged, *file.data, &side,
-                                                      &st, &why, &failure, locks.next());
+                                                      &st, &why, &failure, locks.next(steps.size()));
             locks.keep();
             if (!made)
                 return fail(file.path, why, false, failure == AtomicFile::Failure::Open || failure == AtomicFile::Failure::Write);
@@ -451,7 +462,7 @@ bool AtomicFileSet::commit(QString *errorText)
         std::optional<QByteArray> digest = journalled ? ContentHash::remembered(step.target, found) : std::nullopt;
         QString why;
         const QString kept = SideFiles::nameBeside(folder, name, SideFiles::Kind::Kept, &why);
-        const bool keeps = !kept.isEmpty() && folder.linkOrCopyTo(name, folder, kept, &why, locks.next());
+        const bool keeps = !kept.isEmpty() && folder.linkOrCopyTo(name, folder, kept, &why, locks.next(i));
         locks.keep();
         if (!keeps)
             return fail(step.target, why, false);
@@ -494,6 +505,20 @@ bool AtomicFileSet::commit(QString *errorText)
     locks.journal(journalLock);
     if (journal.isEmpty() && journalled)
         return fail(steps.isEmpty() ? QString() : steps.first().target, why, false);
+    // Every side file still as made before the first move: one taken away meanwhile (by another
+    // Pollix's start on the same share, where it could not be held) would leave a move that cannot
+    // be made, or one that cannot be taken back. No file is changed then.
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const ChangeJournal::Step &step = steps.at(i);
+        const QString gone = !step.staged.isEmpty() && !step.folder->holdsWritten(nameOf(step.staged), staged.at(i)) ? step.staged
+                             : !step.kept.isEmpty() && step.folder->kindAt(nameOf(step.kept)) != RecordFile::Kind::File ? step.kept
+                                                                                                                          : QString();
+        if (!gone.isEmpty())
+            return fail(step.target, QStringLiteral("%1 was taken away before the change could begin (another Pollix starting on "
+                                                    "this data folder, say), so no file was changed")
+                                         .arg(nameOf(gone)),
+                        true);
+    }
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const ChangeJournal::Step &step = steps.at(i);
         movingAt = i;

@@ -255,31 +255,50 @@ TEST(ChangeJournalWhileAnotherSaves, AFolderSwapUnderWayIsLeftToItByAnotherStart
     EXPECT_TRUE(QDir(root.path()).entryList({".Data.swap-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// Where another start took a file's old bytes away while a change moved (on a disk without the
-// system's locks, tidying the data folder it shares), that file cannot be put back: the failure
-// names it beside the file whose move failed, instead of that one alone.
-TEST(ChangeJournalWhileAnotherSaves, AMoveThatFailsNamesTheFileWhoseOldBytesAreGone)
+// Where another start takes a file's old bytes away from a change (on a disk without the system's
+// locks, tidying the data folder it shares): as its journal goes in place, the change changes no
+// file and says so; while it moves, the file that cannot be put back is named beside the file whose
+// move failed, and no later start is promised to put it back.
+TEST(ChangeJournalWhileAnotherSaves, AChangeWhoseOldBytesAreTakenAwaySaysWhatItChanged)
 {
-    QTemporaryDir root;
-    const QString roster = root.filePath("StudentRoster.xml"), klass = root.filePath("Classes/8C.xml");
-    ASSERT_TRUE(QDir(root.path()).mkpath("Classes") && AtomicFile::write(roster, "old roster") && AtomicFile::write(klass, "old class"));
-    ChangeJournal::setFolder(root.path());
-    AtomicFileSet::setMoveFailureHook([&](const QString &p) {
-        if (p != klass)
+    for (const bool moving : {false, true}) {
+        QTemporaryDir root;
+        const QString roster = root.filePath("StudentRoster.xml"), klass = root.filePath("Classes/8C.xml");
+        ASSERT_TRUE(QDir(root.path()).mkpath("Classes") && AtomicFile::write(roster, "old roster") &&
+                    AtomicFile::write(klass, "old class"));
+        const auto takeAway = [&] {
+            for (const QString &old : QDir(root.path()).entryList({"StudentRoster.xml.old-*"}, QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(QFile::remove(root.filePath(old)));
+        };
+        ChangeJournal::setFolder(root.path());
+        AtomicFile::setFailureHook([&](const QString &p) {
+            if (!moving && ChangeJournal::isJournalName(QFileInfo(p).fileName()))
+                takeAway();
             return false;
-        for (const QString &old : QDir(root.path()).entryList({"StudentRoster.xml.old-*"}, QDir::Files | QDir::Hidden))
-            EXPECT_TRUE(QFile::remove(root.filePath(old)));
-        return true;
-    });
-    AtomicFileSet set;
-    set.add(roster, "new roster");
-    set.add(klass, "new class");
-    QString why;
-    EXPECT_FALSE(set.commit(&why));
-    AtomicFileSet::setMoveFailureHook({});
-    ChangeJournal::setFolder(QString());
-    EXPECT_TRUE(why.startsWith("8C.xml: ") && why.contains("StudentRoster.xml: its old bytes (StudentRoster.xml.old-"))
-        << why.toStdString();
-    EXPECT_EQ(slurp(roster), "new roster");
-    EXPECT_EQ(slurp(klass), "old class");
+        });
+        AtomicFileSet::setMoveFailureHook([&](const QString &p) {
+            if (!moving || p != klass)
+                return false;
+            takeAway();
+            return true;
+        });
+        AtomicFileSet set;
+        set.add(roster, "new roster");
+        set.add(klass, "new class");
+        QString why;
+        EXPECT_FALSE(set.commit(&why));
+        AtomicFile::setFailureHook({});
+        AtomicFileSet::setMoveFailureHook({});
+        ChangeJournal::setFolder(QString());
+        if (moving) {
+            EXPECT_TRUE(why.startsWith("8C.xml: ") && why.contains("StudentRoster.xml: its old bytes (StudentRoster.xml.old-") &&
+                        !why.contains("when Pollix starts next"))
+                << why.toStdString();
+        } else {
+            EXPECT_TRUE(why.contains(" was taken away before the change could begin") && why.endsWith("so no file was changed"))
+                << why.toStdString();
+        }
+        EXPECT_EQ(slurp(roster), moving ? "new roster" : "old roster") << moving;
+        EXPECT_EQ(slurp(klass), "old class") << moving;
+    }
 }
