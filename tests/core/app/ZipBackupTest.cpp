@@ -528,14 +528,16 @@ TEST_F(ZipBackupTest, ADataFolderAtADisksRootIsBackedUpWholeWithoutTheFileSystem
     EXPECT_TRUE(QFileInfo(disk + "/lost+found").isDir());
 }
 
+// Entries of a byte and short names: the archive takes some 6 MB of a CI machine's disk, which
+// may have little to spare.
 TEST_F(ZipBackupTest, ArchivesOfMoreThan65535EntriesCountEveryEntry)
 {
-    const QString source = writeFile("Data/Quiz/s.xml", "<Session><ID>s</ID></Session>");
+    const QString source = writeFile("Data/Quiz/s.xml", "s");
     constexpr int kEntries = 70000;
     ZipArchive writer;
     ASSERT_TRUE(writer.CreateZipFile2(zipPath()));
     for (int i = 0; i < kEntries; ++i)
-        ASSERT_TRUE(writer.addFileToZip(source, QStringLiteral("/Quiz/s%1.xml").arg(i)));
+        ASSERT_TRUE(writer.addFileToZip(source, QString::number(i)));
     ASSERT_TRUE(writer.CloseZipFile2());
 
     ZipArchive reader;
@@ -544,18 +546,19 @@ TEST_F(ZipBackupTest, ArchivesOfMoreThan65535EntriesCountEveryEntry)
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), kEntries);
     QByteArray bytes;
+    EXPECT_EQ(list->last().name, QString::number(kEntries - 1));
     EXPECT_TRUE(reader.readEntry(list->last(), &bytes));
-    EXPECT_EQ(bytes, "<Session><ID>s</ID></Session>");
+    EXPECT_EQ(bytes, "s");
 }
 
 // What an archive being written holds in memory does not grow with the files added, as a backup
 // adds them (compressed ahead a batch at a time, then each file a second time): counted in the
 // bytes the heap holds, not timed. Each file's second entry is the first one's bytes, read back
-// from the archive, and both read as the file.
+// from the archive, and both read as the file. Sized to take some 15 MB of disk in all.
 TEST_F(ZipBackupTest, WhatAnArchiveBeingWrittenHoldsDoesNotGrowWithTheFilesAdded)
 {
-    constexpr int kFiles = 400, kBatch = 50;
-    constexpr qsizetype kFileSize = 64 * 1024;
+    constexpr int kFiles = 300, kBatch = 50;
+    constexpr qsizetype kFileSize = 16 * 1024;
     // Bytes that hardly compress: a file's worth each.
     QRandomGenerator random(77);
     QStringList files;
@@ -584,7 +587,7 @@ TEST_F(ZipBackupTest, WhatAnArchiveBeingWrittenHoldsDoesNotGrowWithTheFilesAdded
         }
     }
     ASSERT_TRUE(writer.CloseZipFile2());
-    // A batch ahead and a file in hand, not the 25 MB of the files added.
+    // A batch ahead and a file in hand, not the 9.6 MB of the files added.
     EXPECT_LT(most, 3 * kBatch * kFileSize / 2) << "bytes held beyond those of the first batch";
 
     ZipArchive reader;
