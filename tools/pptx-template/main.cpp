@@ -205,9 +205,11 @@ QList<Template> templates()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pollix-pptx-template OUTPUT\n");
-        return 2;
+    // An option is never taken for the file to write ("--help" once became a deck of that name).
+    if (argc != 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0);
+        std::fprintf(help ? stdout : stderr, "usage: pollix-pptx-template OUTPUT\n");
+        return help ? 0 : 2;
     }
     std::unique_ptr<PptxPresentation> deck = PptxPresentation::createBlank();
     QString why;
