@@ -28,6 +28,46 @@
 namespace {
 // What a window manager's title bar takes beside the title: the window's icon and three buttons.
 constexpr int kTitleBarRoom = 110;
+// What an alert shows of its texts, in lines of about the width it gives them: with the title bar,
+// the buttons and the details opened below, the box stays within a screen of 768 pixels.
+constexpr int kLineWidth = 70;
+constexpr int kMostLinesShown = 20;
+constexpr int kMostTextLines = 8;
+
+int linesTaken(const QString &line)
+{
+    return std::max(1, int((line.size() + kLineWidth - 1) / kLineWidth));
+}
+
+// As much of text as room lines take, whole lines first; what is left out is in the details.
+QString shownOf(const QString &text, int room, int *taken, bool *cut)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList kept;
+    int used = 0;
+    for (const QString &line : lines) {
+        if (used + linesTaken(line) > room)
+            break;
+        used += linesTaken(line);
+        kept << line;
+    }
+    if (kept.size() == lines.size()) {
+        *taken = used;
+        return text;
+    }
+    *cut = true;
+    // Room for the line that says the rest is in the details.
+    while (!kept.isEmpty() && used + 1 > room - 1)
+        used -= linesTaken(kept.takeLast());
+    if (kept.isEmpty() && room > 1) {
+        const QString first = lines.first().left((room - 1) * kLineWidth - 1);
+        kept << first.left(std::max(qsizetype(1), first.lastIndexOf(QLatin1Char(' ')))) + QChar(0x2026);
+        used = room - 1;
+    }
+    kept << PollixAlert::tr("\u2026 and more: Show Details lists it all.");
+    *taken = used + 1;
+    return kept.join(QLatin1Char('\n'));
+}
 } // namespace
 
 PollixAlert::PollixAlert(const QString &title, const QString &text, const QStringList &buttons,
@@ -36,10 +76,19 @@ PollixAlert::PollixAlert(const QString &title, const QString &text, const QStrin
 {
     setObjectName(QStringLiteral("PollixAlert"));
     setWindowTitle(title);
-    setText(text);
     // Every refusal over another program's change says how to see that change, whichever window
     // was refused: the teacher otherwise cannot tell what to do next.
-    setInformativeText(refusedSave(informativeText));
+    m_wholeText = text;
+    m_wholeInformativeText = refusedSave(informativeText);
+    // A text naming hundreds of files made a box taller than the screen, its buttons below it:
+    // what does not fit is in the details, which scroll.
+    int taken = 0, takenToo = 0;
+    bool cut = false;
+    setText(shownOf(text, kMostTextLines, &taken, &cut));
+    const QString shownInformative = shownOf(m_wholeInformativeText, kMostLinesShown - taken, &takenToo, &cut);
+    setInformativeText(shownInformative);
+    if (cut)
+        setDetailedText(m_wholeInformativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + m_wholeInformativeText);
     for (int i = 0; i < m_titles.size(); ++i) {
         QPushButton *b = addButton(m_titles.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
         b->setObjectName(QStringLiteral("alertButton%1").arg(i));
@@ -51,8 +100,8 @@ PollixAlert::PollixAlert(const QString &title, const QString &text, const QStrin
     // The box takes its width from the main text; a short one ("Warning") over a sentence would
     // fold the sentence into a narrow column. The sentence gets room for a line of its own, up
     // to about sixty characters.
-    if (auto *info = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")); info && !informativeText.isEmpty())
-        info->setMinimumWidth(std::min(info->fontMetrics().horizontalAdvance(informativeText) + 8,
+    if (auto *info = findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")); info && !shownInformative.isEmpty())
+        info->setMinimumWidth(std::min(info->fontMetrics().horizontalAdvance(shownInformative) + 8,
                                        60 * info->fontMetrics().averageCharWidth()));
     // The window manager's title bar holds the title beside its icon and buttons: a box as narrow
     // as a short text ("Successfully Saved.") cut "Pollix ARS" down to "Pol... RS". The room is
@@ -71,7 +120,7 @@ int PollixAlert::runModal()
 {
     int index = -1;
     if (const auto &responder = DialogHooks::alertResponder()) {
-        index = std::min(responder(AlertRequest{windowTitle(), text(), informativeText(), m_titles}),
+        index = std::min(responder(AlertRequest{windowTitle(), m_wholeText, m_wholeInformativeText, m_titles}),
                          int(m_titles.size()) - 1);
     } else {
         m_pressed = -1;

@@ -82,6 +82,9 @@ public:
     // otherwise, and once told. Every alert shows its informative text through it.
     static QString refusedSave(const QString &why, const QString &howToSeeIt = {});
 
+    // The texts as given; the box shows as much of them as fits the screen, the rest in its details.
+    QString wholeText() const { return m_wholeText; }
+    QString wholeInformativeText() const { return m_wholeInformativeText; }
     QStringList buttonTitles() const { return m_titles; }
     int buttonCount() const { return int(m_buttons.size()); }
     // Presses the button as the teacher would; ignored when there is no such button.
@@ -103,6 +106,7 @@ private:
     void standOverFrontWindow();
 
     QStringList m_titles;
+    QString m_wholeText, m_wholeInformativeText;
     QList<QAbstractButton *> m_buttons;
     int m_pressed = -1;
     bool m_wayOutGoesBack = false;

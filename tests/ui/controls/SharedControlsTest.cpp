@@ -28,6 +28,7 @@
 #include <QStyledItemDelegate>
 #include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -320,4 +321,46 @@ TEST_F(SharedControlsTest, AnAlertShowsItsWholeTextBesideTheRoomForItsTitle)
         bold.setBold(true);
         EXPECT_GE(alert.width(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Pollix ARS")) + 100);
     }
+}
+
+// A change of a thousand files named each of them: its alert was taller than the screen, its
+// buttons out of reach. Whatever the texts, the box and its opened details fit a screen of
+// 1024 x 768 under a title bar, and the details hold every word.
+TEST_F(SharedControlsTest, AnAlertOfHundredsOfLinesFitsTheScreenAndListsThemAllInItsDetails)
+{
+    QStringList files;
+    for (int i = 0; i < 1102; ++i)
+        files << QStringLiteral("/home/teacher/Pollix/Data/Classes/ชั้นมัธยมศึกษาปีที่ %1.xml").arg(i);
+    const QString paragraph = QStringLiteral("These files keep their new bytes: ") + files.join(QStringLiteral(", "));
+    const struct
+    {
+        const char *row;
+        QString text, informative;
+    } rows[] = {
+        {"a line a file", QStringLiteral("The change could not be finished."), files.join(QLatin1Char('\n'))},
+        {"one paragraph", QStringLiteral("The change could not be finished."), paragraph},
+        {"a long main text", files.join(QLatin1Char('\n')), QStringLiteral("Nothing was changed.")},
+        {"both long", paragraph, files.join(QLatin1Char('\n'))},
+    };
+    for (const auto &row : rows) {
+        PollixAlert alert(QStringLiteral("Pollix"), row.text, {QStringLiteral("OK"), QStringLiteral("Cancel")}, row.informative);
+        alert.QMessageBox::show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+        EXPECT_LE(alert.height() + 30, 768) << row.row;
+        EXPECT_LE(alert.width(), 1024) << row.row;
+        const QString whole = alert.detailedText();
+        EXPECT_TRUE(whole.contains(row.text) && whole.contains(row.informative)) << row.row;
+        EXPECT_EQ(alert.wholeInformativeText(), row.informative) << row.row;
+        // Opened, the details scroll within the same room.
+        for (QAbstractButton *b : alert.buttons())
+            if (alert.buttonRole(b) == QMessageBox::ActionRole)
+                b->click();
+        QApplication::processEvents();
+        EXPECT_LE(alert.height() + 30, 768) << row.row;
+        EXPECT_TRUE(alert.findChild<QTextEdit *>() && alert.findChild<QTextEdit *>()->isVisible()) << row.row;
+    }
+    // A short text has no details.
+    PollixAlert shortOne(QStringLiteral("Pollix"), QStringLiteral("Saved."), {QStringLiteral("OK")}, files.first());
+    EXPECT_TRUE(shortOne.detailedText().isEmpty());
+    EXPECT_EQ(shortOne.informativeText(), files.first());
 }
