@@ -145,7 +145,7 @@ MayRemove mayRemoveReplaced(const FolderHandle &folder, const Sums *sums, std::f
         if (top && name == FolderMark::noteName(FolderMark::Kind::Kept))
             return false;
         if (top && (name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Restored) ||
-                    TakenFolders::isMarkName(name)))
+                    name == FolderSwap::holdName() || TakenFolders::isMarkName(name)))
             return true;
         // The archive holds the bytes its writing read of the file, which still has the stamp it
         // had then: looked at again as it is about to go, not as its folder was listed a while ago.

@@ -73,7 +73,7 @@ Folders folders()
 bool isPollixNote(const QString &name)
 {
     return name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Kept) ||
-           name == FolderMark::noteName(FolderMark::Kind::Restored);
+           name == FolderMark::noteName(FolderMark::Kind::Restored) || name == FolderSwap::holdName();
 }
 
 // Why nothing goes into or out of the data folder now: another Pollix holds it, or its path no
@@ -288,7 +288,10 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
     }
 
     QString why;
-    const QString stagingPath = FolderSwap::makeSibling(data, QStringLiteral("restore"), &why);
+    // Held from its making to the restore's end: another Pollix starting on this data folder
+    // (another computer on a share) leaves the restore's folders and notes to it.
+    FolderSwap::Hold hold;
+    const QString stagingPath = FolderSwap::makeSibling(data, QStringLiteral("restore"), &why, &hold);
     if (stagingPath.isEmpty())
         return fail(errorText, why);
     DataRecovery::noteStarted(stagingPath);
@@ -404,6 +407,8 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
     } else if (!old.isEmpty()) {
         ReplacedData::removeReplaced(old, data, keptArchive ? *keptArchive : QString());
     }
+    // The hold went with the restored folder into the data folder's place.
+    hold.release(FolderHandle::open(data, false));
     DataRecovery::noteFinished(stagingPath);
     if (progress) {
         const int steps = int(listing.targets().size()) + 1;

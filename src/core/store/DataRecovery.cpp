@@ -434,6 +434,7 @@ void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
+    FolderSwap::removeHoldLeft(folder);
     QStringList unanswered;
     const QList<std::pair<QString, QString>> notes = restoreNotesIn(folder, &unanswered);
     for (const QString &why : unanswered)
@@ -566,7 +567,9 @@ LineEnd finishWorkLine(const WorkLine &line, const QString &data, const QStringL
 
 // What an interrupted backup or restore left; findings names what stays as it is and where data
 // set aside were kept.
-void removeLeftoversNaming(Findings *findings)
+// With noRestoreUnderWay false, another Pollix restores the data folder now: the folders beside
+// it are left to it.
+void removeLeftoversNaming(Findings *findings, bool noRestoreUnderWay)
 {
     const QString data = realDataFolder();
     const bool dataThere = there(data);
@@ -574,7 +577,7 @@ void removeLeftoversNaming(Findings *findings)
     const FolderHandle beside = data.isEmpty() ? FolderHandle() : FolderHandle::open(folderOf(data), true);
     const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
     const FolderHandle application = app ? FolderHandle::open(app->strPollixFilePath(), true) : FolderHandle();
-    const QStringList staging = dataThere ? stagingFolders(data, QStringLiteral("restore|old")) : QStringList();
+    const QStringList staging = dataThere && noRestoreUnderWay ? stagingFolders(data, QStringLiteral("restore|old")) : QStringList();
     const auto noted = [&](const QString &folder) { return holdsKeepNote(beside, nameOf(folder)); };
     std::lock_guard lock(recordMutex());
     QString why;
@@ -634,6 +637,7 @@ void removeLeftoversNaming(Findings *findings)
         if (claimed.contains(notedPath(folder)) || inUse.contains(folder) || beside.kindAt(name) != RecordFile::Kind::Folder ||
             noted(folder))
             continue;
+        FolderSwap::removeHoldLeft(beside.openFolder(name));
         if (!beside.holdsNoFile(name)) {
             findings->leftAlone << LeftAlone{folder, QStringLiteral("%1 beside the data folder is left as it is: it holds files, "
                                                                    "and no record of Pollix's names it as a folder Pollix made")
@@ -732,10 +736,15 @@ void DataRecovery::noteFinished(const QString &path)
     writeWorkRecord(*lines);
 }
 
+QString DataRecovery::restoreUnderWay(const QString &dataFolder)
+{
+    return FolderSwap::replacementUnderWay(realFolder(dataFolder));
+}
+
 void DataRecovery::removeLeftovers()
 {
     Findings findings;
-    removeLeftoversNaming(&findings);
+    removeLeftoversNaming(&findings, FolderSwap::replacementUnderWay(realDataFolder()).isEmpty());
     for (const QString &line : std::as_const(findings.problems))
         PollixLog(line);
     for (const LeftAlone &found : std::as_const(findings.leftAlone))
@@ -803,15 +812,23 @@ bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *lef
     // The data folder first: the journals of changes lie in it. Whatever a swap sets aside is
     // kept in Backups.
     const QString data = realDataFolder();
-    FolderSwap::finishInterrupted(
-        data, &why, [&](const FolderHandle &parent, const QString &name) { keepInBackups(parent, name, &findings); },
-        &findings.leftAlone);
-    if (!why.isEmpty())
-        problems << why;
-    putBackMissingDataFolder(data, &problems);
-    // A restore cut short before its swap (or taken back), or after it, left its notes in the
-    // data in use.
-    removeRestoreNotes(data, &findings.leftAlone);
+    // Another Pollix on this data folder (another computer on a share) restoring it now: its
+    // folders and notes are its own until it is done, before its swap's journal is written too.
+    const QString restoring = FolderSwap::replacementUnderWay(data);
+    if (!restoring.isEmpty()) {
+        PollixLog(QStringLiteral("Left the replacement of %1 as it is: the Pollix that is restoring it still runs (it holds %2)")
+                      .arg(data, restoring));
+    } else {
+        FolderSwap::finishInterrupted(
+            data, &why, [&](const FolderHandle &parent, const QString &name) { keepInBackups(parent, name, &findings); },
+            &findings.leftAlone);
+        if (!why.isEmpty())
+            problems << why;
+        putBackMissingDataFolder(data, &problems);
+        // A restore cut short before its swap (or taken back), or after it, left its notes in the
+        // data in use.
+        removeRestoreNotes(data, &findings.leftAlone);
+    }
 
     // Then the journals: the side files they name are the new and old bytes of their change.
     why.clear();
@@ -848,7 +865,7 @@ bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *lef
     for (const QString &path : std::as_const(removed))
         PollixLog(QStringLiteral("Removed %1, left by an interrupted write").arg(path));
 
-    removeLeftoversNaming(&findings);
+    removeLeftoversNaming(&findings, restoring.isEmpty());
     if (keptText)
         *keptText = findings.kept.join(QLatin1Char('\n'));
     if (leftAlone)

@@ -59,6 +59,10 @@ public:
     // work from going on. *notedAs: the path the record names it by, for noteFinished.
     static int makeNoted(const FolderHandle &folder, const QString &name, QString *notedAs, QString *why = nullptr);
 
+    // Where another Pollix on dataFolder (another computer on a share) holds a restore of it under
+    // way (FolderSwap::replacementUnderWay); empty where none is.
+    static QString restoreUnderWay(const QString &dataFolder);
+
     // Step 4 alone: Delete All Records removes every copy of the data too. The work of this
     // process still running (FolderWork) keeps what it is making.
     static void removeLeftovers();

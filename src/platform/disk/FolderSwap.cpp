@@ -329,7 +329,79 @@ QList<Swap> journalsOf(const QString &target, Which which, LeftAloneList *refuse
 
 namespace FolderSwap {
 
-QString makeSibling(const QString &folder, const QString &tag, QString *errorText)
+Hold::~Hold()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Hold::release(const FolderHandle &folder)
+{
+    if (m_fd < 0)
+        return;
+    if (struct stat own{}; Uninterrupted::call([&] { return ::fstat(m_fd, &own); }) == 0)
+        folder.removeWritten(holdName(), own);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+QString holdName()
+{
+    return QStringLiteral(".pollix-replacing");
+}
+
+namespace {
+// Whether another process holds the file at path under its lock now.
+bool inUseByAnother(const QString &path)
+{
+    int fd = -1;
+    const bool inUse = ChangeJournalLooks::holdJournal(path, &fd) == ChangeJournalLooks::Hold::InUse;
+    if (fd >= 0)
+        ::close(fd);
+    return inUse;
+}
+
+bool heldByAnother(const FolderHandle &folder)
+{
+    return folder.isOpen() && folder.kindAt(holdName()) == RecordFile::Kind::File && inUseByAnother(folder.pathOf(holdName()));
+}
+} // namespace
+
+QString replacementUnderWay(const QString &target)
+{
+    const QFileInfo info(withoutTrailingSlash(target));
+    const FolderHandle parent = FolderHandle::open(info.absolutePath(), true);
+    if (!parent.isOpen())
+        return QString();
+    if (heldByAnother(parent.openFolder(info.fileName())))
+        return parent.pathOf(info.fileName());
+    const QRegularExpression journal = journalName(info.fileName());
+    for (const FolderHandle::Name &n : parent.names().value_or(QList<FolderHandle::Name>())) {
+        if (isSiblingName(n.name, info.fileName()) && heldByAnother(parent.openFolder(n.name)))
+            return parent.pathOf(n.name);
+        if (journal.match(n.name).hasMatch() && inUseByAnother(parent.pathOf(n.name)))
+            return parent.pathOf(n.name);
+    }
+    return QString();
+}
+
+void removeHoldLeft(const FolderHandle &folder)
+{
+    if (!folder.isOpen() || folder.kindAt(holdName()) != RecordFile::Kind::File)
+        return;
+    int fd = -1;
+    if (ChangeJournalLooks::holdJournal(folder.pathOf(holdName()), &fd) != ChangeJournalLooks::Hold::Held)
+        return;
+    if (struct stat st{}; fd >= 0 && Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0) {
+        folder.removeWritten(holdName(), st);
+        if (folder.kindAt(holdName()) == RecordFile::Kind::Missing)
+            PollixLog(QStringLiteral("Removed %1, left by a replacement cut short").arg(folder.pathOf(holdName())));
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+QString makeSibling(const QString &folder, const QString &tag, QString *errorText, Hold *hold)
 {
     const QFileInfo info(withoutTrailingSlash(folder));
     QString why;
@@ -342,8 +414,21 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
         for (int i = 0; i < 6; ++i)
             suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
         const QString name = QStringLiteral("%1.%2-%3").arg(info.fileName(), tag, suffix);
-        if (parent.makeNewFolder(name, 0700, &why).isOpen())
-            return parent.pathOf(name);
+        if (const FolderHandle made = parent.makeNewFolder(name, 0700, &why); made.isOpen()) {
+            if (!hold)
+                return parent.pathOf(name);
+            // Held from right after its making: another start that removed it empty in that
+            // moment took it away, and another name is tried.
+            bool takenAway = false;
+            hold->m_fd = made.createLockedFile(holdName(), QByteArray(), &why, &takenAway);
+            if (hold->m_fd >= 0)
+                return parent.pathOf(name);
+            const bool gone = parent.kindAt(name) == RecordFile::Kind::Missing;
+            parent.removeEmptyFolder(name);
+            if (takenAway || gone)
+                continue;
+            break;
+        }
         // Only a name found taken is given up for another; anything else refused the making.
         if (!RecordFile::found(parent.kindAt(name)))
             break;

@@ -22,9 +22,41 @@ class FolderHandle;
 // folder, and every rename of the swap is made through a handle on it.
 namespace FolderSwap {
 
+// A replacement under way is held by its maker from the making of its prepared folder to its end:
+// a file (holdName()) in that folder, which goes with it into the target's place, under the
+// kernel's lock (flock) all that time. A start of another Pollix on the same data folder (another
+// computer on a share) finds it held and leaves everything of that replacement alone, also before
+// its journal is written and after it is gone (replacementUnderWay). Where the disk has no such
+// locks the file is there all the same and holds nothing.
+class Hold
+{
+public:
+    Hold() = default;
+    ~Hold();
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+    bool isHeld() const { return m_fd >= 0; }
+    // Takes the hold out of folder (wherever the prepared folder went) while the name still leads
+    // to this very file, and lets go.
+    void release(const FolderHandle &folder);
+
+private:
+    friend QString makeSibling(const QString &, const QString &, QString *, Hold *);
+    int m_fd = -1;
+};
+QString holdName();
+
 // A new empty folder beside folder (same parent, so on the same file system), named after it
 // with the given tag and a unique suffix; empty (and *errorText set) when it cannot be made.
-QString makeSibling(const QString &folder, const QString &tag, QString *errorText = nullptr);
+// With hold, the folder holds the hold from its making.
+QString makeSibling(const QString &folder, const QString &tag, QString *errorText = nullptr, Hold *hold = nullptr);
+
+// Where another Pollix holds a replacement of target under way (a hold in target or in one of its
+// siblings, or the journal of its swap): that place; empty where none is. A hold no Pollix holds
+// any more (its maker was stopped) is no replacement under way.
+QString replacementUnderWay(const QString &target);
+// Takes a hold no Pollix holds any more out of folder: what was left by a replacement cut short.
+void removeHoldLeft(const FolderHandle &folder);
 
 // Writes everything of the file system that holds path to disk.
 bool syncFileSystemOf(const QString &path, QString *errorText = nullptr);

@@ -163,6 +163,20 @@ bool checkFolders(const QString &applicationFolder, QWidget *parent)
         if (!place.missing.isEmpty() && place.there.isOpen())
             place.there.removeTrialsLeft();
     if (const QStringList lines = unwritable(places); !lines.isEmpty()) {
+        // The data folder missing for the moment another Pollix on it (another computer on a
+        // share) takes to put restored data in its place: no other folder would help.
+        const QString data = AppDelegateBase::savedFolders(applicationFolder).first();
+        if (const QString restoring = DataRecovery::restoreUnderWay(data); !restoring.isEmpty()) {
+            const QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
+                                                "replacing %1 with restored data at this moment (it holds %2). Start Pollix "
+                                                "again once that restore is done. Pollix changed nothing.")
+                                        .arg(shown(data), shown(restoring));
+            PollixLog(QStringLiteral("Pollix ends: %1").arg(details));
+            PollixAlert::show(parent, QStringLiteral("Pollix"),
+                              QObject::tr("Another Pollix is restoring this data folder, and this one ends."), {QObject::tr("OK")},
+                              details);
+            return false;
+        }
         tellUnwritable(applicationFolder, lines.join(QLatin1Char('\n')), parent);
         return false;
     }

@@ -1,0 +1,132 @@
+// Two Pollix on one data folder (two classroom computers whose Data leads to one share), where
+// folders cannot be exchanged in one step: one restores the data folder while the other starts.
+#include "DataManagementFixture.h"
+
+#include "core/app/ReplacedData.h"
+#include "core/app/zipHelper.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderSwap.h"
+#include "support/TracedRun.h"
+#include "ui/app/StartRecovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <utility>
+
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+using RestoreBesideAnotherStart = DataManagementFixture;
+
+const QByteArray kReplaced = "<Subjects><Subject><Name>Replaced</Name></Subject></Subjects>";
+
+// The first computer's application folder A, with a data folder that differs from the backup,
+// and the second's B, whose Data leads to A's.
+void twoComputersIn(const QString &folder, const QString &data, const QString &backup)
+{
+    ASSERT_TRUE(QDir(folder).mkpath("A/Backups") && QDir(folder).mkpath("B"));
+    ASSERT_EQ(QProcess::execute("cp", {"-a", data, folder + "/A/Data"}), 0);
+    QFile subjects(folder + "/A/Data/Subjects.xml");
+    ASSERT_TRUE(subjects.open(QIODevice::WriteOnly | QIODevice::Truncate) && subjects.write(kReplaced) == kReplaced.size());
+    subjects.close();
+    ASSERT_TRUE(QFile::copy(backup, folder + "/backup.zip"));
+    ASSERT_TRUE(QFile::link(folder + "/A/Data", folder + "/B/Data"));
+}
+
+QStringList besideData(const QString &folder)
+{
+    return QDir(folder + "/A").entryList({"Data.*", ".Data.*"}, QDir::AllEntries | QDir::Hidden);
+}
+} // namespace
+
+// Stopped while it stages the archive's files, and again with its notes written into the data
+// folder right before the swap: the other start removed the notes (so the replaced data were
+// never archived, though the restore's alert promised it), named the staging folder as one Pollix
+// did not make, and removed the empty folder made for the old data. It now leaves all of it to
+// the restore, which ends as a restore, the replaced data archived.
+TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRestoreToIt)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        const QString row = QString::fromUtf8(readFile(folder + "/row"));
+        startOn(folder + "/A");
+        FolderHandle::setRefusalsForTesting({.renameFlags = true});
+        bool stopped = false;
+        // As the files are read out of the archive into the restore's folder.
+        const zipHelper::Progress staging = [&](int done, int) {
+            if (row == "staging" && done > 0 && !std::exchange(stopped, true))
+                TracedRun::stopHere(folder);
+        };
+        if (row != "staging")
+            FolderSwap::setExchangeHook([&](const QString &) { TracedRun::stopHere(folder); });
+        QString why, kept, archive;
+        const bool restored = zipHelper().recoverFileFrom(folder + "/backup.zip", &why, staging, &kept) &&
+                              ReplacedData::archiveKeptFolder(kept, &archive, &why);
+        FolderSwap::setExchangeHook({});
+        TracedRun::tell(folder, restored ? "archived as " + QFileInfo(archive).fileName().toUtf8() : why.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(zipHelper().backupFilTo(backup()));
+    const QByteArray restoredSubjects = readFile(data() + "Subjects.xml");
+    for (const char *row : {"staging", "about to swap"}) {
+        SCOPED_TRACE(row);
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        twoComputersIn(folder, home() + "Data", backup());
+        QFile note(folder + "/row");
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(row) > 0);
+        note.close();
+        TracedRun::Child child(folder, {"--seccomp-bpf", "-e", "trace=none"});
+        const qint64 pid = child.waitUntilStopped();
+        ASSERT_GT(pid, 0) << child.finish().output.toStdString();
+        const QStringList before = besideData(folder);
+        const QStringList notes = QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden);
+
+        startOn(folder + "/B");
+        QString why;
+        LeftAloneList found;
+        EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
+        EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
+        EXPECT_EQ(besideData(folder), before) << "the restore's folders left to it";
+        EXPECT_EQ(QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden), notes) << "its notes too";
+
+        ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+        const TracedRun::Outcome run = child.finish();
+        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        EXPECT_TRUE(TracedRun::told(folder).startsWith("archived as Before restore ")) << TracedRun::told(folder).toStdString();
+        EXPECT_EQ(readFile(folder + "/A/Data/Subjects.xml"), restoredSubjects);
+        EXPECT_EQ(QDir(folder + "/A/Backups").entryList({"Before restore *.zip"}, QDir::Files).size(), 1);
+        EXPECT_TRUE(besideData(folder).isEmpty()) << besideData(folder).join(", ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + "/A/Data/" + FolderSwap::holdName()));
+    }
+}
+
+// Between a restore's two renames the data folder is missing for a moment: the other start said
+// it could not open it and advised another application folder. It says a restore is under way,
+// and where its hold is no longer held (its maker was stopped for good), what it said before.
+TEST_F(RestoreBesideAnotherStart, AStartWhileTheDataFolderIsAsideSaysAnotherPollixIsRestoringIt)
+{
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const QString staged = folder + "/A/Data.restore-AbC123";
+    ASSERT_TRUE(QDir(staged).mkpath("Classes"));
+    ASSERT_TRUE(QDir(folder).mkpath("B") && QFile::link(folder + "/A/Data", folder + "/B/Data"));
+    QFile hold(staged + "/" + FolderSwap::holdName());
+    ASSERT_TRUE(hold.open(QIODevice::ReadWrite));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "left by a restore stopped for good");
+        ASSERT_EQ(::flock(hold.handle(), held ? LOCK_EX : LOCK_UN), 0);
+        EXPECT_EQ(DataRecovery::restoreUnderWay(folder + "/B/Data").isEmpty(), !held);
+        const qsizetype asked = answers.alerts().size();
+        EXPECT_FALSE(StartRecovery::checkFolders(folder + "/B"));
+        ASSERT_EQ(answers.alerts().size(), asked + 1);
+        const QString text = answers.alerts().last().text + "\n" + answers.alerts().last().informativeText;
+        EXPECT_EQ(text.contains("Another Pollix is restoring this data folder"), held) << text.toStdString();
+        EXPECT_EQ(text.contains("POLLIX_HOME"), !held) << text.toStdString();
+        EXPECT_TRUE(QFileInfo(staged + "/Classes").isDir());
+    }
+}
