@@ -1,6 +1,7 @@
 #include "ChangeJournal.h"
 #include "ChangeJournalLanded.h"
 #include "ChangeJournalLooks.h"
+#include "ChangeJournalNeitherWay.h"
 
 #include "AtomicFile.h"
 #include "ContentHash.h"
@@ -455,8 +456,10 @@ QString sideFileMissing(const Journal &journal, ChangeJournal::Direction directi
 // would put in place bytes that are neither the change's nor a later save's, and given up, they
 // would be removed), or side files missing that the change needs both to be finished and to be
 // put back. Empty when a start finishes the change, puts it back, gives it up or tries it again;
-// *cannotTell: a side file that could not be read to tell.
-QString leftAloneText(const Journal &journal, QString *cannotTell)
+// *cannotTell: a side file that could not be read to tell. With neitherWay, what is missing of a
+// change that can go neither way goes there instead: a journal Pollix wrote whole, whose side
+// files hold what it noted, is Pollix's own change, and the teacher is told of it as such.
+QString leftAloneText(const Journal &journal, QString *cannotTell, QString *neitherWay = nullptr)
 {
     if (!journal.problem.isEmpty())
         return QStringLiteral("%1 is no journal Pollix wrote (%2); it is left as it is").arg(journal.path, journal.problem);
@@ -468,7 +471,7 @@ QString leftAloneText(const Journal &journal, QString *cannotTell)
                                     : QString();
         !forward.isEmpty())
         if (const QString back = sideFileMissing(journal, ChangeJournal::Direction::Back); !back.isEmpty())
-            why = forward + QStringLiteral("; ") + back;
+            (neitherWay ? *neitherWay : why) = forward + QStringLiteral("; ") + back;
     if (why.isEmpty())
         return QString();
     return QStringLiteral("%1 is left as it is, and its change is not carried through: %2").arg(journal.path, why);
@@ -833,9 +836,16 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
         const QString &path = journal.path;
         // Looked at before whether a target was saved since: a change left as it is keeps its
         // side files whatever became of its targets, as the teacher was told.
-        QString cannotTell;
-        if (const QString text = leftAloneText(journal, &cannotTell); !text.isEmpty()) {
+        QString cannotTell, neitherWay;
+        if (const QString text = leftAloneText(journal, &cannotTell, &neitherWay); !text.isEmpty()) {
             leave(path, text);
+            continue;
+        }
+        // No start can make its files agree again: the teacher is told which holds what, and it
+        // stays as it is (what is left of its side files may be the only copy of some bytes)
+        // until a save of its files, the teacher's way out, gives it up.
+        if (!neitherWay.isEmpty()) {
+            tell(neitherWayText(path, journal.steps, journal.direction, neitherWay));
             continue;
         }
         const bool forward = journal.direction == Direction::Forward;

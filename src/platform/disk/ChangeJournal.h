@@ -97,10 +97,14 @@ bool apply(const QList<Step> &steps, Direction direction, QString *errorText, co
 // moved only where its target holds what the journal noted for it (a new file whose name holds
 // the old one after their exchange counts as moved too); where one is missing otherwise, the
 // change goes the other way (noted so first), named in *errorText, or, where a side file that
-// way needs is missing too, is left as it is. The number finished;
+// way needs is missing too, is left as it is, journal and all, and named in *errorText as the
+// change of Pollix's own it is: its files disagree, which keep the new bytes and which the old,
+// and what the teacher can do (said at every start until one of them is saved again, which gives
+// the change up). The number finished;
 // *errorText names, for each change not finished, its files and why. With leftAlone, the
 // journals left as they are (none Pollix wrote whole, or not to be carried through as they
-// stand) go there instead, and *errorText names only the changes Pollix could not finish or gave up.
+// stand) go there instead, and *errorText names only the changes Pollix could not finish, gave
+// up, or can take neither way.
 int finishInterrupted(const QString &folder, QString *errorText = nullptr, LeftAloneList *leftAlone = nullptr);
 // The side files the journals in folder still need (their new and old bytes): none of them may
 // be removed until the change is finished. None, with *why, when the journals cannot be told

@@ -4,6 +4,7 @@
 
 #include "core/store/DataRecovery.h"
 #include "core/store/TovStudentRoster.h"
+#include "platform/disk/AtomicFileSet.h"
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderMark.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -230,6 +233,69 @@ TEST_F(DataRecoveryTest, AChangeLeftAsItIsHoldsBackNoSaveAndKeepsItsFilesAfterIt
         EXPECT_TRUE(roster->addStudentWithData(student, &why)) << why.toStdString();
     }
     EXPECT_EQ(roster->getAllStudents().value_or(QList<StudentEntity>()).size(), 3);
+}
+
+// Another Pollix's start on a disk without the system's locks took away the old bytes of a file a
+// change had moved, and the change failed at a later file: it put back what it could, and its
+// journal (going back) can go neither way. Each start tells it as the change of Pollix's own it
+// is (which files keep the change, which what they held before, and what to do) and touches no
+// file, until the teacher edits the records again; that save is not held back, and ends it.
+TEST_F(DataRecoveryTest, AChangeThatCanGoNeitherWaySaysWhichFilesHoldItAtEveryStartAndLosesNothing)
+{
+    const QString data = home() + "Data/";
+    // A student's roster and classes, and a class the change makes; its last move fails.
+    const QStringList order{"StudentRoster.xml", "Classes/8C.xml", "Classes/Fresh.xml", "Classes/9A.xml"};
+    const auto save = [&](const QStringList &files, const std::function<QByteArray(const QString &)> &bytes) {
+        AtomicFileSet set;
+        for (const QString &file : files)
+            set.add(data + file, bytes(file));
+        return set.commit();
+    };
+    const FolderHandle::Refusals share{.hardLinks = true, .renameFlags = true};
+    const std::tuple<QString, QString, FolderHandle::Refusals> rows[] = {{"StudentRoster.xml", "Classes/8C.xml", {}},
+                                                                         {"Classes/8C.xml", "StudentRoster.xml", {}},
+                                                                         {"StudentRoster.xml", "Classes/8C.xml", share},
+                                                                         {"Classes/8C.xml", "StudentRoster.xml", share}};
+    for (const auto &[lost, putBack, disk] : rows) {
+        SCOPED_TRACE(lost.toStdString() + (disk.hardLinks ? " on a share" : ""));
+        QFile::remove(data + "Classes/Fresh.xml");
+        ASSERT_TRUE(save(kOld.keys(), [](const QString &file) { return kOld.value(file); }));
+        FolderHandle::setRefusalsForTesting(disk);
+        // Another start's tidying takes the old bytes of lost, moved already, and the last move fails.
+        AtomicFileSet::setMoveFailureHook([&, lost = lost](const QString &path) {
+            if (path != data + "Classes/9A.xml")
+                return false;
+            const QFileInfo file(data + lost);
+            for (const QString &old : file.dir().entryList({file.fileName() + ".old-*"}, QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(QFile::remove(file.dir().filePath(old)));
+            return true;
+        });
+        EXPECT_FALSE(save(order, [](const QString &file) { return kNew.value(file, "fresh"); }));
+        AtomicFileSet::setMoveFailureHook({});
+        FolderHandle::setRefusalsForTesting({});
+        Files expected = kOld;
+        expected[lost] = kNew.value(lost);
+        ASSERT_EQ(filesBelow(data, true), expected);
+        const Files before = filesBelow(data);
+        for (int start = 0; start < 2; ++start) {
+            QString why;
+            LeftAloneList found;
+            EXPECT_FALSE(DataRecovery::run(&why, nullptr, &found));
+            EXPECT_TRUE(found.isEmpty()) << "told as not Pollix's: " << (found.isEmpty() ? "" : found.first().text.toStdString());
+            const QStringList says{"so the files of that change disagree now", lost + " keeps the change (its new bytes)",
+                                   putBack + " and Classes/Fresh.xml (not made) keep what they held before the change",
+                                   "look at the records that change saved and edit them again"};
+            for (const QString &said : says)
+                EXPECT_TRUE(why.contains(said)) << said.toStdString() << " in: " << why.toStdString();
+            EXPECT_EQ(filesBelow(data), before) << "start " << start;
+        }
+        // The teacher edits the student again: that save is not held back, and the change is given up.
+        EXPECT_TRUE(save(order, [](const QString &file) { return "edited " + file.toUtf8(); }));
+        QString why;
+        EXPECT_FALSE(DataRecovery::run(&why));
+        EXPECT_TRUE(why.contains("was given up")) << why.toStdString();
+        EXPECT_EQ(filesBelow(data).size(), order.size()) << "nothing of the change stays";
+    }
 }
 
 // Help made a link to a folder elsewhere: the start removes the side files of interrupted writes
