@@ -9,6 +9,7 @@
 #include "core/authoring/ExamPaperInfo.h"
 #include "core/authoring/QuestionSetView.h"
 #include "core/engine/QuestionText.h"
+#include "core/engine/TransferFrames.h"
 #include "core/keypad/DeviceController.h"
 #include "core/keypad/TovDevice.h"
 #include "support/SessionOwners.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
 #include <cctype>
 
 using namespace keypadsim;
@@ -126,20 +128,34 @@ protected:
         return set;
     }
 
-    // Sends a set to every keypad once, as an earlier run did, and waits until it has gone out.
+    // Sends a set to every keypad once, as an earlier run did, and waits until the keypads have
+    // heard all of it. The sending is over as soon as its last frame is written to the port; the
+    // receiver's side reads the line in its own time, on a busy machine a tenth of a second later
+    // with most of the set still on its way. The line keeps the frames in order, so keypads that
+    // heard every end-of-set frame written hold whatever came before.
     bool giveKeypads(const QuestionSetSender::Set &set)
     {
         QuestionSetSender::Timing once = quickSending();
         once.bigRounds = 0; // nobody polled: the passes and the end of the set
+        const int endsBefore = keypads->endOfSetFrames();
+        std::atomic<int> endsWritten{0};
         QuestionSetSender earlier(
             set,
-            [](const QByteArray &frame) {
+            [&endsWritten](const QByteArray &frame) {
                 const std::shared_ptr<TovDevice> device = DeviceController::ShareDeviceController()->currentDevice();
-                return device && device->sendData(frame);
+                const bool sent = device && device->sendData(frame);
+                if (sent && frame == TransferFrames::endOfSet())
+                    ++endsWritten;
+                return sent;
             },
             [](const QString &) {}, once);
         earlier.wakeReplied();
-        return waitFor([&] { return !earlier.isRunning(); }, 30000);
+        return waitFor(
+            [&] {
+                return !earlier.isRunning() && endsWritten > 0 &&
+                       keypads->endOfSetFrames() >= endsBefore + endsWritten;
+            },
+            30000);
     }
 
     std::unique_ptr<SimQuestionSet> keypads;
