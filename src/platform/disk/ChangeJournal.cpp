@@ -886,10 +886,18 @@ int finishInterrupted(const QString &folder, QString *errorText, LeftAloneList *
                      .arg(files, done, why));
             continue;
         }
+        if (turns && direction == Direction::Back) {
+            tell(QStringLiteral("A change of %1 cut short earlier was put back: %2, so every file holds what it held before the change")
+                     .arg(files, missing));
+            continue;
+        }
+        // A journal of a change being put back names only the files it had moved: one it never
+        // got to holds what it held before.
         if (turns) {
-            tell(QStringLiteral("A change of %1 cut short earlier was %2: %3, so every file holds what it held %4 the change")
-                     .arg(files, direction == Direction::Back ? QStringLiteral("put back") : QStringLiteral("finished rather than put back"),
-                          missing, direction == Direction::Back ? QStringLiteral("before") : QStringLiteral("after")));
+            tell(QStringLiteral("A change of %1 cut short earlier was finished rather than put back: %2, so these files hold what "
+                                "they held after the change. Any other file the change was to write keeps what it held before "
+                                "it, so those files may disagree: look at the records that change saved and edit them again")
+                     .arg(files, missing));
             continue;
         }
         ++finished;

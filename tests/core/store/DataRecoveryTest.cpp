@@ -298,6 +298,38 @@ TEST_F(DataRecoveryTest, AChangeThatCanGoNeitherWaySaysWhichFilesHoldItAtEverySt
     }
 }
 
+// The same with the roster moved alone before the class's move failed: the journal going back
+// names the roster only, and the start finishes it forward. It said every file then held the
+// change, though the class had never been changed.
+TEST_F(DataRecoveryTest, AChangeFinishedRatherThanPutBackSaysTheFilesItNeverReachedKeepTheirOldBytes)
+{
+    const QString data = home() + "Data/";
+    const QStringList order{"StudentRoster.xml", "Classes/8C.xml"};
+    AtomicFileSet first;
+    for (auto it = kOld.begin(); it != kOld.end(); ++it)
+        first.add(data + it.key(), it.value());
+    ASSERT_TRUE(first.commit());
+    AtomicFileSet::setMoveFailureHook([&](const QString &path) {
+        if (path != data + "Classes/8C.xml")
+            return false;
+        for (const QString &old : QDir(data).entryList({"StudentRoster.xml.old-*"}, QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(QFile::remove(data + old));
+        return true;
+    });
+    AtomicFileSet set;
+    for (const QString &file : order)
+        set.add(data + file, kNew.value(file));
+    EXPECT_FALSE(set.commit());
+    AtomicFileSet::setMoveFailureHook({});
+    QString why;
+    EXPECT_FALSE(DataRecovery::run(&why));
+    for (const QString &said : {QString("finished rather than put back"), QString("Any other file the change was to write keeps what it held before it")})
+        EXPECT_TRUE(why.contains(said)) << said.toStdString() << " in: " << why.toStdString();
+    EXPECT_FALSE(why.contains("every file holds")) << why.toStdString();
+    EXPECT_EQ(readFile(data + "StudentRoster.xml"), kNew.value("StudentRoster.xml"));
+    EXPECT_EQ(readFile(data + "Classes/8C.xml"), kOld.value("Classes/8C.xml"));
+}
+
 // Help made a link to a folder elsewhere: the start removes the side files of interrupted writes
 // in the folders it holds open, never in the folder the link leads to, whose files merely look
 // like them.
