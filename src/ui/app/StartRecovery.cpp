@@ -144,6 +144,22 @@ QString namesRefused(const QString &applicationFolder, const std::vector<Place> 
     }
     return QString();
 }
+// Another Pollix on the data folder (another computer on a share) restoring it now: said, and
+// true; this start can only wait for it.
+bool tellRestoreUnderWay(const QString &data, QWidget *parent)
+{
+    const QString restoring = DataRecovery::restoreUnderWay(data);
+    if (restoring.isEmpty())
+        return false;
+    const QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
+                                        "replacing %1 with restored data at this moment (it holds %2). Start Pollix "
+                                        "again once that restore is done. Pollix changed nothing.")
+                                .arg(shown(data), shown(restoring));
+    PollixLog(QStringLiteral("Pollix ends: %1").arg(details));
+    PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("Another Pollix is restoring this data folder, and this one ends."),
+                      {QObject::tr("OK")}, details);
+    return true;
+}
 } // namespace
 
 namespace StartRecovery {
@@ -165,18 +181,8 @@ bool checkFolders(const QString &applicationFolder, QWidget *parent)
     if (const QStringList lines = unwritable(places); !lines.isEmpty()) {
         // The data folder missing for the moment another Pollix on it (another computer on a
         // share) takes to put restored data in its place: no other folder would help.
-        const QString data = AppDelegateBase::savedFolders(applicationFolder).first();
-        if (const QString restoring = DataRecovery::restoreUnderWay(data); !restoring.isEmpty()) {
-            const QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
-                                                "replacing %1 with restored data at this moment (it holds %2). Start Pollix "
-                                                "again once that restore is done. Pollix changed nothing.")
-                                        .arg(shown(data), shown(restoring));
-            PollixLog(QStringLiteral("Pollix ends: %1").arg(details));
-            PollixAlert::show(parent, QStringLiteral("Pollix"),
-                              QObject::tr("Another Pollix is restoring this data folder, and this one ends."), {QObject::tr("OK")},
-                              details);
+        if (tellRestoreUnderWay(AppDelegateBase::savedFolders(applicationFolder).first(), parent))
             return false;
-        }
         tellUnwritable(applicationFolder, lines.join(QLatin1Char('\n')), parent);
         return false;
     }
@@ -221,6 +227,9 @@ bool run(QWidget *parent)
     };
     QString dataWhy;
     if (!DataRecovery::dataFolderUsable(DataFolderLayout::dataFolder(), &dataWhy)) {
+        // Its swap noted down and held by the Pollix making it: no leftover to be tried again.
+        if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), parent))
+            return false;
         // A paragraph for each: the reasons name long paths, which run over several lines. What
         // was left as it is may be why, and is said too.
         QStringList lines{PollixAlert::sentences(dataWhy)};

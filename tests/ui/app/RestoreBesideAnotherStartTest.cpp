@@ -48,7 +48,9 @@ QStringList besideData(const QString &folder)
 // folder right before the swap: the other start removed the notes (so the replaced data were
 // never archived, though the restore's alert promised it), named the staging folder as one Pollix
 // did not make, and removed the empty folder made for the old data. It now leaves all of it to
-// the restore, which ends as a restore, the replaced data archived.
+// the restore, which ends as a restore, the replaced data archived. Started with the swap noted
+// down, it ended saying the replacement "is not finished yet" and would be tried again, as of a
+// restore cut short; it says another Pollix is restoring the folder.
 TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRestoreToIt)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
@@ -61,18 +63,24 @@ TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRest
             if (row == "staging" && done > 0 && !std::exchange(stopped, true))
                 TracedRun::stopHere(folder);
         };
-        if (row != "staging")
+        if (row == "about to swap")
             FolderSwap::setExchangeHook([&](const QString &) { TracedRun::stopHere(folder); });
+        if (row == "its swap noted down")
+            FolderHandle::setMomentHook([&](FolderHandle::Moment moment, const QString &path) {
+                if (moment == FolderHandle::Moment::Renamed && QFileInfo(path).fileName().startsWith(".Data.swap-"))
+                    TracedRun::stopHere(folder);
+            });
         QString why, kept, archive;
         const bool restored = zipHelper().recoverFileFrom(folder + "/backup.zip", &why, staging, &kept) &&
                               ReplacedData::archiveKeptFolder(kept, &archive, &why);
         FolderSwap::setExchangeHook({});
+        FolderHandle::setMomentHook({});
         TracedRun::tell(folder, restored ? "archived as " + QFileInfo(archive).fileName().toUtf8() : why.toUtf8());
         return;
     }
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
     const QByteArray restoredSubjects = readFile(data() + "Subjects.xml");
-    for (const char *row : {"staging", "about to swap"}) {
+    for (const char *row : {"staging", "about to swap", "its swap noted down"}) {
         SCOPED_TRACE(row);
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
@@ -87,10 +95,18 @@ TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRest
         const QStringList notes = QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden);
 
         startOn(folder + "/B");
-        QString why;
-        LeftAloneList found;
-        EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
-        EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
+        if (QString(row) == "its swap noted down") {
+            // The data folder cannot be used until the swap is done: the start ends, saying why.
+            const qsizetype asked = answers.alerts().size();
+            EXPECT_FALSE(StartRecovery::run(nullptr));
+            ASSERT_EQ(answers.alerts().size(), asked + 1);
+            EXPECT_EQ(answers.alerts().last().text, "Another Pollix is restoring this data folder, and this one ends.");
+        } else {
+            QString why;
+            LeftAloneList found;
+            EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
+            EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
+        }
         EXPECT_EQ(besideData(folder), before) << "the restore's folders left to it";
         EXPECT_EQ(QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden), notes) << "its notes too";
 
