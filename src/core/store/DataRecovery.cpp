@@ -741,6 +741,12 @@ QString DataRecovery::restoreUnderWay(const QString &dataFolder)
     return FolderSwap::replacementUnderWay(realFolder(dataFolder));
 }
 
+bool DataRecovery::restoreCutShortBetweenRenames(const QString &dataFolder)
+{
+    const QString data = realFolder(dataFolder);
+    return !data.isEmpty() && !there(data) && FolderSwap::isUnfinished(data);
+}
+
 void DataRecovery::removeLeftovers()
 {
     Findings findings;

@@ -62,6 +62,9 @@ public:
     // Where another Pollix on dataFolder (another computer on a share) holds a restore of it under
     // way (FolderSwap::replacementUnderWay); empty where none is.
     static QString restoreUnderWay(const QString &dataFolder);
+    // Whether dataFolder is missing where a restore cut short between its two renames left it (a
+    // swap noted down that a start carries through): the start's recovery puts it in place.
+    static bool restoreCutShortBetweenRenames(const QString &dataFolder);
 
     // Step 4 alone: Delete All Records removes every copy of the data too. The work of this
     // process still running (FolderWork) keeps what it is making.

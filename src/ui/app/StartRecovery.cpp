@@ -181,8 +181,15 @@ bool checkFolders(const QString &applicationFolder, QWidget *parent)
     if (const QStringList lines = unwritable(places); !lines.isEmpty()) {
         // The data folder missing for the moment another Pollix on it (another computer on a
         // share) takes to put restored data in its place: no other folder would help.
-        if (tellRestoreUnderWay(AppDelegateBase::savedFolders(applicationFolder).first(), parent))
+        const QString data = AppDelegateBase::savedFolders(applicationFolder).first();
+        if (tellRestoreUnderWay(data, parent))
             return false;
+        // Its data folder a link to one a restore (another computer's, on a share) left aside
+        // when it was killed between its renames: the recovery that follows puts it in place.
+        if (DataRecovery::restoreCutShortBetweenRenames(data)) {
+            PollixLog(QStringLiteral("%1 is missing, aside for a restore cut short; the start puts it in place").arg(data));
+            return true;
+        }
         tellUnwritable(applicationFolder, lines.join(QLatin1Char('\n')), parent);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
 #include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderMark.h"
 #include "platform/disk/FolderSwap.h"
 #include "support/TracedRun.h"
 #include "ui/app/StartRecovery.h"
@@ -145,4 +146,21 @@ TEST_F(RestoreBesideAnotherStart, AStartWhileTheDataFolderIsAsideSaysAnotherPoll
         EXPECT_EQ(text.contains("POLLIX_HOME"), !held) << text.toStdString();
         EXPECT_TRUE(QFileInfo(staged + "/Classes").isDir());
     }
+    // Its swap noted down, and the Pollix making it killed: the start goes on, and its recovery
+    // puts the restored folder in place. It said the data folder could not be opened.
+    hold.close();
+    ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
+    ASSERT_TRUE(QDir(folder + "/A/Data.old-dEf456").mkpath("Classes"));
+    QFile journal(folder + "/A/.Data.swap-0000abcd.journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("Pollix folder swap 1\nData\nData.restore-AbC123\nData.old-dEf456\nend\n");
+    journal.close();
+    const qsizetype asked = answers.alerts().size();
+    EXPECT_TRUE(StartRecovery::checkFolders(folder + "/B"));
+    EXPECT_EQ(answers.alerts().size(), asked) << answers.alertTexts().join("\n").toStdString();
+    startOn(folder + "/B");
+    QString why;
+    DataRecovery::run(&why);
+    EXPECT_TRUE(QFileInfo(folder + "/A/Data/Classes").isDir()) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/A/Data/" + FolderSwap::holdName())) << "a hold nobody holds goes";
 }
