@@ -442,11 +442,14 @@ void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
     for (const auto &[note, why] : notes) {
         if (!why.isEmpty())
             *leftAlone << LeftAlone(folder.pathOf(note), foreignNote(folder, note, why) + QStringLiteral(", so it is left as it is"));
-        else if (note != FolderSwap::keepNoteName())
-            FolderMark::remove(folder, note == FolderMark::noteName(FolderMark::Kind::Kept) ? FolderMark::Kind::Kept
-                                                                                            : FolderMark::Kind::Restored);
-        else if (folder.removeFile(note))
+        else if (note != FolderSwap::keepNoteName() &&
+                 FolderMark::remove(folder, note == FolderMark::noteName(FolderMark::Kind::Kept) ? FolderMark::Kind::Kept
+                                                                                                 : FolderMark::Kind::Restored))
+            PollixLog(QStringLiteral("Removed %1, left by a restore cut short").arg(folder.pathOf(note)));
+        else if (note == FolderSwap::keepNoteName() && folder.removeFile(note)) {
             folder.sync();
+            PollixLog(QStringLiteral("Removed %1, left by a restore cut short").arg(folder.pathOf(note)));
+        }
     }
 }
 
@@ -638,6 +641,18 @@ void removeLeftoversNaming(Findings *findings, bool noRestoreUnderWay)
             noted(folder))
             continue;
         FolderSwap::removeHoldLeft(beside.openFolder(name));
+        // Restored data staged whole for a restore whose swap never began (it was killed, on
+        // another computer that shares this folder, say): the data folder is still the old one,
+        // whole, and the archive they came from is where it was.
+        if (QString markWhy; FolderMark::holds(beside.openFolder(name), FolderMark::Kind::Restored, &markWhy)) {
+            QStringList stayed;
+            if (beside.removeTree(name, &stayed))
+                PollixLog(QStringLiteral("Removed %1, left by a restore cut short before it replaced the data folder").arg(folder));
+            else
+                findings->problems << QStringLiteral("%1, left by a restore cut short, could not be removed whole; left in it: %2")
+                                          .arg(folder, stayed.join(QStringLiteral(", ")));
+            continue;
+        }
         if (!beside.holdsNoFile(name)) {
             findings->leftAlone << LeftAlone{folder, QStringLiteral("%1 beside the data folder is left as it is: it holds files, "
                                                                    "and no record of Pollix's names it as a folder Pollix made")
