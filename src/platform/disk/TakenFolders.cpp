@@ -56,8 +56,9 @@ struct Taken
     ino_t dataInode = 0;
     QList<Link> links;
     // The data folder's own folders, as the start was told of them, but for a link there then
-    // that led to no folder, which is noted apart.
+    // that led to no folder, which is noted apart; and as told, to take them again.
     QList<QByteArray> own;
+    QStringList ownGiven;
     QList<Link> deadLinks;
     // The data folder's own folders that were the root of a disk or share mounted right at their
     // place (no link), taken with that disk as a link's folder is: name, numbers, note; and the
@@ -499,6 +500,7 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
     Taken t;
     t.application = clean(applicationFolder);
     t.data = clean(dataFolder);
+    t.ownGiven = ownFolders;
     // Known also where the data folder is made after the start (a new application folder).
     for (const QString &own : ownFolders)
         if (RecordFile::nameProblem(own).isEmpty() && !own.contains(QLatin1Char('/')))
@@ -572,6 +574,12 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
     const std::lock_guard lock(g_mutex);
     g_mounts = !t.mounts.isEmpty();
     g_taken = std::move(t);
+}
+
+void takeAgain()
+{
+    const Taken t = taken();
+    take(t.application, t.data, t.ownGiven);
 }
 
 void replaced(const struct stat &was, const struct stat &now)

@@ -33,6 +33,10 @@ namespace TakenFolders {
 // (the one it was mounted on) is gone through by nothing, said as refusalOf says it. Called as the program takes its application folder, before anything in it is read or
 // changed; empty folders let go of all.
 void take(const QString &applicationFolder, const QString &dataFolder, const QStringList &ownFolders);
+// Takes the folders again as take() was last told of them, as a new start would find them now:
+// for a start that found its data folder replaced in the moment it took it (another Pollix on the
+// same share putting restored data in its place).
+void takeAgain();
 // Leaves a note in each folder taken (the application folder, the folder each taken link leads
 // to, each folder a disk was mounted right at), beside those of the other starts that took it and
 // may still run (two computers linked to one share), read back where its path leads to a folder of other numbers: a disk mounted again

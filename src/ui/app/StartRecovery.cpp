@@ -145,20 +145,45 @@ QString namesRefused(const QString &applicationFolder, const std::vector<Place> 
     return QString();
 }
 // Another Pollix on the data folder (another computer on a share) restoring it now: said, and
-// true; this start can only wait for it.
-bool tellRestoreUnderWay(const QString &data, QWidget *parent)
+// true; this start can only wait for it. kept: where this start kept data a restore replaced.
+bool tellRestoreUnderWay(const QString &data, QWidget *parent, const QString &kept = {})
 {
     const QString restoring = DataRecovery::restoreUnderWay(data);
     if (restoring.isEmpty())
         return false;
-    const QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
-                                        "replacing %1 with restored data at this moment (it holds %2). Start Pollix "
-                                        "again once that restore is done. Pollix changed nothing.")
-                                .arg(shown(data), shown(restoring));
+    QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
+                                  "replacing %1 with restored data at this moment (it holds %2). Start Pollix "
+                                  "again once that restore is done. Pollix changed no data there.")
+                          .arg(shown(data), shown(restoring));
+    if (!kept.isEmpty())
+        details += QStringLiteral("\n\n") + PollixAlert::sentences(kept);
     PollixLog(QStringLiteral("Pollix ends: %1").arg(details));
     PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("Another Pollix is restoring this data folder, and this one ends."),
                       {QObject::tr("OK")}, details);
     return true;
+}
+
+// Leaves this start's notes in the folders it took (TakenFolders::keepMarks). Another Pollix on
+// the same data folder carries into the folder it restores the notes it finds in the data folder
+// once that folder is staged: one under way as these are left may put in place a folder without
+// this start's, in which this Pollix would then refuse every save. The start ends then, as while
+// the data folder is aside; a restored folder put in place in that very moment is taken as a new
+// start would take it. False where the start ends.
+bool leaveMarks(QWidget *parent, const QString &kept)
+{
+    // Each take is a moment: a folder replaced at every one of them is left to the saves to tell.
+    constexpr int kMostTakes = 3;
+    const QString data = DataFolderLayout::dataFolder();
+    for (int take = 1;; ++take) {
+        TakenFolders::keepMarks();
+        if (tellRestoreUnderWay(data, parent, kept))
+            return false;
+        const QString changed = TakenFolders::refusalOf({data});
+        if (changed.isEmpty() || take == kMostTakes)
+            return true;
+        PollixLog(QStringLiteral("The data folder was replaced as the start took it, and is taken again as it is now: %1").arg(changed));
+        TakenFolders::takeAgain();
+    }
 }
 } // namespace
 
@@ -235,7 +260,7 @@ bool run(QWidget *parent)
     QString dataWhy;
     if (!DataRecovery::dataFolderUsable(DataFolderLayout::dataFolder(), &dataWhy)) {
         // Its swap noted down and held by the Pollix making it: no leftover to be tried again.
-        if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), parent))
+        if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), parent, kept))
             return false;
         // A paragraph for each: the reasons name long paths, which run over several lines. What
         // was left as it is may be why, and is said too.
@@ -253,7 +278,8 @@ bool run(QWidget *parent)
         return false;
     }
     // The folders taken, known again should a disk be mounted again at their place.
-    TakenFolders::keepMarks();
+    if (!leaveMarks(parent, kept))
+        return false;
     // Data a restore replaced whose archive, or removal after it, was cut short become
     // restorable again, and their folder goes as far as the archive holds it; the folder's lock
     // is held until that is done, as after the restore itself.

@@ -7,6 +7,7 @@
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderMark.h"
 #include "platform/disk/FolderSwap.h"
+#include "platform/disk/TakenFolders.h"
 #include "support/TracedRun.h"
 #include "ui/app/StartRecovery.h"
 
@@ -16,6 +17,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <optional>
 #include <utility>
 
 #include <sys/file.h>
@@ -51,7 +53,10 @@ QStringList besideData(const QString &folder)
 // did not make, and removed the empty folder made for the old data. It now leaves all of it to
 // the restore, which ends as a restore, the replaced data archived. Started with the swap noted
 // down, it ended saying the replacement "is not finished yet" and would be tried again, as of a
-// restore cut short; it says another Pollix is restoring the folder.
+// restore cut short; it says another Pollix is restoring the folder. Started before the swap, it
+// went on, its note in the data replaced alone, and after the swap refused every save, advising to
+// put the replaced folder back: each start during a restore ends. Where the restore puts its folder
+// in place in the very moment the start leaves its note, the start takes that folder.
 TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRestoreToIt)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
@@ -64,7 +69,7 @@ TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRest
             if (row == "staging" && done > 0 && !std::exchange(stopped, true))
                 TracedRun::stopHere(folder);
         };
-        if (row == "about to swap")
+        if (row.startsWith("about to swap"))
             FolderSwap::setExchangeHook([&](const QString &) { TracedRun::stopHere(folder); });
         if (row == "its swap noted down")
             FolderHandle::setMomentHook([&](FolderHandle::Moment moment, const QString &path) {
@@ -81,13 +86,14 @@ TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRest
     }
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
     const QByteArray restoredSubjects = readFile(data() + "Subjects.xml");
-    for (const char *row : {"staging", "about to swap", "its swap noted down"}) {
-        SCOPED_TRACE(row);
+    const QString putInPlace = "about to swap, and put in place as the other start leaves its note";
+    for (const QString &row : {QString("staging"), QString("about to swap"), QString("its swap noted down"), putInPlace}) {
+        SCOPED_TRACE(row.toStdString());
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
         twoComputersIn(folder, home() + "Data", backup());
         QFile note(folder + "/row");
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(row) > 0);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(row.toUtf8()) > 0);
         note.close();
         TracedRun::Child child(folder, {"--seccomp-bpf", "-e", "trace=none"});
         const qint64 pid = child.waitUntilStopped();
@@ -96,24 +102,37 @@ TEST_F(RestoreBesideAnotherStart, TheOtherStartLeavesEveryFolderAndNoteOfTheRest
         const QStringList notes = QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden);
 
         startOn(folder + "/B");
-        if (QString(row) == "its swap noted down") {
-            // The data folder cannot be used until the swap is done: the start ends, saying why.
-            const qsizetype asked = answers.alerts().size();
-            EXPECT_FALSE(StartRecovery::run(nullptr));
-            ASSERT_EQ(answers.alerts().size(), asked + 1);
-            EXPECT_EQ(answers.alerts().last().text, "Another Pollix is restoring this data folder, and this one ends.");
+        const qsizetype asked = answers.alerts().size();
+        std::optional<TracedRun::Outcome> run;
+        if (row == putInPlace) {
+            // Woken and let end as the start's note has just gone into the data folder.
+            FolderHandle::setMomentHook([&](FolderHandle::Moment moment, const QString &path) {
+                const QFileInfo file(path);
+                if (!run && moment == FolderHandle::Moment::Renamed && file.fileName().startsWith(".pollix-taken-") &&
+                    file.absolutePath().endsWith("/Data")) {
+                    ::kill(pid_t(pid), SIGCONT);
+                    run = child.finish();
+                }
+            });
+            EXPECT_TRUE(StartRecovery::run(nullptr));
+            FolderHandle::setMomentHook({});
+            ASSERT_TRUE(run);
+            EXPECT_EQ(answers.alerts().size(), asked) << answers.alertTexts().join("\n").toStdString();
+            // Every save goes into the restored data.
+            const QString refusal = TakenFolders::refusalOf({folder + "/B/Data"});
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            EXPECT_FALSE(QDir(folder + "/A/Data").entryList({".pollix-taken-*"}, QDir::Files | QDir::Hidden).isEmpty());
         } else {
-            QString why;
-            LeftAloneList found;
-            EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
-            EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
+            // The restored folder would not hold this start's note: the start ends, touching nothing.
+            EXPECT_FALSE(StartRecovery::run(nullptr));
+            ASSERT_EQ(answers.alerts().size(), asked + 1) << answers.alertTexts().join("\n").toStdString();
+            EXPECT_EQ(answers.alerts().last().text, "Another Pollix is restoring this data folder, and this one ends.");
+            EXPECT_EQ(besideData(folder), before) << "the restore's folders left to it";
+            EXPECT_EQ(QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden), notes) << "its notes too";
+            ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+            run = child.finish();
         }
-        EXPECT_EQ(besideData(folder), before) << "the restore's folders left to it";
-        EXPECT_EQ(QDir(folder + "/A/Data").entryList({".kept*"}, QDir::Files | QDir::Hidden), notes) << "its notes too";
-
-        ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
-        const TracedRun::Outcome run = child.finish();
-        ASSERT_TRUE(run.passed) << run.output.toStdString();
+        ASSERT_TRUE(run->passed) << run->output.toStdString();
         EXPECT_TRUE(TracedRun::told(folder).startsWith("archived as Before restore ")) << TracedRun::told(folder).toStdString();
         EXPECT_EQ(readFile(folder + "/A/Data/Subjects.xml"), restoredSubjects);
         EXPECT_EQ(QDir(folder + "/A/Backups").entryList({"Before restore *.zip"}, QDir::Files).size(), 1);
