@@ -576,10 +576,15 @@ void take(const QString &applicationFolder, const QString &dataFolder, const QSt
     g_taken = std::move(t);
 }
 
-void takeAgain()
+bool takeAgain()
 {
+    // The application folder holds this start's lock: another one in its place is no folder
+    // this start may take.
     const Taken t = taken();
+    if (applicationNow(t).what != Case::None)
+        return false;
     take(t.application, t.data, t.ownGiven);
+    return true;
 }
 
 void replaced(const struct stat &was, const struct stat &now)

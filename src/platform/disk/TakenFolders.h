@@ -35,8 +35,9 @@ namespace TakenFolders {
 void take(const QString &applicationFolder, const QString &dataFolder, const QStringList &ownFolders);
 // Takes the folders again as take() was last told of them, as a new start would find them now:
 // for a start that found its data folder replaced in the moment it took it (another Pollix on the
-// same share putting restored data in its place).
-void takeAgain();
+// same share putting restored data in its place). False, taking nothing, where the application
+// folder's path leads to another folder than the one taken (which holds this start's lock).
+bool takeAgain();
 // Leaves a note in each folder taken (the application folder, the folder each taken link leads
 // to, each folder a disk was mounted right at), beside those of the other starts that took it and
 // may still run (two computers linked to one share), read back where its path leads to a folder of other numbers: a disk mounted again

@@ -179,10 +179,9 @@ bool leaveMarks(QWidget *parent, const QString &kept)
         if (tellRestoreUnderWay(data, parent, kept))
             return false;
         const QString changed = TakenFolders::refusalOf({data});
-        if (changed.isEmpty() || take == kMostTakes)
+        if (changed.isEmpty() || take == kMostTakes || !TakenFolders::takeAgain())
             return true;
         PollixLog(QStringLiteral("The data folder was replaced as the start took it, and is taken again as it is now: %1").arg(changed));
-        TakenFolders::takeAgain();
     }
 }
 } // namespace

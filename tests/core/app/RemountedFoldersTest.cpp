@@ -82,6 +82,13 @@ TEST_F(HeldFoldersTest, AFolderAtItsPlaceHoldingThisStartsNoteIsTheFolderTakenAn
             EXPECT_TRUE(readFile(quiz + "/Tuesday.xml").contains("<ID>t</ID>"));
             EXPECT_TRUE(readFile(quiz + "/Monday.xml").contains("<ID>m</ID>"));
         }
+        if (row.refused) {
+            // Taken again as a new start takes it (as a start does that finds its data folder
+            // replaced in the moment it took it), but never another application folder than the
+            // one that holds this start's lock.
+            EXPECT_EQ(TakenFolders::takeAgain(), !taken.isEmpty());
+            EXPECT_EQ(kSessionSaved.act(root, &why), !taken.isEmpty()) << why.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(place + ".away" + below + "/Tuesday.xml"));
     }
 }
