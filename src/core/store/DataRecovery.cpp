@@ -40,6 +40,9 @@ struct Findings
     QStringList problems;
     LeftAloneList leftAlone;
     QStringList kept;
+    // The data a restore replaced that the start tried to keep in Backups already: one swap's
+    // finishing and the look beside the data folder both find them.
+    QStringList keepTried;
 };
 
 bool there(const QString &path)
@@ -329,6 +332,9 @@ std::optional<QString> keepNoteOf(const FolderHandle &folder, QString *why, bool
 void keepInBackups(const FolderHandle &parent, const QString &name, Findings *findings)
 {
     const QString path = parent.pathOf(name);
+    if (findings->keepTried.contains(path))
+        return;
+    findings->keepTried << path;
     QString why;
     const FolderHandle folder = parent.openFolder(name, &why);
     const std::optional<QString> noted = folder.isOpen() ? keepNoteOf(folder, &why) : std::nullopt;
@@ -345,6 +351,18 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
         // Noted in them, so that no start takes them for leftovers and a later one moves them.
         if (noted->isEmpty() && folder.createFile(FolderSwap::keepNoteName(), nameOf(destination).toUtf8()))
             folder.sync();
+        // Where this Backups lies on another disk (the data folder a share that another computer's
+        // Pollix restored), no start here ever moves them: the promise is that other Pollix's.
+        const std::optional<struct stat> into = backups.stat(), from = parent.stat();
+        if (into && from && into->st_dev != from->st_dev) {
+            findings->problems << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: Pollix "
+                                                 "cannot move them into %2, which lies on another disk. Pollix moves them "
+                                                 "into Backups when it starts on an application folder whose Backups lies "
+                                                 "on their disk (the one whose restore replaced them, say); until then they "
+                                                 "stay where they are, or move them yourself.")
+                                      .arg(path, BackupsFolder::path());
+            return;
+        }
         findings->problems << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: they could "
                                              "not be moved to %2 (%3). Pollix moves them there when it starts next.")
                                   .arg(path, destination, why);
@@ -640,11 +658,13 @@ void removeLeftoversNaming(Findings *findings, bool noRestoreUnderWay)
         if (claimed.contains(notedPath(folder)) || inUse.contains(folder) || beside.kindAt(name) != RecordFile::Kind::Folder ||
             noted(folder))
             continue;
-        FolderSwap::removeHoldLeft(beside.openFolder(name));
-        // Restored data staged whole for a restore whose swap never began (it was killed, on
-        // another computer that shares this folder, say): the data folder is still the old one,
-        // whole, and the archive they came from is where it was.
-        if (QString markWhy; FolderMark::holds(beside.openFolder(name), FolderMark::Kind::Restored, &markWhy)) {
+        // Restored data staged for a restore whose swap never began (it was killed, on another
+        // computer that shares this folder, say), whole or not: the hold it left in that folder
+        // names it as that restore's, and so does the note it writes once every file is there.
+        // The data folder is still the old one, whole, and the archive they came from is where
+        // it was.
+        const bool restoresOwn = FolderSwap::removeHoldLeft(beside.openFolder(name));
+        if (QString markWhy; restoresOwn || FolderMark::holds(beside.openFolder(name), FolderMark::Kind::Restored, &markWhy)) {
             QStringList stayed;
             if (beside.removeTree(name, &stayed))
                 PollixLog(QStringLiteral("Removed %1, left by a restore cut short before it replaced the data folder").arg(folder));

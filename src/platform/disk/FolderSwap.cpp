@@ -385,13 +385,13 @@ QString replacementUnderWay(const QString &target)
     return QString();
 }
 
-void removeHoldLeft(const FolderHandle &folder)
+bool removeHoldLeft(const FolderHandle &folder)
 {
     if (!folder.isOpen() || folder.kindAt(holdName()) != RecordFile::Kind::File)
-        return;
+        return false;
     int fd = -1;
     if (ChangeJournalLooks::holdJournal(folder.pathOf(holdName()), &fd) != ChangeJournalLooks::Hold::Held)
-        return;
+        return false;
     if (struct stat st{}; fd >= 0 && Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0) {
         folder.removeWritten(holdName(), st);
         if (folder.kindAt(holdName()) == RecordFile::Kind::Missing)
@@ -399,6 +399,7 @@ void removeHoldLeft(const FolderHandle &folder)
     }
     if (fd >= 0)
         ::close(fd);
+    return true;
 }
 
 QString makeSibling(const QString &folder, const QString &tag, QString *errorText, Hold *hold)

@@ -56,7 +56,8 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
 // any more (its maker was stopped) is no replacement under way.
 QString replacementUnderWay(const QString &target);
 // Takes a hold no Pollix holds any more out of folder: what was left by a replacement cut short.
-void removeHoldLeft(const FolderHandle &folder);
+// Whether folder held such a hold (so it is that replacement's own), taken out or not.
+bool removeHoldLeft(const FolderHandle &folder);
 
 // Writes everything of the file system that holds path to disk.
 bool syncFileSystemOf(const QString &path, QString *errorText = nullptr);

@@ -178,7 +178,11 @@ void takenAgain(dev_t device, ino_t inode, const QByteArray &mark, const struct 
             }
         }
     }
-    PollixLog(QStringLiteral("%1 is the folder Pollix took at its start, mounted again: Pollix goes on through it").arg(path));
+    // Known by the note alone: its disk mounted again, or a restore carried the note into the
+    // folder it put in that one's place.
+    PollixLog(QStringLiteral("%1 holds the note Pollix left in the folder it took at its start (its disk mounted again, or "
+                             "a restore put that folder in its place): Pollix goes on through it")
+                  .arg(path));
 }
 
 // The link at path (in the folder dirFd) as taken now: the folder it leads to, where it leads to

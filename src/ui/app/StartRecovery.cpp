@@ -181,7 +181,10 @@ bool leaveMarks(QWidget *parent, const QString &kept)
         const QString changed = TakenFolders::refusalOf({data});
         if (changed.isEmpty() || take == kMostTakes || !TakenFolders::takeAgain())
             return true;
-        PollixLog(QStringLiteral("The data folder was replaced as the start took it, and is taken again as it is now: %1").arg(changed));
+        // Said as what happened, not as the refusal a save would meet, whose way out is not this.
+        PollixLog(QStringLiteral("The data folder %1 was replaced as the start took it (another Pollix restoring it, say), "
+                                 "and is taken again as it is now")
+                      .arg(data));
     }
 }
 } // namespace

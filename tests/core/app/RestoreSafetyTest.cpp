@@ -2,6 +2,7 @@
 // are old or new and whole after the next start, and what a restore replaced is kept first.
 #include "core/app/ReplacedData.h"
 #include "core/app/zipHelper.h"
+#include "core/store/DataRecovery.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
@@ -9,6 +10,7 @@
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderMark.h"
+#include "platform/disk/FolderSwap.h"
 #include "platform/disk/FolderWork.h"
 #include "platform/disk/InstanceLock.h"
 #include "platform/disk/SideFiles.h"
@@ -454,6 +456,47 @@ TEST_F(RestoreSafetyTest, WhereBackupsIsOnAnotherDiskTheReplacedDataAreArchivedF
     EXPECT_EQ(QFileInfo(kept).absolutePath(), home() + "Backups");
     EXPECT_TRUE(kept.endsWith(".zip") && QFileInfo(kept).isFile()) << kept.toStdString();
     EXPECT_TRUE(zipHelper::checkBackup(kept, &why)) << why.toStdString();
+}
+
+// A data folder on a share that another computer's Pollix was restoring when it was killed
+// between its renames: a start here finishes the swap, but its Backups lies on another disk than
+// the data replaced, so it cannot move them there. It promised, twice in one alert and again at
+// every start, to move them "when it starts next"; it says once where they stay and who moves them.
+TEST_F(RestoreSafetyTest, DataReplacedOnAnotherDiskThanBackupsAreNamedOnceAndPromisedToNoStartHere)
+{
+    POLLIX_ON_SMALL_DISK(.kilobytes = 4096);
+    QTemporaryDir elsewhere;
+    const QString share = QFileInfo(elsewhere.path()).canonicalFilePath();
+    prepare(share);
+    const QString old = share + "/Data.old-dEf456", staged = share + "/Data.restore-aBc123";
+    ASSERT_TRUE(QDir().rename(share + "/Data", old));
+    QFile note(old + "/" + FolderSwap::keepNoteName());
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("Before restore 2026-12-13 10-00-00") > 0);
+    note.close();
+    ASSERT_TRUE(FolderMark::write(FolderHandle::open(old, false), FolderMark::Kind::Kept));
+    for (auto it = kNew.begin(); it != kNew.end(); ++it) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(staged + "/" + it.key()).absolutePath()));
+        QFile file(staged + "/" + it.key());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
+    }
+    ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
+    QFile journal(share + "/.Data.swap-0000abcd.journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("Pollix folder swap 1\nData\nData.restore-aBc123\nData.old-dEf456\nend\n");
+    journal.close();
+    ASSERT_TRUE(QFile::link(share + "/Data", home() + "Data"));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        startOn(home());
+        QString why;
+        EXPECT_FALSE(DataRecovery::run(&why));
+        EXPECT_EQ(why.count("The data a restore replaced are kept in " + old), 1) << why.toStdString();
+        EXPECT_TRUE(why.contains("which lies on another disk")) << why.toStdString();
+        EXPECT_FALSE(why.contains("when it starts next")) << why.toStdString();
+        EXPECT_EQ(restored(share + "/Data").value("Quiz/Friday.xml"), kNew.value("Quiz/Friday.xml"));
+        EXPECT_EQ(readFile(old + "/Quiz/Monday.xml"), kOld.value("Quiz/Monday.xml"));
+    }
 }
 
 // Data the restore kept in Backups go only as far as their archive holds them: a file the teacher

@@ -187,30 +187,35 @@ TEST_F(RestoreBesideAnotherStart, AStartWhileTheDataFolderIsAsideSaysAnotherPoll
 // The restoring Pollix killed right before its swap, the other computer's start: it removed the
 // restore's notes from the data folder without a word and named the restored folder, staged whole,
 // as one Pollix did not make. The data folder holds the old data whole: the notes and the folder
-// are that restore's leftovers, removed as its own start removes them.
+// are that restore's leftovers, removed as its own start removes them. So is a folder killed while
+// it was staged, before the note that says it is whole: the hold its restore left names it.
 TEST_F(RestoreBesideAnotherStart, ARestoreKilledBeforeItsSwapIsClearedAwayByTheOtherStart)
 {
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
-    QTemporaryDir dir;
-    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
-    twoComputersIn(folder, home() + "Data", backup());
-    const QString staged = folder + "/A/Data.restore-AbC123";
-    ASSERT_EQ(QProcess::execute("cp", {"-a", home() + "Data", staged}), 0);
-    ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
-    QFile(staged + "/" + FolderSwap::holdName()).open(QIODevice::WriteOnly);
-    const FolderHandle data = FolderHandle::open(folder + "/A/Data", false);
-    ASSERT_TRUE(FolderMark::write(data, FolderMark::Kind::Kept));
-    QFile note(folder + "/A/Data/" + FolderSwap::keepNoteName());
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("Before restore 2026-12-13 10-00-00") > 0);
-    note.close();
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "staged whole" : "killed while it was staged");
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        twoComputersIn(folder, home() + "Data", backup());
+        const QString staged = folder + "/A/Data.restore-AbC123";
+        ASSERT_EQ(QProcess::execute("cp", {"-a", home() + "Data", staged}), 0);
+        if (whole)
+            ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
+        QFile(staged + "/" + FolderSwap::holdName()).open(QIODevice::WriteOnly);
+        const FolderHandle data = FolderHandle::open(folder + "/A/Data", false);
+        ASSERT_TRUE(FolderMark::write(data, FolderMark::Kind::Kept));
+        QFile note(folder + "/A/Data/" + FolderSwap::keepNoteName());
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("Before restore 2026-12-13 10-00-00") > 0);
+        note.close();
 
-    startOn(folder + "/B");
-    QString why;
-    LeftAloneList found;
-    EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
-    EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
-    EXPECT_TRUE(besideData(folder).isEmpty()) << besideData(folder).join(", ").toStdString();
-    EXPECT_TRUE(QDir(folder + "/A/Data").entryList({".kept*", ".pollix-*"}, QDir::Files | QDir::Hidden).isEmpty())
-        << QDir(folder + "/A/Data").entryList({".kept*", ".pollix-*"}, QDir::Files | QDir::Hidden).join(", ").toStdString();
-    EXPECT_EQ(readFile(folder + "/A/Data/Subjects.xml"), kReplaced) << "the data folder as it was";
+        startOn(folder + "/B");
+        QString why;
+        LeftAloneList found;
+        EXPECT_TRUE(DataRecovery::run(&why, nullptr, &found)) << why.toStdString();
+        EXPECT_TRUE(found.isEmpty()) << found.first().text.toStdString();
+        EXPECT_TRUE(besideData(folder).isEmpty()) << besideData(folder).join(", ").toStdString();
+        EXPECT_TRUE(QDir(folder + "/A/Data").entryList({".kept*", ".pollix-*"}, QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(folder + "/A/Data").entryList({".kept*", ".pollix-*"}, QDir::Files | QDir::Hidden).join(", ").toStdString();
+        EXPECT_EQ(readFile(folder + "/A/Data/Subjects.xml"), kReplaced) << "the data folder as it was";
+    }
 }
