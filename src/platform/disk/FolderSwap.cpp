@@ -410,6 +410,8 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
     // Six letters or digits by chance, as mkdtemp names its folders; a name taken is given up
     // for another.
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kMostVanished = 3;
+    int vanished = 0;
     for (int tries = 0; parent.isOpen() && tries < 100; ++tries) {
         QString suffix;
         for (int i = 0; i < 6; ++i)
@@ -430,8 +432,14 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
                 continue;
             break;
         }
-        // Only a name found taken is given up for another; anything else refused the making.
-        if (!RecordFile::found(parent.kindAt(name)))
+        // Made and taken away empty before it could be opened (a start of another Pollix tidying
+        // the folder it shares, in that moment): another name, a few times. A making refused
+        // leaves nothing there either, and is refused as often. A name found taken is given up
+        // for another; anything else refused the making.
+        const RecordFile::Kind left = parent.kindAt(name);
+        if (left == RecordFile::Kind::Missing && ++vanished < kMostVanished)
+            continue;
+        if (!RecordFile::found(left))
             break;
     }
     fail(errorText, QStringLiteral("%1 cannot be made beside it: %2").arg(withoutTrailingSlash(folder), why));

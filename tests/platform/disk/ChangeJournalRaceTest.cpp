@@ -255,6 +255,35 @@ TEST(ChangeJournalWhileAnotherSaves, AFolderSwapUnderWayIsLeftToItByAnotherStart
     EXPECT_TRUE(QDir(root.path()).entryList({".Data.swap-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A restore's folder is held from right after its making: another computer's start that removed
+// it empty in the moment between its making and its opening (stopped there by strace) broke the
+// restore ("... cannot be opened: No such file or directory"). It is made again under another name,
+// and held.
+TEST(ChangeJournalWhileAnotherSaves, ARestoresFolderTakenAwayRightAfterItsMakingIsMadeAgain)
+{
+    if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        FolderSwap::Hold hold;
+        QString why;
+        TracedRun::stopComing(folder);
+        const QString made = FolderSwap::makeSibling(folder + "/Data", "restore", &why, &hold);
+        TracedRun::tell(folder, made.isEmpty() ? why.toUtf8() : QByteArray(hold.isHeld() && QFileInfo(made).isDir() ? "held" : "not held"));
+        hold.release(FolderHandle::open(made, false));
+        return;
+    }
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("Data")));
+    TracedRun::Child child(root.path(), {"-e", "trace=mkdirat", "-e", "inject=mkdirat:signal=SIGSTOP:when=1"});
+    const qint64 pid = child.waitUntilStopped();
+    ASSERT_GT(pid, 0) << child.finish().output.toStdString();
+    const QStringList made = QDir(root.path()).entryList({"Data.restore-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(made.size(), 1);
+    ASSERT_TRUE(QDir(root.path()).rmdir(made.first()));
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    const TracedRun::Outcome run = child.finish();
+    ASSERT_TRUE(run.passed) << run.output.toStdString();
+    EXPECT_EQ(TracedRun::told(root.path()).toStdString(), "held");
+}
+
 // Where another start takes a file's old bytes away from a change (on a disk without the system's
 // locks, tidying the data folder it shares): as its journal goes in place, the change changes no
 // file and says so; while it moves, the file that cannot be put back is named beside the file whose
