@@ -183,7 +183,7 @@ bool leaveMarks(QWidget *parent, const QString &kept)
             return true;
         // Said as what happened, not as the refusal a save would meet, whose way out is not this.
         PollixLog(QStringLiteral("The data folder %1 was replaced as the start took it (another Pollix restoring it, say), "
-                                 "and is taken again as it is now")
+                                 "and is taken again as it is now, with this start's notes left there again")
                       .arg(data));
     }
 }

@@ -199,8 +199,9 @@ TEST_F(RestoreBesideAnotherStart, ARestoreKilledBeforeItsSwapIsClearedAwayByTheO
         twoComputersIn(folder, home() + "Data", backup());
         const QString staged = folder + "/A/Data.restore-AbC123";
         ASSERT_EQ(QProcess::execute("cp", {"-a", home() + "Data", staged}), 0);
-        if (whole)
+        if (whole) {
             ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
+        }
         QFile(staged + "/" + FolderSwap::holdName()).open(QIODevice::WriteOnly);
         const FolderHandle data = FolderHandle::open(folder + "/A/Data", false);
         ASSERT_TRUE(FolderMark::write(data, FolderMark::Kind::Kept));
