@@ -8,6 +8,7 @@
 #include "platform/desktop/SlideShowWindow.h"
 
 #include "BenchTiming.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     PPTEditorMSO *ppt = PPTEditorMSO::shareManager();
-    ppt->setTemplatePath(QStringLiteral(POLLIX_SOURCE_DIR "/resources/Pollix/template.pptx"));
+    ppt->setTemplatePath(TestPaths::sourceDir() + QStringLiteral("/resources/Pollix/template.pptx"));
     const QString path = dir.filePath(QStringLiteral("fifty.pptx"));
     ppt->setSavePathProvider([&](const QString &) { return path; });
 

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "FuzzCheckoutPaths.h" // made by CMake in the build folder
 
 #include "core/app/Orvenda_AppDelegate.h"
 
@@ -120,10 +121,15 @@ void clearDataFolder()
     QDir().mkpath(data);
 }
 
+QString testDataDir()
+{
+    return QStringLiteral(POLLIX_CHECKOUT_TEST_DATA_DIR);
+}
+
 QStringList testDataPaths(const QStringList &suffixes, const QByteArray &mustContain)
 {
     QStringList out;
-    QDirIterator it(QStringLiteral(POLLIX_TEST_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(testDataDir(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         bool wanted = false;

@@ -28,6 +28,8 @@ void clearDataFolder();
 // The committed test files whose names end in one of the suffixes (case ignored); with
 // mustContain, only those holding those bytes.
 QList<QByteArray> testDataFiles(const QStringList &suffixes, const QByteArray &mustContain = {});
+// The suite's test data (tests/data of the checkout).
+QString testDataDir();
 QStringList testDataPaths(const QStringList &suffixes, const QByteArray &mustContain = {});
 
 } // namespace Fuzz

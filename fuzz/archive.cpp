@@ -17,7 +17,7 @@ QByteArray backupOf(const QList<std::pair<QString, QString>> &files)
     const QString data = Fuzz::home() + QStringLiteral("Data/");
     for (const auto &[test, target] : files) {
         QDir().mkpath(QFileInfo(data + target).absolutePath());
-        QFile::copy(QStringLiteral(POLLIX_TEST_DATA_DIR "/") + test, data + target);
+        QFile::copy(Fuzz::testDataDir() + QLatin1Char('/') + test, data + target);
     }
     const QString archive = Fuzz::home() + QStringLiteral("seed.zip");
     QByteArray bytes;

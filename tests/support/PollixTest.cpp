@@ -1,5 +1,6 @@
 #include "PollixTest.h"
 
+#include "TestPaths.h"
 #include "core/store/DataRecovery.h"
 #include "platform/disk/AtomicFile.h"
 #include "platform/disk/FolderWork.h"
@@ -116,7 +117,7 @@ QByteArray PollixTest::readFile(const QString &path)
 
 QString PollixTest::testDataPath(const QString &relativePath)
 {
-    return QStringLiteral(POLLIX_TEST_DATA_DIR "/") + relativePath;
+    return TestPaths::testDataDir() + QStringLiteral("/") + relativePath;
 }
 
 QByteArray PollixTest::testData(const QString &relativePath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestPaths.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -13,7 +15,7 @@
 // entries) is set over those defaults, for example the ports of a simulated receiver.
 struct RunningPollix
 {
-    explicit RunningPollix(const QString &folder, const QString &program = QStringLiteral(POLLIX_BINARY_DIR "/src/pollix"),
+    explicit RunningPollix(const QString &folder, const QString &program = TestPaths::binaryDir() + QStringLiteral("/src/pollix"),
                            const QStringList &arguments = {}, const QStringList &environment = {});
     ~RunningPollix();
     RunningPollix(const RunningPollix &) = delete;

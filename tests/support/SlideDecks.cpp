@@ -1,5 +1,6 @@
 #include "SlideDecks.h"
 
+#include "TestPaths.h"
 #include "platform/office/OpcPackage.h"
 #include "ui/app/TabController.h"
 
@@ -139,7 +140,7 @@ QList<ShapeBox> shapeBoxes(const PptxPresentation &deck, int slide)
 
 QString shippedTemplate()
 {
-    return QStringLiteral(POLLIX_SOURCE_DIR "/resources/Pollix/template.pptx");
+    return TestPaths::sourceDir() + QStringLiteral("/resources/Pollix/template.pptx");
 }
 
 void quietMainWindow()

@@ -1,5 +1,6 @@
 #include "core/app/SystemFileUnpacker.h"
 #include "support/PollixTest.h"
+#include "support/TestPaths.h"
 #include "support/ZipFixture.h"
 
 #include <QDir>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kArchive = QStringLiteral(POLLIX_BINARY_DIR "/src/Pollix");
+const QString kArchive = TestPaths::binaryDir() + QStringLiteral("/src/Pollix");
 
 QString makeArchive(const QString &folder, const QList<std::pair<QByteArray, QByteArray>> &entries)
 {

@@ -8,6 +8,7 @@
 
 #include "SimActivity.h"
 #include "SimAutoPilot.h"
+#include "support/TestPaths.h"
 
 #include <QProcess>
 
@@ -354,7 +355,7 @@ TEST_F(NormalQuizOnReceiver, ASecondRunFindsTheSelfPlayingClassLoggedInAgain)
 TEST_F(NormalQuizOnReceiver, DravelFromTheSimulatorsCommandLine)
 {
     QProcess simulator;
-    simulator.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"),
+    simulator.start(TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"),
                     {QStringLiteral("--model"), QStringLiteral("dravel"), QStringLiteral("--keypads"),
                      QString::number(kKeypads), QStringLiteral("--no-pace"), QStringLiteral("--quiet")});
     ASSERT_TRUE(simulator.waitForStarted(5000));

@@ -1,5 +1,6 @@
 #include "platform/desktop/SoundPlayer.h"
 #include "support/EventWait.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QMediaPlayer>
@@ -15,8 +16,8 @@
 // card: what is checked is what reaches the player (its source, what it read, that it was asked to
 // play), not what is heard.
 namespace {
-const QString kBell = QStringLiteral(POLLIX_TEST_DATA_DIR "/run/mp3-sound/Bell.mp3");
-const QString kEnter = QStringLiteral(POLLIX_SOURCE_DIR "/resources/Pollix/Enter.WAV");
+const QString kBell = TestPaths::testDataDir() + QStringLiteral("/run/mp3-sound/Bell.mp3");
+const QString kEnter = TestPaths::sourceDir() + QStringLiteral("/resources/Pollix/Enter.WAV");
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {

@@ -6,6 +6,7 @@
 
 #include "support/FakeOffice.h"
 #include "support/SlideDecks.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,7 +297,7 @@ TEST_F(PresentationDriver, AnOldPptIsOpenedThroughAConversionAndSavedAsANewPptx)
     // Made once by LibreOffice from Lesson.pptx beside it: no conversion runs before Pollix's own.
     ASSERT_TRUE(QDir().mkpath(dir.filePath("old")));
     const QString ppt97 = dir.filePath("old/Lesson.ppt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(POLLIX_TEST_DATA_DIR "/presentation/old-ppt/Lesson.ppt"), ppt97));
+    ASSERT_TRUE(QFile::copy(TestPaths::testDataDir() + QStringLiteral("/presentation/old-ppt/Lesson.ppt"), ppt97));
     QString why;
     ASSERT_TRUE(ppt->openPPT(ppt97, &why)) << why.toStdString();
     EXPECT_EQ(ppt->getCountOfSlide(), 2);

@@ -2,6 +2,7 @@
 #include "platform/office/PptxPresentation.h"
 
 #include "support/SlideDecks.h"
+#include "support/TestPaths.h"
 
 #include <QRegularExpression>
 
@@ -48,7 +49,7 @@ TEST(TemplateSlideFit, EveryTemplateSlideStandsWithinDecksOfOtherSizesItsSetting
     ASSERT_TRUE(source.loadFile(SlideDecks::shippedTemplate()));
     const QSize templateSize = source.slideSize();
     PptxPresentation plants; // LibreOffice's own 16:9, 28 x 15.75 cm
-    ASSERT_TRUE(plants.loadFile(QStringLiteral(POLLIX_TEST_DATA_DIR "/presentation/plain-deck/Plants.pptx")));
+    ASSERT_TRUE(plants.loadFile(TestPaths::testDataDir() + QStringLiteral("/presentation/plain-deck/Plants.pptx")));
     ASSERT_EQ(plants.slideSize(), QSize(10080625, 5670550));
     std::unique_ptr<PptxPresentation> blank = SlideDecks::deck({});
     std::unique_ptr<PptxPresentation> fourThree = SlideDecks::resized(*blank, QSize(9144000, 6858000));

@@ -3,6 +3,7 @@
 #include "core/app/ZipArchive.h"
 #include "support/OrdinaryUser.h"
 #include "support/RunningPollix.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ std::pair<int, QByteArray> makeData(const QString &folder)
     // Its log as a newcomer sees it (the suite keeps the tests' own quiet).
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pollix.info=true"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/demo/pollix-demo"), {QStringLiteral("data"), folder});
+    p.start(TestPaths::binaryDir() + QStringLiteral("/tools/demo/pollix-demo"), {QStringLiteral("data"), folder});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return {-1, p.readAllStandardError()};
     return {p.exitCode(), p.readAllStandardError()};
@@ -43,7 +44,7 @@ TEST(DemoProgramTest, RunTakesItsFirstRunFilesFromTheArchiveGiven)
     // Somewhere else, under another name: only the option can lead there.
     const QString archive = scratch.filePath(QStringLiteral("first run/Pollix files.zip"));
     ASSERT_TRUE(QDir().mkpath(scratch.filePath(QStringLiteral("first run"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(POLLIX_BINARY_DIR "/src/Pollix"), archive));
+    ASSERT_TRUE(QFile::copy(TestPaths::binaryDir() + QStringLiteral("/src/Pollix"), archive));
     int files = 0;
     ZipArchive zip;
     ASSERT_TRUE(zip.UnzipOpenFile(archive));
@@ -52,9 +53,9 @@ TEST(DemoProgramTest, RunTakesItsFirstRunFilesFromTheArchiveGiven)
     ASSERT_GE(files, 9);
 
     const QString folder = scratch.filePath(QStringLiteral("demo"));
-    RunningPollix demo(folder, QStringLiteral(POLLIX_BINARY_DIR "/tools/demo/pollix-demo"),
+    RunningPollix demo(folder, TestPaths::binaryDir() + QStringLiteral("/tools/demo/pollix-demo"),
                        {QStringLiteral("run"), folder, QStringLiteral("--sim"),
-                        QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"), QStringLiteral("--archive"),
+                        TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"), QStringLiteral("--archive"),
                         archive});
     const QByteArray filled = QStringLiteral("First-run files: %1 of %1 put in place").arg(files).toUtf8();
     const QByteArray splash = QStringLiteral("First-run files: 0 of %1 put in place").arg(files).toUtf8();
@@ -77,7 +78,7 @@ TEST(DemoProgramTest, AskedWronglyWithoutADisplayItSaysHowToAsk)
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QLatin1String(name));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/demo/pollix-demo"), args);
+        p.start(TestPaths::binaryDir() + QStringLiteral("/tools/demo/pollix-demo"), args);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 2);

@@ -4,6 +4,7 @@
 
 #include "support/CommandFolder.h"
 #include "support/OrdinaryUser.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ QString devCopy(const QTemporaryDir &dir, bool withMissing = true)
 {
     const QString dev = dir.filePath(QStringLiteral("checkout/dev"));
     QDir().mkpath(dir.filePath(QStringLiteral("checkout/deps")));
-    EXPECT_TRUE(QFile::copy(QStringLiteral(POLLIX_SOURCE_DIR "/dev"), dev));
+    EXPECT_TRUE(QFile::copy(TestPaths::sourceDir() + QStringLiteral("/dev"), dev));
     QFile list(dir.filePath(QStringLiteral("checkout/deps/debian-packages.txt")));
     EXPECT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("# what ./dev needs\nbash\n");

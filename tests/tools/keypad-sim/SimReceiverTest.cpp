@@ -4,6 +4,7 @@
 #include "platform/serial/SerialPort.h"
 #include "support/EventWait.h"
 #include "support/RunningPollix.h"
+#include "support/TestPaths.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -468,7 +469,7 @@ TEST(SimReceiver, APortAKilledPollixHeldComesBackFreeForTheNext)
     const QStringList ports{QStringLiteral("POLLIX_SERIAL_PORTS=") + o.linkPath};
     const QByteArray opened("start to read com");
     {
-        RunningPollix first(home, QStringLiteral(POLLIX_BINARY_DIR "/src/pollix"), {}, ports);
+        RunningPollix first(home, TestPaths::binaryDir() + QStringLiteral("/src/pollix"), {}, ports);
         ASSERT_TRUE(first.saw(opened, kEventWaitMs)) << first.output.toStdString();
         ASSERT_EQ(::kill(pid_t(first.process.processId()), SIGKILL), 0);
         ASSERT_TRUE(first.process.waitForFinished(kEventWaitMs));
@@ -478,7 +479,7 @@ TEST(SimReceiver, APortAKilledPollixHeldComesBackFreeForTheNext)
     EXPECT_EQ(QFileInfo(o.linkPath).symLinkTarget(), sim.ptyPath());
 
     sim.clearLogs();
-    RunningPollix second(home, QStringLiteral(POLLIX_BINARY_DIR "/src/pollix"), {}, ports);
+    RunningPollix second(home, TestPaths::binaryDir() + QStringLiteral("/src/pollix"), {}, ports);
     EXPECT_TRUE(second.saw(opened, kEventWaitMs)) << second.output.toStdString();
     EXPECT_FALSE(second.output.contains("in use by another program")) << second.output.toStdString();
     // It found the receiver by asking it (the model's probe), so what it sends gets there.
@@ -522,7 +523,7 @@ TEST(SimReceiver, UploadsAnswersOnTheHostsSignalAndResendsWhatTheReceiptLacks)
 TEST(SimReceiver, CommandLineToolServesAPort)
 {
     QProcess tool;
-    tool.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"),
+    tool.start(TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"),
                {QStringLiteral("--model"), QStringLiteral("brevel"), QStringLiteral("--quiet"), QStringLiteral("--no-pace")});
     ASSERT_TRUE(tool.waitForStarted(5000));
     ASSERT_TRUE(tool.waitForReadyRead(5000));
@@ -555,7 +556,7 @@ TEST(SimReceiver, KeypadsLoggedInByHandAnswerEachWakeAsTheyStand)
         if (autoPlay)
             args << QStringLiteral("--auto");
         QProcess tool;
-        tool.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"), args);
+        tool.start(TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"), args);
         ASSERT_TRUE(tool.waitForStarted(kEventWaitMs));
         ASSERT_TRUE(tool.waitForReadyRead(kEventWaitMs));
         SerialPort port;

@@ -4,6 +4,7 @@
 
 #include "platform/serial/SerialPort.h"
 #include "support/EventWait.h"
+#include "support/TestPaths.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -182,7 +183,7 @@ TEST(SimSessionCommand, TheKeypadGivesUpOnAFrameNobodyTakes)
 TEST(SimSessionCommand, TheToolHandsInTheSessionTypedOnItsInput)
 {
     QProcess tool;
-    tool.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"),
+    tool.start(TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"),
                {QStringLiteral("--model"), QStringLiteral("dravel"), QStringLiteral("--quiet"), QStringLiteral("--no-pace")});
     ASSERT_TRUE(tool.waitForStarted(kEventWaitMs));
     ASSERT_TRUE(tool.waitForReadyRead(kEventWaitMs));
@@ -221,7 +222,7 @@ TEST(SimSessionCommand, TheToolHandsInTheSessionTypedOnItsInput)
 TEST(SimSessionCommand, HelpNamesTheCommand)
 {
     QProcess tool;
-    tool.start(QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"), {QStringLiteral("--help")});
+    tool.start(TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"), {QStringLiteral("--help")});
     ASSERT_TRUE(tool.waitForFinished(kEventWaitMs));
     EXPECT_EQ(tool.exitCode(), 0);
     const QByteArray help = tool.readAllStandardOutput();

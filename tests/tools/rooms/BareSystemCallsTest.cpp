@@ -1,5 +1,6 @@
 #include "BareSystemCalls.h"
 #include "FakeSources.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ QStringList found(const QByteArray &code)
 TEST(BareSystemCalls, EverySystemCallOfTheSourcesIsMadeAgainWhenASignalCutsItShort)
 {
     QStringList out;
-    for (const BareSystemCalls::Call &c : BareSystemCalls::below(QStringLiteral(POLLIX_SOURCE_DIR), QStringLiteral("src")))
+    for (const BareSystemCalls::Call &c : BareSystemCalls::below(TestPaths::sourceDir(), QStringLiteral("src")))
         out << BareSystemCalls::describe(c);
     EXPECT_TRUE(out.isEmpty()) << "Make these through Uninterrupted::call (src/platform/base/Uninterrupted.h):\n"
                                << out.join(QLatin1Char('\n')).toStdString();

@@ -1,5 +1,6 @@
 #include "DiskChanges.h"
 #include "FakeSources.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ QStringList calls(const QByteArray &text, const QByteArray &declarations = QByte
 
 TEST(DiskChanges, NoCodeOutsideTheFolderHeldOpenChangesAFileByPath)
 {
-    const QList<DiskChanges::Change> found = DiskChanges::changesBelow(QStringLiteral(POLLIX_SOURCE_DIR), "src", allowed());
+    const QList<DiskChanges::Change> found = DiskChanges::changesBelow(TestPaths::sourceDir(), "src", allowed());
     EXPECT_TRUE(found.isEmpty()) << "Change these through FolderHandle (src/platform/disk/FolderHandle.h), adding a method "
                                     "there where none does it:\n"
                                  << described(found).join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,7 @@
 #include "DocLinks.h"
 #include "FakeSources.h"
 #include "SourceFiles.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 TEST(DocLinks, TheDocumentsLinksLeadToTheirFilesAndHeadingsAndTheReadmeGivesTheTwoCommands)
 {
-    const QString root = QStringLiteral(POLLIX_SOURCE_DIR);
+    const QString root = TestPaths::sourceDir();
     const QStringList broken = DocLinks::broken(root);
     EXPECT_TRUE(broken.isEmpty()) << "Links that lead nowhere:\n" << broken.join(QLatin1Char('\n')).toStdString();
     const std::optional<QByteArray> readme = SourceFiles::read(root + QStringLiteral("/README.md"));

@@ -1,6 +1,7 @@
 #include "DiskChanges.h"
 #include "FakeSources.h"
 #include "SourceFiles.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -45,7 +46,7 @@ QStringList listingsBelow(const QString &root)
 
 TEST(FolderListings, NoCodeButTheOneListingListsAFolderItsOwnWay)
 {
-    const QStringList found = listingsBelow(QStringLiteral(POLLIX_SOURCE_DIR));
+    const QStringList found = listingsBelow(TestPaths::sourceDir());
     EXPECT_TRUE(found.isEmpty()) << "List with FolderListing (src/platform/disk/FolderListing.h), or a folder held open's names() or entries():\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }

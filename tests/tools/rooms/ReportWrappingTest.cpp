@@ -1,5 +1,6 @@
 #include "FakeSources.h"
 #include "ReportWrapping.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ QStringList found(const QByteArray &code)
 TEST(ReportWrapping, NoReportPageWrapsOrMeasuresTextOutsideTheOneRule)
 {
     QStringList described;
-    for (const ReportWrapping::Found &f : ReportWrapping::foundBelow(QStringLiteral(POLLIX_SOURCE_DIR)))
+    for (const ReportWrapping::Found &f : ReportWrapping::foundBelow(TestPaths::sourceDir()))
         described << ReportWrapping::describe(f);
     EXPECT_TRUE(described.isEmpty()) << "Wrap with getWordWrappedStrings, shorten with getStringWithSuspensionPoint and "
                                         "measure with textWidthF (src/core/reports/ReportDrawing.h):\n"

@@ -1,5 +1,6 @@
 #include "FakeSources.h"
 #include "RoomOrder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ const QList<RoomOrder::Layer> &sourceOrder()
 
 QString sourceDir()
 {
-    return QStringLiteral(POLLIX_SOURCE_DIR "/src");
+    return TestPaths::sourceDir() + QStringLiteral("/src");
 }
 
 QStringList described(const QList<RoomOrder::WrongInclude> &wrong)

@@ -1,5 +1,6 @@
 #include "FakeSources.h"
 #include "SourceLength.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ QByteArray lines(int count, const QByteArray &end = "\n")
 
 TEST(SourceLength, NoSourceFileIsLongerThanAReaderCanHold)
 {
-    const QStringList tooLong = SourceLength::filesOver(QStringLiteral(POLLIX_SOURCE_DIR), kSourceFolders, kMaxLines);
+    const QStringList tooLong = SourceLength::filesOver(TestPaths::sourceDir(), kSourceFolders, kMaxLines);
     EXPECT_TRUE(tooLong.isEmpty()) << "Source files over " << kMaxLines << " lines:\n"
                                    << tooLong.join(QLatin1Char('\n')).toStdString();
 }

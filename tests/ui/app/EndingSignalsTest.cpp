@@ -8,6 +8,7 @@
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/RunningPollix.h"
+#include "support/TestPaths.h"
 #include "support/TracedRun.h"
 #include "ui/app/DataManagementCtrl.h"
 #include "ui/app/PollixProgram.h"
@@ -59,10 +60,10 @@ TEST_F(EndingSignalsTest, WithNoRunEachEndingSignalEndsPollixCleanlyAndFreesTheF
 TEST_F(EndingSignalsTest, SigtermDuringARunSavesTheRunWithEveryAnswerReceived)
 {
     const QString folder = home() + QStringLiteral("demo");
-    RunningPollix demo(folder, QStringLiteral(POLLIX_BINARY_DIR "/tools/demo/pollix-demo"),
+    RunningPollix demo(folder, TestPaths::binaryDir() + QStringLiteral("/tools/demo/pollix-demo"),
                        {QStringLiteral("run"), folder, QStringLiteral("--sim"),
-                        QStringLiteral(POLLIX_BINARY_DIR "/tools/keypad-sim/pollix-keypad-sim"), QStringLiteral("--archive"),
-                        QStringLiteral(POLLIX_BINARY_DIR "/src/Pollix")});
+                        TestPaths::binaryDir() + QStringLiteral("/tools/keypad-sim/pollix-keypad-sim"), QStringLiteral("--archive"),
+                        TestPaths::binaryDir() + QStringLiteral("/src/Pollix")});
     ASSERT_TRUE(demo.process.waitForStarted(10000));
     const QRegularExpression answerLine(QStringLiteral("answer: question (\\d+), student (\\S+): (\\S+)"));
     ASSERT_TRUE(demo.waitFor([&](const QByteArray &out) { return QString::fromUtf8(out).count(answerLine) >= 5; }, 90000))

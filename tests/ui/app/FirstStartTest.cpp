@@ -12,6 +12,7 @@
 #include "support/ModalDriver.h"
 #include "support/PollixTest.h"
 #include "support/RunningPollix.h"
+#include "support/TestPaths.h"
 #include "ui/app/MainwndController.h"
 #include "ui/app/TabController.h"
 #include "ui/app/WelcomeWindowController.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-const QString kArchive = QStringLiteral(POLLIX_BINARY_DIR "/src/Pollix");
+const QString kArchive = TestPaths::binaryDir() + QStringLiteral("/src/Pollix");
 
 // Every file of the program's first-run archive, by its path in the application folder, with
 // its bytes.

@@ -30,6 +30,7 @@
 #include "support/ReceiverTest.h"
 #include "support/RecordWatch.h"
 #include "support/SanitizerReports.h"
+#include "support/TestPaths.h"
 #include "ui/app/MainwndController.h"
 #include "ui/app/PollixProgram.h"
 #include "ui/app/StartRecovery.h"
@@ -247,7 +248,7 @@ void RandomWalkTest::prepareFiles(const WalkFolders &folders)
     put(QStringLiteral("students.csv"), QByteArray("ID,First Name,Last Name\n001,Ann,Lee\n002,Bo,\"Quoted, Name\"\n"));
     put(QStringLiteral("odd.csv"), QByteArray("\xff\xfe\x00garbage;;;\n,,,\n") + QByteArray(5000, 'x'));
     put(QStringLiteral("backup.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
-    QFile::copy(QStringLiteral(POLLIX_SOURCE_DIR "/resources/Pollix/template.pptx"), files.filePath(QStringLiteral("deck.pptx")));
+    QFile::copy(TestPaths::sourceDir() + QStringLiteral("/resources/Pollix/template.pptx"), files.filePath(QStringLiteral("deck.pptx")));
 }
 
 void RandomWalkTest::runProgram(const WalkFolders &folders, RandomWalk &walk, LoopWatchdog &watchdog)
@@ -472,7 +473,7 @@ QString RandomWalkTest::checkedOutside(const WalkFolders &folders, const QMap<QS
     for (const QString &entry : QDir(folders.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!expected.contains(entry))
             changed << QStringLiteral("beside the application folder: ") + entry;
-    if (QFileInfo(QStringLiteral(POLLIX_SOURCE_DIR)).lastModified() != checkoutBefore)
+    if (QFileInfo(TestPaths::sourceDir()).lastModified() != checkoutBefore)
         changed << QStringLiteral("the checkout's folder");
     return changed.join(QLatin1Char('\n'));
 }
@@ -494,7 +495,7 @@ TEST_F(RandomWalkTest, RandomRoadsThroughTheProgramEndWithoutACrashAndLeaveEvery
         for (const quint32 seed : kSuiteSeeds)
             seeds << seed;
     QString suppressions;
-    if (QFile file(QStringLiteral(POLLIX_SOURCE_DIR "/tools/sanitizers/leak-suppressions.txt")); file.open(QIODevice::ReadOnly))
+    if (QFile file(TestPaths::sourceDir() + QStringLiteral("/tools/sanitizers/leak-suppressions.txt")); file.open(QIODevice::ReadOnly))
         suppressions = QString::fromUtf8(file.readAll());
     // The frames of a sanitizer's report name their modules, so that Pollix's own are told apart.
     const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
@@ -523,7 +524,7 @@ TEST_F(RandomWalkTest, RandomRoadsThroughTheProgramEndWithoutACrashAndLeaveEvery
         prepareFolders(folders, plan.seed);
         const QMap<QString, QString> neighbourBefore = snapshot(folders.neighbour());
         const QMap<QString, QString> cwdBefore = snapshot(folders.cwd());
-        const QDateTime checkoutBefore = QFileInfo(QStringLiteral(POLLIX_SOURCE_DIR)).lastModified();
+        const QDateTime checkoutBefore = QFileInfo(TestPaths::sourceDir()).lastModified();
 
         // The child's output (Pollix's log, Qt's warnings, a sanitizer's report) is kept beside
         // its steps, then shown, then judged.
@@ -540,7 +541,7 @@ TEST_F(RandomWalkTest, RandomRoadsThroughTheProgramEndWithoutACrashAndLeaveEvery
         const QString output = outputFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(outputFile.readAll()) : QString();
         std::cerr << output.toStdString() << std::flush;
         const SanitizerReports::Judgement reports =
-            SanitizerReports::judge(output, suppressions, QStringLiteral(POLLIX_BINARY_DIR));
+            SanitizerReports::judge(output, suppressions, TestPaths::binaryDir());
         // Leaks of system libraries alone, reported as the process ended, do not fail a walk
         // that passed.
         const bool passed = reports.counted.isEmpty()

@@ -17,6 +17,7 @@
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
 #include "support/RunningPollix.h"
+#include "support/TestPaths.h"
 #include "support/TracedRun.h"
 #include "ui/app/StartRecovery.h"
 
@@ -38,7 +39,7 @@
 #include <unistd.h>
 
 namespace {
-const QString kArchive = QStringLiteral(POLLIX_BINARY_DIR "/src/Pollix");
+const QString kArchive = TestPaths::binaryDir() + QStringLiteral("/src/Pollix");
 const QMap<QString, QByteArray> kOld{{"Subjects.xml", "<Subjects><Subject><Name>Science</Name></Subject></Subjects>"},
                                      {"UserList.xml", "old accounts"}};
 const QString kFoundTitle = "Pollix found what it did not make in its application folder, and left it as it is.";

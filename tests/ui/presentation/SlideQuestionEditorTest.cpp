@@ -12,6 +12,7 @@
 #include "support/RealAlerts.h"
 #include "support/RealFilePanels.h"
 #include "support/SlideDecks.h"
+#include "support/TestPaths.h"
 #include "ui/app/PresentationTools.h"
 #include "ui/app/TabController.h"
 #include "ui/authoring/AddSLides.h"
@@ -454,7 +455,7 @@ TEST_F(SlideQuestionEditor, ADeckMadeInAnOfficeProgramHoldsNoQuestionAndKeepsIts
 {
     DeviceController::ShareDeviceController()->setCurDeviceType(3);
     deckPath = home() + "Plants.pptx";
-    ASSERT_TRUE(QFile::copy(POLLIX_TEST_DATA_DIR "/presentation/plain-deck/Plants.pptx", deckPath));
+    ASSERT_TRUE(QFile::copy(TestPaths::testDataDir() + QStringLiteral("/presentation/plain-deck/Plants.pptx"), deckPath));
     ASSERT_TRUE(ppt->openPPT(deckPath));
     const std::unique_ptr<PptxPresentation> before = savedDeck(deckPath);
     openEditor();
