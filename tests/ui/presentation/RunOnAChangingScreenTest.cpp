@@ -31,40 +31,31 @@ TEST_P(RunOnAChangingScreen, OnX11TheRunStandsOnTheScreenAsItIsAndTheBarBroughtB
         ASSERT_TRUE(waitFor([&] { return run->forceLoginController() && WindowOnScreen::settled(run->forceLoginController()); }));
     }
     QWidget *back = run->findChild<QWidget *>(QStringLiteral("Show"));
-    QPushButton *backButton = back->findChild<QPushButton *>(QStringLiteral("btnShow"));
-    const auto hidden = [&] { return back->isVisible() && run->height() <= 1; };
-    const auto shown = [&] { return !back->isVisible() && run->height() > 1; };
     AnotherClient other;
-    // What of the run does not stand on the screen as it is now, as the X server has it.
+    // What of the run does not stand on the screen as it is now, as the X server has it (a hidden
+    // bar is a line at the screen's foot, or just below it where the window manager keeps it).
     const auto offScreen = [&] {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QStringList off;
-        const auto expect = [&](const QString &what, const QRect &at, bool holds) {
+        const QRect bar = WindowOnScreen::serverFrameOf(run), button = WindowOnScreen::serverFrameOf(back);
+        const QRect strip = WindowOnScreen::serverFrameOf(run->studentStrip()), backdrop = WindowOnScreen::serverFrameOf(run->backdrop());
+        const QRect list = run->forceLoginController() ? WindowOnScreen::serverFrameOf(run->forceLoginController()) : screen;
+        QList<std::pair<QString, QRect>> off;
+        for (const auto &[what, at, holds] : QList<std::tuple<QString, QRect, bool>>{
+                 {"strip", strip, strip.topLeft() == screen.topLeft() && strip.width() == screen.width()},
+                 {"backdrop", backdrop, backdrop == screen},
+                 {"show", show->geometry(), !ppt->isShowRunning() || (show->geometry() == screen && std::abs(show->reservedMargins().bottom() - std::max(0, screen.bottom() + 1 - bar.top())) <= 1)},
+                 {"bar", bar, (back->isVisible() ? bar.top() >= screen.bottom() : bar.bottom() == screen.bottom()) && bar.width() == screen.width()},
+                 {"students not in the class", list, screen.contains(list) && list.right() == screen.right()},
+                 {"button", button, !back->isVisible() || (screen.contains(button) && button.topLeft() == Show::place(screen).topLeft())}})
             if (!holds)
-                off << what + QStringLiteral(" at ") + QString::fromStdString(where(at));
-        };
-        const QRect strip = WindowOnScreen::serverFrameOf(run->studentStrip());
-        expect(QStringLiteral("strip"), strip, strip.topLeft() == screen.topLeft() && strip.width() == screen.width());
-        const QRect backdrop = WindowOnScreen::serverFrameOf(run->backdrop());
-        expect(QStringLiteral("backdrop"), backdrop, backdrop == screen);
-        // A hidden bar is a line at the screen's foot, or just below it where the window manager keeps it.
-        const QRect bar = WindowOnScreen::serverFrameOf(run);
-        const int barRoom = std::max(0, screen.bottom() + 1 - bar.top());
-        if (ppt->isShowRunning())
-            expect(QStringLiteral("show"), show->geometry(), show->geometry() == screen && std::abs(show->reservedMargins().bottom() - barRoom) <= 1);
-        expect(QStringLiteral("bar"), bar,
-               (back->isVisible() ? bar.top() >= screen.bottom() : bar.bottom() == screen.bottom()) && bar.width() == screen.width());
-        if (QWidget *list = run->forceLoginController()) {
-            const QRect frame = WindowOnScreen::serverFrameOf(list);
-            expect(QStringLiteral("students not in the class"), frame, screen.contains(frame) && frame.right() == screen.right());
-        }
-        const QRect button = WindowOnScreen::serverFrameOf(back);
-        if (back->isVisible())
-            expect(QStringLiteral("button"), button, screen.contains(button) && button.topLeft() == Show::place(screen).topLeft());
+                off << std::pair{what, at};
         for (QPushButton *b : run->findChildren<QPushButton *>())
-            if (!back->isVisible() && b->isVisible() && b->window() == run.data())
-                expect(b->objectName(), WindowOnScreen::serverRectOf(b), screen.contains(WindowOnScreen::serverRectOf(b)));
-        return off.join(QStringLiteral(", ")).toStdString();
+            if (!back->isVisible() && b->isVisible() && b->window() == run.data() && !screen.contains(WindowOnScreen::serverRectOf(b)))
+                off << std::pair{b->objectName(), WindowOnScreen::serverRectOf(b)};
+        std::string said;
+        for (const auto &[what, at] : off)
+            said += what.toStdString() + " at " + where(at) + "; ";
+        return said;
     };
     const auto resize = [&](const QSize &size, const char *shot) {
         ASSERT_TRUE(other.resizeScreen(size));
@@ -84,7 +75,7 @@ TEST_P(RunOnAChangingScreen, OnX11TheRunStandsOnTheScreenAsItIsAndTheBarBroughtB
     // real click on it brings the bar back with the keys, the show's while it is on, else the bar's.
     for (const bool showOn : {true, false}) {
         SCOPED_TRACE(showOn ? "the show on" : "the show ended");
-        ASSERT_TRUE(clickUntil(input(), bar("btnDownHide"), hidden));
+        ASSERT_TRUE(clickUntil(input(), bar("btnDownHide"), [&] { return back->isVisible() && run->height() <= 1; }));
         if (!showOn) {
             ASSERT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(show); }));
             input().key(InputEventSink::Key::Escape);
@@ -92,19 +83,17 @@ TEST_P(RunOnAChangingScreen, OnX11TheRunStandsOnTheScreenAsItIsAndTheBarBroughtB
         }
         resize({800, 600}, showOn ? "bar-hidden" : "bar-hidden-show-ended");
         ASSERT_TRUE(waitFor([&] { return other.hasKeys(); })) << "the other program took no keys";
-        ASSERT_TRUE(clickUntil(input(), backButton, shown)) << "the button took no click";
+        ASSERT_TRUE(clickUntil(input(), back->findChild<QPushButton *>(QStringLiteral("btnShow")), [&] { return !back->isVisible() && run->height() > 1; }))
+            << "the button took no click";
         QWindow *front = showOn ? static_cast<QWindow *>(show) : run->windowHandle();
         EXPECT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(front); })) << "the keys stayed with the other program";
-        WindowOnScreen::shot(QStringLiteral("bar-back"));
         resize({1024, 768}, "bar-back-screen-back");
         // Escape reaches the run: it ends the show, or asks whether to leave the run.
         answers.answerAlert(1);
         const qsizetype asked = answers.alerts().size();
         input().key(InputEventSink::Key::Escape);
         EXPECT_TRUE(waitFor([&] { return showOn ? !ppt->isShowRunning() : answers.alerts().size() > asked; }));
-        if (showOn) {
-            ASSERT_TRUE(clickUntil(input(), bar("btnNext"), [&] { return ppt->isShowRunning(); }));
-        }
+        ASSERT_TRUE(!showOn || clickUntil(input(), bar("btnNext"), [&] { return ppt->isShowRunning(); }));
     }
     answers.answerAlert(0);
     ASSERT_TRUE(clickUntil(input(), bar("btnExit"), [&] { return run.isNull(); }));
@@ -133,16 +122,15 @@ TEST_F(RunStanding, OnX11TheActivityWindowFitsTheScreenAsItIs)
         for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
             ASSERT_TRUE(other.resizeScreen(size));
             ASSERT_TRUE(waitFor([&] { return WindowOnScreen::area().size() == size; }));
+            // The window and the free-style run's strip of students as wide as the screen, whole.
             QStringList off;
-            const auto fits = [&] {
+            EXPECT_TRUE(waitFor([&] {
                 off = WindowOnScreen::problems(window);
-                if (WindowOnScreen::serverFrameOf(window).width() != size.width())
-                    off << QStringLiteral("the window at ") + QString::fromStdString(WindowOnScreen::describe(window));
-                if (FreeStyleRun *freeStyle = window->freeStyle(); freeStyle && WindowOnScreen::serverFrameOf(freeStyle->pptStudentLoginView()).width() != size.width())
-                    off << QStringLiteral("the strip at ") + QString::fromStdString(WindowOnScreen::describe(freeStyle->pptStudentLoginView()));
+                for (QWidget *w : {static_cast<QWidget *>(window.data()), window->freeStyle() ? static_cast<QWidget *>(window->freeStyle()->pptStudentLoginView()) : nullptr})
+                    if (w && WindowOnScreen::serverFrameOf(w).width() != size.width())
+                        off << QString::fromStdString(WindowOnScreen::describe(w));
                 return off.isEmpty();
-            };
-            EXPECT_TRUE(waitFor(fits)) << off.join(QStringLiteral("\n")).toStdString();
+            })) << off.join(QStringLiteral("\n")).toStdString();
             WindowOnScreen::shot(QStringLiteral("activity-window-%1").arg(mode));
         }
         answers.answerAlert(0);
