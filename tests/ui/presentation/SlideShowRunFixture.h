@@ -126,7 +126,7 @@ protected:
         TabController::StartRequest r;
         r.kind = path.endsWith('p') ? TabController::StartRequest::AnswerSheet : TabController::StartRequest::Presentation;
         r.strPath = path;
-        r.nDeviceType = 3;
+        r.nDeviceType = int(m_model);
         r.nMode = mode;
         r.testID = 42;
         run = ActivityWindowOpener::openSlideShowRun(nullptr, r);
@@ -161,12 +161,14 @@ protected:
             {questionSlide("First", "Single Answer", "B", seconds), questionSlide("Second", "Single Answer", "C", seconds)}, deck);
         return written ? deck : QString();
     }
-    SimReceiver *dravel(int students)
+    SimReceiver *dravel(int students) { return plugged(Model::Dravel, students); }
+    SimReceiver *plugged(Model model, int students)
     {
-        SimReceiver *sim = plugIn(Model::Dravel);
+        SimReceiver *sim = plugIn(model);
         if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
             return nullptr;
-        makeClass(students);
+        // The small family's keypads log in by their own numbers, which the class holds.
+        makeClass(students, sim->info().family == 0 ? 1 : 0);
         return sim;
     }
     void logIn(SimReceiver *sim, int students)
@@ -183,13 +185,15 @@ protected:
     // save dialog among them (Real).
     enum class Windows { Answered, RealAlerts, Real };
     // The opening of a half on a real X display: real keys and clicks through input(), a simulated
-    // Dravel receiver with a class of `students` (returned; nullptr when a step fails), no office
-    // program converting a deck (a show stands without pages, or with the test's own), and the
-    // run's windows as `windows` says until the test ends.
-    SimReceiver *onX11(int students, Windows windows = Windows::Answered)
+    // receiver (Dravel, or the other family's Arvel, for which openRun then opens the run) with a
+    // class of `students` (returned; nullptr when a step fails), no office program converting a
+    // deck (a show stands without pages, or with the test's own), and the run's windows as
+    // `windows` says until the test ends.
+    SimReceiver *onX11(int students, Windows windows = Windows::Answered, Model model = Model::Dravel)
     {
         m_input = std::make_unique<XTestEventSink>();
-        SimReceiver *sim = dravel(students);
+        m_model = model;
+        SimReceiver *sim = plugged(model, students);
         if (windows != Windows::Answered) {
             m_alertsPutAside = DialogHooks::alertResponder();
             DialogHooks::setAlertResponder({});
@@ -246,5 +250,6 @@ protected:
 
 private:
     std::unique_ptr<XTestEventSink> m_input;
+    Model m_model = Model::Dravel;
     std::optional<DialogHooks::AlertResponder> m_alertsPutAside;
 };
