@@ -161,12 +161,14 @@ protected:
             {questionSlide("First", "Single Answer", "B", seconds), questionSlide("Second", "Single Answer", "C", seconds)}, deck);
         return written ? deck : QString();
     }
-    SimReceiver *dravel(int students)
+    SimReceiver *dravel(int students) { return receiverAndClass(Model::Dravel, students); }
+    // A small family's students keep the keypad numbers of the class (theirs do not log in).
+    SimReceiver *receiverAndClass(Model model, int students)
     {
-        SimReceiver *sim = plugIn(Model::Dravel);
+        SimReceiver *sim = plugIn(model);
         if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
             return nullptr;
-        makeClass(students);
+        makeClass(students, sim->info().family == 0 ? 1 : 0);
         return sim;
     }
     void logIn(SimReceiver *sim, int students)
@@ -183,13 +185,13 @@ protected:
     // save dialog among them (Real).
     enum class Windows { Answered, RealAlerts, Real };
     // The opening of a half on a real X display: real keys and clicks through input(), a simulated
-    // Dravel receiver with a class of `students` (returned; nullptr when a step fails), no office
-    // program converting a deck (a show stands without pages, or with the test's own), and the
-    // run's windows as `windows` says until the test ends.
-    SimReceiver *onX11(int students, Windows windows = Windows::Answered)
+    // receiver (Dravel unless told) with a class of `students` (returned; nullptr when a step
+    // fails), no office program converting a deck (a show stands without pages, or with the
+    // test's own), and the run's windows as `windows` says until the test ends.
+    SimReceiver *onX11(int students, Windows windows = Windows::Answered, Model model = Model::Dravel)
     {
         m_input = std::make_unique<XTestEventSink>();
-        SimReceiver *sim = dravel(students);
+        SimReceiver *sim = receiverAndClass(model, students);
         if (windows != Windows::Answered) {
             m_alertsPutAside = DialogHooks::alertResponder();
             DialogHooks::setAlertResponder({});
