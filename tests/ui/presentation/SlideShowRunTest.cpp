@@ -754,13 +754,7 @@ TEST_F(SlideShowRun, AQuestionAskedAgainSaysNothingDoneWhileItRuns)
 TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
 {
     SimReceiver *sim = dravel(2);
-    ASSERT_TRUE(sim);
-    const QString deck = home() + "Together.pptx";
-    const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 30);
-    ASSERT_TRUE(SlideDecks::writeDeck({question, question, question}, deck));
-    ASSERT_TRUE(ppt->openPPT(deck) && ppt->setPPT(1));
-    openRun(0, deck);
-    ASSERT_TRUE(run);
+    ASSERT_TRUE(sim && openThreeQuestionRun());
     logIn(sim, 2);
     // The key's frame handed to the run, whatever it did there.
     DeviceController *link = DeviceController::ShareDeviceController();
@@ -818,7 +812,6 @@ void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys
     // The window is measured in real time, as the work that holds a half.
     RunTimer::setManualClock(false);
     const auto button = [&](const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); };
-    DeviceController *link = DeviceController::ShareDeviceController();
     const QString pages = home() + "slow.pdf";
     ASSERT_TRUE(writeSlidePages(pages, 1));
     QPdfDocument slide;
@@ -872,12 +865,11 @@ void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys
             pointer.button(InputEventSink::Button::Left, true, at);
             pointer.button(InputEventSink::Button::Left, false, at);
         };
+        // Both halves reach the button: the pointer's clicks, the key's click on its button.
         QSignalSpy released(b, &QAbstractButton::released);
-        const quint64 frames = link->framesDelivered();
         if (row.way == DoubleClick) {
             click();
             click();
-            ASSERT_TRUE(waitFor([&] { return released.count() == 2; })) << what;
         } else if (row.way == KeyFirst) {
             // Made together: the key's frame on the port, and the click.
             sim->pressTeacherKey(row.key);
@@ -885,16 +877,20 @@ void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys
             click();
             ASSERT_TRUE(keyHeardAlone(stepped)) << what;
             drawSlowSlide();
-            ASSERT_TRUE(waitFor([&] { return released.count() == 1; })) << what;
         } else {
-            // The click is heard, and the key comes with its step.
+            // The click is heard first, and its work holds the key that came with it.
+            QObject::connect(
+                b, &QAbstractButton::clicked, b,
+                [&] {
+                    sim->pressTeacherKey(row.key);
+                    EXPECT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
+                    drawSlowSlide();
+                },
+                Qt::SingleShotConnection);
             click();
-            ASSERT_TRUE(waitFor(stepped)) << what;
-            sim->pressTeacherKey(row.key);
-            ASSERT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
-            drawSlowSlide();
-            ASSERT_TRUE(waitFor([&] { return link->framesDelivered() > frames && link->queuedFrameCount() == 0; })) << what;
         }
+        ASSERT_TRUE(waitFor([&] { return released.count() == 2 && DeviceController::ShareDeviceController()->queuedFrameCount() == 0; }))
+            << what;
         QCoreApplication::processEvents();
         EXPECT_EQ(question(), start ? row.from : 1) << what;
         if (start) {
@@ -908,13 +904,7 @@ void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys
 TEST_F(OnePress, OnX11OverADeckOnDravel)
 {
     SimReceiver *sim = onX11(2);
-    ASSERT_TRUE(sim);
-    const QString deck = home() + "Three.pptx";
-    const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 60);
-    ASSERT_TRUE(SlideDecks::writeDeck({question, question, question}, deck));
-    ASSERT_TRUE(ppt->openPPT(deck) && ppt->setPPT(1));
-    openRun(0, deck);
-    ASSERT_TRUE(run);
+    ASSERT_TRUE(sim && openThreeQuestionRun());
     logIn(sim, 2);
     expectOnePressEachWay(sim, run.data(), {0x8A, 0x86, 0x84}, [&] { return run->nCurrentQuestionNo(); },
                           [&] { return run->bStartFlag(); });
