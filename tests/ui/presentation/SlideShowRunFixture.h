@@ -141,6 +141,17 @@ protected:
         openRun(0, deck);
         return run ? ppt->showWindow() : nullptr;
     }
+    // A normal quiz over a deck of three questions of a minute, on show from its first slide;
+    // false when a step fails.
+    bool openThreeQuestionRun()
+    {
+        const QString deck = home() + "Three.pptx";
+        const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 60);
+        if (!SlideDecks::writeDeck({question, question, question}, deck) || !ppt->openPPT(deck) || !ppt->setPPT(1))
+            return false;
+        openRun(0, deck);
+        return bool(run);
+    }
     // The two-question run over a deck of that name, on show from its first slide, its class of
     // `students` logged in from the keypads of a simulated Dravel receiver; the receiver, nullptr
     // when a step fails.
