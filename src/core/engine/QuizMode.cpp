@@ -167,17 +167,6 @@ bool QuizMode::answerInTime(int d, int q) const
     return false;
 }
 
-bool QuizMode::answerFits(int d, int q, const QString &answer) const
-{
-    if (KeypadCommands::takesAnswer(qqObject->questionType(q), answer))
-        return true;
-    PollixLog(QStringLiteral("answer \"%1\" from keypad %2: question %3 takes True or False only, the answer is not taken.")
-                  .arg(answer)
-                  .arg(d)
-                  .arg(q));
-    return false;
-}
-
 bool QuizMode::storeAnswer(int d, const QString &answer)
 {
     const int q = m_nQuestionNo;
@@ -190,7 +179,7 @@ bool QuizMode::storeAnswer(int d, const QString &answer)
         PollixLogf("answer from keypad %d before question %d started: ignored.", d, q);
         return false;
     }
-    if (!answerInTime(d, q) || !answerFits(d, q, answer))
+    if (!answerInTime(d, q))
         return false;
     if (qdObject->getStudentAnswer(q, d).isEmpty())
         ++m_nAnsweredNum;

@@ -163,12 +163,8 @@ protected:
     // Whether what keypad d sends now may answer question q: a question answers only while it runs
     // (QuizData::takesAnswers); a late key is logged and changes nothing.
     bool answerInTime(int d, int q) const;
-    // Whether question q can take what keypad d answered (KeypadCommands::takesAnswer); a key
-    // beyond its options is logged and changes nothing.
-    bool answerFits(int d, int q, const QString &answer) const;
     // Stores an answer of device d for question nQuestionNo with the current time; counts it once.
-    // A device that no logged-in student carries, a late answer and one the question cannot take
-    // are logged and ignored.
+    // A device that no logged-in student carries, and a late answer, are logged and ignored.
     bool storeAnswer(int d, const QString &answer);
     // A roll call heard keypad d: its answer to question nQuestionNo becomes "1" (no time) and it
     // counts once as present. A device that no logged-in student carries is ignored.
