@@ -141,6 +141,16 @@ protected:
         openRun(0, deck);
         return run ? ppt->showWindow() : nullptr;
     }
+    // A normal quiz over a deck of these slides, on show from its first slide; nullptr when a
+    // step fails.
+    SlideShowWindow *openDeckRun(const QList<QList<ShapeSpec>> &slides)
+    {
+        const QString deck = home() + "Lesson.pptx";
+        if (!SlideDecks::writeDeck(slides, deck) || !ppt->openPPT(deck) || !ppt->setPPT(1))
+            return nullptr;
+        openRun(0, deck);
+        return run ? ppt->showWindow() : nullptr;
+    }
     // The two-question run over a deck of that name, on show from its first slide, its class of
     // `students` logged in from the keypads of a simulated Dravel receiver; the receiver, nullptr
     // when a step fails.
