@@ -259,12 +259,8 @@ void AnswerUploadMode::RX_StudentStdExamAnswer()
                 const QString text = KeypadCommands::text(data.mid(start, i - start));
                 if (!text.isNull()) {
                     const QString answer = KeypadCommands::answerForType(text, qqObject->questionType(q), true);
-                    // A key beyond the question's options is no answer, and asking for it again
-                    // would bring the same key: the question counts as received.
-                    if (answerFits(d, q, answer)) {
-                        answerOfQuestions_[q - 1] = answer;
-                        stored << Stored{q, answer};
-                    }
+                    answerOfQuestions_[q - 1] = answer;
+                    stored << Stored{q, answer};
                     setReceived(receiveState, q);
                 }
                 lastQ = q;

@@ -24,6 +24,7 @@ void Arvel_Multiple::modeStart(int n)
     case 4: m_modeObject = elimination.get(); break;
     default: m_modeObject = normalQuiz.get(); break;
     }
+    m_modeObject->setNumbersQuestionsInSet(numbersQuestionsInSet());
     m_modeObject->modeStart(n);
 }
 

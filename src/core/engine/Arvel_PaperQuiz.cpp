@@ -67,7 +67,7 @@ void Arvel_PaperQuiz::handleStudentCommandArvel()
     bool answeredBefore = false;
     for (int q = 1; q <= n && !answeredBefore; ++q)
         answeredBefore = !qdObject->getStudentAnswer(q, k).isEmpty();
-    if (QuestionRepondData::deviceNoToBtnNo(k) < 1 || !answerInTime(k, c) || !answerFits(k, c, text))
+    if (QuestionRepondData::deviceNoToBtnNo(k) < 1 || !answerInTime(k, c))
         return;
     if (!answeredBefore)
         ++m_nAnsweredNum;

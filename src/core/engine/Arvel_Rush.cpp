@@ -38,7 +38,7 @@ void Arvel_Rush::handleStudentCommandArvel()
         m_quizStateScreenTimer = qqObject->rushTime(m_nQuestionNo);
         return;
     }
-    if (m_nQuestionNo > qdObject->recordCount() || !answerInTime(k, m_nQuestionNo) || !answerFits(k, m_nQuestionNo, text))
+    if (m_nQuestionNo > qdObject->recordCount() || !answerInTime(k, m_nQuestionNo))
         return;
     qdObject->setStudentAnswer(m_nQuestionNo, k, text);
     qdObject->setStudentAnswerTime(m_nQuestionNo, k, m_quizStateScreenTimer);

@@ -92,15 +92,14 @@ void Brevel_PaperQuiz::answer()
         PollixLog(QStringLiteral("answer is not valid UTF-8: ignored."));
         return;
     }
-    const QString stored = KeypadCommands::answerForType(text, qqObject->questionType(cur), false);
-    if (QuestionRepondData::deviceNoToBtnNo(d) < 1 || !answerInTime(d, cur) || !answerFits(d, cur, stored))
+    if (QuestionRepondData::deviceNoToBtnNo(d) < 1 || !answerInTime(d, cur))
         return;
     bool answeredBefore = false;
     for (int q = 1; q <= m_nQuestionSum && !answeredBefore; ++q)
         answeredBefore = !qdObject->getStudentAnswer(q, d).isEmpty();
     if (!answeredBefore)
         ++m_nAnsweredNum;
-    qdObject->setStudentAnswer(cur, d, stored);
+    qdObject->setStudentAnswer(cur, d, KeypadCommands::answerForType(text, qqObject->questionType(cur), false));
     qdObject->setStudentAnswerTime(1, d, m_quizStateScreenTimer);
     PostStudentAnswerState(d);
 }

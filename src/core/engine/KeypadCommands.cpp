@@ -35,15 +35,6 @@ QString answerForType(const QString &answer, int questionType, bool upperCase)
     return stored;
 }
 
-bool takesAnswer(int questionType, const QString &stored)
-{
-    if (questionType != QuestionType::TrueFalse)
-        return true;
-    // A survey keeps the letter pressed: A and B are the two options as much as True and False.
-    const QString option = stringToTureFalseString(stored);
-    return option == QLatin1String("True") || option == QLatin1String("False");
-}
-
 std::optional<Login> login(const QByteArray &data, int idStart)
 {
     const qsizetype zero = data.indexOf('\0');

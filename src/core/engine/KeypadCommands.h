@@ -18,12 +18,8 @@ QString brevelAnswerText(const QByteArray &data);
 
 // An answer as it is stored for a question type: single and multiple answers upper-cased (the
 // Corvel and Dravel keypads; Brevel sends its letters as they are meant), multiple answers
-// sorted, true or false as "True" or "False".
+// sorted, true or false as "True" or "False" (other text, a C say, stays as it came, trimmed).
 QString answerForType(const QString &answer, int questionType, bool upperCase);
-// Whether a question of this type can take an answer, as answerForType stores it or as pressed: a
-// true-or-false question has the two options True and False (A and B), so a key beyond them (C,
-// D, ...) answers nothing.
-bool takesAnswer(int questionType, const QString &stored);
 
 // A student's login: the ID from idStart up to the first zero byte, the name after that zero
 // without the data's last byte, "Null" when there is no zero. None when the zero comes before

@@ -159,22 +159,22 @@ QString QuizMode::normaliseAnswer(const QString &text, bool upperCase) const
     return KeypadCommands::answerForType(text, qqObject->questionType(m_nQuestionNo), upperCase);
 }
 
+QString QuizMode::questionName(int q) const
+{
+    const int session = qdObject->getPageQuestionNo(q);
+    const int bar = m_numbersQuestionsInSet ? qqObject->questionNoExceptTeachingPlan(q) : session;
+    if (bar < 1)
+        return QStringLiteral("question %1").arg(session < 1 ? q : session);
+    if (session < 1 || session == bar)
+        return QStringLiteral("question %1").arg(bar);
+    return QStringLiteral("question %1 (question %2 in the saved session)").arg(bar).arg(session);
+}
+
 bool QuizMode::answerInTime(int d, int q) const
 {
     if (qdObject->takesAnswers(q))
         return true;
-    PollixLogf("late answer from keypad %d: question %d is not running, the answer is not taken.", d, q);
-    return false;
-}
-
-bool QuizMode::answerFits(int d, int q, const QString &answer) const
-{
-    if (KeypadCommands::takesAnswer(qqObject->questionType(q), answer))
-        return true;
-    PollixLog(QStringLiteral("answer \"%1\" from keypad %2: question %3 takes True or False only, the answer is not taken.")
-                  .arg(answer)
-                  .arg(d)
-                  .arg(q));
+    PollixLog(QStringLiteral("late answer from keypad %1: %2 is not running, the answer is not taken.").arg(d).arg(questionName(q)));
     return false;
 }
 
@@ -187,10 +187,10 @@ bool QuizMode::storeAnswer(int d, const QString &answer)
     }
     if (q > qdObject->recordCount()) {
         // No question has started yet: there is nowhere to keep the answer, so it is not counted.
-        PollixLogf("answer from keypad %d before question %d started: ignored.", d, q);
+        PollixLog(QStringLiteral("answer from keypad %1 before %2 started: ignored.").arg(d).arg(questionName(q)));
         return false;
     }
-    if (!answerInTime(d, q) || !answerFits(d, q, answer))
+    if (!answerInTime(d, q))
         return false;
     if (qdObject->getStudentAnswer(q, d).isEmpty())
         ++m_nAnsweredNum;

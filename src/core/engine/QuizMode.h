@@ -66,6 +66,11 @@ public:
     // The receiver answered the logout wake frame and the class was logged out.
     bool classLoggedOut() const { return m_classLoggedOut; }
     void setNQuestionNoExceptTeachingPlane(int v) { m_nQuestionNoExceptTeachingPlane = v; }
+    // How the run's bar numbers its questions ("Question No."), and so the log: by the place each
+    // took among the questions run, as the saved session does (the activity window), or, in the
+    // set, among the questions up to it (a run over a slide show or an answer sheet).
+    void setNumbersQuestionsInSet(bool inSet) { m_numbersQuestionsInSet = inSet; }
+    bool numbersQuestionsInSet() const { return m_numbersQuestionsInSet; }
     void setSetByTeacherDeivce(bool v) { m_setByTeacherDeivce = v; }
     void setAlreadStartInElimination(bool v) { m_login.setAlreadStartInElimination(v); }
     void clearArrAnswerStu() { m_arrAnswerStu.clear(); }
@@ -160,15 +165,14 @@ protected:
     // --- Notifications.
     void PostStudentAnswerState(int deviceNo);
 
+    // Question q as the log names it: "question 1", the bar's number, and the saved session's
+    // where that differs ("question 3 (question 1 in the saved session)").
+    QString questionName(int q) const;
     // Whether what keypad d sends now may answer question q: a question answers only while it runs
     // (QuizData::takesAnswers); a late key is logged and changes nothing.
     bool answerInTime(int d, int q) const;
-    // Whether question q can take what keypad d answered (KeypadCommands::takesAnswer); a key
-    // beyond its options is logged and changes nothing.
-    bool answerFits(int d, int q, const QString &answer) const;
     // Stores an answer of device d for question nQuestionNo with the current time; counts it once.
-    // A device that no logged-in student carries, a late answer and one the question cannot take
-    // are logged and ignored.
+    // A device that no logged-in student carries, and a late answer, are logged and ignored.
     bool storeAnswer(int d, const QString &answer);
     // A roll call heard keypad d: its answer to question nQuestionNo becomes "1" (no time) and it
     // counts once as present. A device that no logged-in student carries is ignored.
@@ -220,6 +224,7 @@ protected:
     int m_quizStateScreenTimer = 0;
     std::atomic<int> m_nQuestionNo{1};
     int m_nQuestionNoExceptTeachingPlane = 0;
+    bool m_numbersQuestionsInSet = false;
     std::atomic<bool> m_isQuizStart{false};
     int m_deviceType = -1;
     int m_quizMode = 0;

@@ -141,5 +141,6 @@ std::unique_ptr<QuizMode> QuizModeFactory::create(int activity, int deviceType, 
         return nullptr;
     std::unique_ptr<QuizMode> mode = it.value()();
     mode->setDeviceType(deviceType);
+    mode->setNumbersQuestionsInSet(presentationRun);
     return mode;
 }

@@ -1,5 +1,7 @@
 #include "QuizQuestions.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kTeachingPlanType = 4;
 }
@@ -171,6 +173,15 @@ int QuizQuestions::teachingPlanCountUpTo(int n) const
         if (m_arrayQuestions[i].nQuestionType() == kTeachingPlanType)
             ++count;
     return count;
+}
+
+int QuizQuestions::questionNoExceptTeachingPlan(int n) const
+{
+    std::lock_guard lock(m_mutex);
+    if (n < 1 || questionType(n) == kTeachingPlanType)
+        return 0;
+    const int upTo = std::min(n, count());
+    return upTo - teachingPlanCountUpTo(upTo);
 }
 
 int QuizQuestions::questionSumWithoutTeachingPlan() const

@@ -71,6 +71,9 @@ public:
     int questionSumExcludeTeachingPlan();
     // Teaching-plan pages among questions 1 to n, without changing the set.
     int teachingPlanCountUpTo(int n) const;
+    // Question n's number among the questions up to it, teaching-plan pages left out (a run over
+    // a slide show numbers its questions so); 0 for a teaching-plan page and for n below 1.
+    int questionNoExceptTeachingPlan(int n) const;
     // Questions of the set that are not teaching-plan pages, counted without removing the pages:
     // question numbers of a running activity count them.
     int questionSumWithoutTeachingPlan() const;

@@ -658,11 +658,8 @@ void PPTQuizStateWindowController::updateView_QuNo()
 {
     if (m_nCurrentQuestionNo < 0)
         return;
-    int count = 0;
-    for (int i = 1; i <= questionNo() && i <= questionCount(); ++i)
-        if (qqObject->questionType(i) != QuestionType::TeachingPlan)
-            ++count;
-    if (count > 0 && qqObject->questionType(questionNo()) != QuestionType::TeachingPlan) {
+    const int count = qqObject->questionNoExceptTeachingPlan(questionNo());
+    if (count > 0) {
         txtQuNo->setText(QString::number(count));
         if (m_run->modeObject)
             m_run->modeObject->setNQuestionNoExceptTeachingPlane(count);

@@ -174,6 +174,7 @@ class RushOnReceiver : public ActivityOnReceiver {};
 class EliminationOnReceiver : public ActivityOnReceiver {};
 class SelfPlayingClass : public ActivityOnReceiver {};
 class UploadOnReceiver : public ActivityOnReceiver {};
+class TrueOrFalseOnReceiver : public ActivityOnReceiver {};
 
 } // namespace
 
@@ -281,6 +282,32 @@ TEST_P(UploadOnReceiver, AnUploadShortOfTheSetCountsAsItIsKept)
 
 INSTANTIATE_TEST_SUITE_P(CorvelAndDravel, UploadOnReceiver,
                          ::testing::Values(Pair{Model::Corvel, 2, 2}, Pair{Model::Dravel, 3, 2}, Pair{Model::Dravel, 3, 1}),
+                         pairName);
+
+// A true-or-false question keeps a key beyond True and False as pressed, in the activities that
+// take answers their own way: the rush's winner, the paper quizzes' keys, an upload.
+TEST_P(TrueOrFalseOnReceiver, AKeyBeyondTrueAndFalseIsKeptAsPressed)
+{
+    ASSERT_NO_FATAL_FAILURE(startRun({question(5, 2, QStringLiteral("True"))}));
+    ASSERT_NO_FATAL_FAILURE(logInEveryone());
+    ASSERT_NO_FATAL_FAILURE(begin(1));
+    if (GetParam().activity == 3) {
+        sim->buzz(1);
+        ASSERT_TRUE(waitFor([&] { return !posted(Notify::StudentRush).isEmpty(); }));
+    }
+    if (GetParam().activity == 2) {
+        sim->setUploadAnswers(1, {{1, QStringLiteral("C")}});
+        sim->requestUpload(1);
+    } else {
+        sim->answer(1, QStringLiteral("C"));
+    }
+    EXPECT_TRUE(waitFor([&] { return answerOf(1, deviceOf(1)) == QLatin1String("C"); })) << qPrintable(answerOf(1, deviceOf(1)));
+    end();
+}
+
+INSTANTIATE_TEST_SUITE_P(TheirOwnWays, TrueOrFalseOnReceiver,
+                         ::testing::Values(Pair{Model::Arvel, 1, 3}, Pair{Model::Arvel, 1, 1}, Pair{Model::Brevel, 4, 1},
+                                           Pair{Model::Dravel, 3, 2}),
                          pairName);
 
 // The class plays one question of the activity by itself; what reached the run must be what the

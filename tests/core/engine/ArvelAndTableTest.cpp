@@ -115,6 +115,7 @@ TEST_F(Arvel, MultipleModeForwardsToTheHandlerOfEachQuestion)
     qq->setActionMode(1, 0);
     qq->setActionMode(4, 3);
     Arvel_Multiple mode;
+    mode.setNumbersQuestionsInSet(true); // over a slide show: the handlers log its numbers
     EXPECT_EQ(mode.modeObject(), nullptr);
     feed(mode, key(1, 'A')); // before the first question: nothing
     mode.modeStart(1);
@@ -126,6 +127,7 @@ TEST_F(Arvel, MultipleModeForwardsToTheHandlerOfEachQuestion)
     EXPECT_EQ(QuizData::shareManager()->getStudentAnswerTime(1, 1), 7);
     mode.modeStart(4);
     EXPECT_EQ(QString::fromLatin1(mode.modeObject()->metaObject()->className()), QStringLiteral("Arvel_Rush"));
+    EXPECT_TRUE(mode.modeObject()->numbersQuestionsInSet());
     EXPECT_EQ(mode.quizMode(), 5);
 }
 

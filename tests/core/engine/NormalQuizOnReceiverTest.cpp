@@ -187,9 +187,9 @@ protected:
         EXPECT_EQ(late(), 3);
     }
 
-    // A true-or-false question has two options: A (or T) is True, B (or F) False. A key beyond
-    // them is no answer to it: logged, it changes neither the answer given nor the count.
-    void keysBeyondTrueOrFalseAreRefused(int deviceType)
+    // On a true-or-false question A (or T) is True, B (or F) False, and a key beyond them is kept
+    // as pressed: an answer like any other, which replaces the keypad's earlier one and counts.
+    void keysBeyondTrueOrFalseAreStored(int deviceType)
     {
         if (deviceType != 1) {
             ASSERT_NO_FATAL_FAILURE(logInEveryone());
@@ -208,12 +208,13 @@ protected:
         const QList<std::pair<int, QString>> keys{{1, "A"}, {2, "B"}, {1, "C"}, {3, "D"}};
         for (const auto &[id, key] : keys)
             sim->answer(id, key);
-        ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("question 3 takes True or False only")).size() == 2; }));
-        const QStringList stored{QStringLiteral("True"), QStringLiteral("False"), QString()};
+        ASSERT_TRUE(waitFor([&] { return answersPosted == int(keys.size()); }));
+        const QStringList stored{QStringLiteral("C"), QStringLiteral("False"), QStringLiteral("D")};
         for (int id = 1; id <= 3; ++id)
             EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, QuizParticipantData::shareManager()->isStudentLogin(studentOf(id))),
                       stored[id - 1]);
-        EXPECT_EQ(mode->nAnsweredNum(), 2);
+        EXPECT_EQ(mode->nAnsweredNum(), 3);
+        EXPECT_TRUE(log.containing(QStringLiteral("the answer is not taken")).isEmpty());
     }
 
     static QString studentOf(int id) { return QStringLiteral("S%1").arg(id, 3, 10, QLatin1Char('0')); }
@@ -293,16 +294,16 @@ TEST_F(NormalQuizOnReceiver, Arvel)
     ASSERT_NO_FATAL_FAILURE(everyoneAnswers(1));
 }
 
-TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnDravelAreRefused)
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnDravelAreStored)
 {
     ASSERT_NO_FATAL_FAILURE(startRun(Model::Dravel, 3));
-    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(3));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreStored(3));
 }
 
-TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnArvelAreRefused)
+TEST_F(NormalQuizOnReceiver, KeysBeyondTrueOrFalseOnArvelAreStored)
 {
     ASSERT_NO_FATAL_FAILURE(startRun(Model::Arvel, 1));
-    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreRefused(1));
+    ASSERT_NO_FATAL_FAILURE(keysBeyondTrueOrFalseAreStored(1));
 }
 
 TEST_F(NormalQuizOnReceiver, LateKeysOnDravelChangeNothing)

@@ -105,7 +105,7 @@ TEST_F(VoteAndRollCall, RollCallCountsEachKeypadOnceWhateverItSends)
 }
 
 // Keypad 1 presses "A" then "B", keypad 2 "H", on a true-or-false question, in each of the five
-// small Arvel activities. A vote and a survey take the question's options alone: "H" is none of them.
+// small Arvel activities.
 TEST_F(VoteAndRollCall, ArvelKeysInVoteSurveyRollCallGroupingAndHandRaise)
 {
     struct Row
@@ -117,11 +117,10 @@ TEST_F(VoteAndRollCall, ArvelKeysInVoteSurveyRollCallGroupingAndHandRaise)
         int time;                   // answer time kept for keypad 1
         int count;                  // answered count after the three keys (hand raise: left at 5)
         QLatin1String posted;
-        int posts = 3; // notifications of the three keys
     };
     const Row rows[] = {
-        {"vote", [] { return std::make_unique<Arvel_Vote>(); }, 7, "False", "", 4, 1, Notify::StudentAnswer, 2},
-        {"survey", [] { return std::make_unique<Arvel_Survey>(); }, 6, "B", "", 4, 1, Notify::StudentAnswer, 2},
+        {"vote", [] { return std::make_unique<Arvel_Vote>(); }, 7, "False", "H", 4, 2, Notify::StudentAnswer},
+        {"survey", [] { return std::make_unique<Arvel_Survey>(); }, 6, "B", "H", 4, 2, Notify::StudentAnswer},
         {"roll call", [] { return std::make_unique<Arvel_RollCall>(); }, 8, "1", "1", 0, 2, Notify::StudentAnswer},
         {"quick grouping", [] { return std::make_unique<Arvel_QuickGroup>(); }, 13, "B", "H", 4, 2,
          Notify::StudentQuickGrouping},
@@ -150,7 +149,7 @@ TEST_F(VoteAndRollCall, ArvelKeysInVoteSurveyRollCallGroupingAndHandRaise)
         EXPECT_EQ(QuizData::shareManager()->getStudentAnswerTime(1, 1), row.time);
         EXPECT_EQ(mode->nAnsweredNum(), row.count);
         const QList<Notification> posted = notes(row.posted);
-        ASSERT_EQ(posted.size(), row.posts);
+        ASSERT_EQ(posted.size(), 3);
         if (row.posted == Notify::StudentQuickGrouping) {
             // The count of keypads that have chosen: a change of group does not count again.
             EXPECT_EQ(posted[0].userInfo.value(Notify::Key::Sum).toInt(), 1);
@@ -158,7 +157,7 @@ TEST_F(VoteAndRollCall, ArvelKeysInVoteSurveyRollCallGroupingAndHandRaise)
             EXPECT_EQ(posted[1].userInfo.value(Notify::Key::Answer).toString(), QStringLiteral("B"));
             EXPECT_EQ(posted[2].userInfo.value(Notify::Key::Sum).toInt(), 2);
         } else {
-            EXPECT_EQ(posted.last().userInfo.value(Notify::Key::AnsNum).toInt(), row.count);
+            EXPECT_EQ(posted[2].userInfo.value(Notify::Key::AnsNum).toInt(), row.count);
         }
     }
 }

@@ -141,16 +141,22 @@ protected:
         openRun(0, deck);
         return run ? ppt->showWindow() : nullptr;
     }
+    // A normal quiz over a deck of these slides, on show from its first slide; nullptr when a
+    // step fails.
+    SlideShowWindow *openDeckRun(const QList<QList<ShapeSpec>> &slides)
+    {
+        const QString deck = home() + "Lesson.pptx";
+        if (!SlideDecks::writeDeck(slides, deck) || !ppt->openPPT(deck) || !ppt->setPPT(1))
+            return nullptr;
+        openRun(0, deck);
+        return run ? ppt->showWindow() : nullptr;
+    }
     // A normal quiz over a deck of three questions of a minute, on show from its first slide;
     // false when a step fails.
     bool openThreeQuestionRun()
     {
-        const QString deck = home() + "Three.pptx";
         const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 60);
-        if (!SlideDecks::writeDeck({question, question, question}, deck) || !ppt->openPPT(deck) || !ppt->setPPT(1))
-            return false;
-        openRun(0, deck);
-        return bool(run);
+        return openDeckRun({question, question, question}) != nullptr;
     }
     // The two-question run over a deck of that name, on show from its first slide, its class of
     // `students` logged in from the keypads of a simulated Dravel receiver; the receiver, nullptr

@@ -1,6 +1,7 @@
 #include "SlideShowRunFixture.h"
 
 #include "core/keypad/DeviceController.h"
+#include "support/LogLines.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -917,4 +918,33 @@ TEST_F(OnePress, OnX11InTheActivityWindowOnArvel)
     ASSERT_TRUE(open(0, app()->currentDeviceType(), questionFile({{0, "B", 60}, {0, "C", 60}, {0, "D", 60}})));
     expectOnePressEachWay(sim, window.data(), {0x85, 0x87, 0x80}, [&] { return window->nCurrentQuestionNo() - 1; },
                           [&] { return window->bStartFlag(); });
+}
+
+// A key on its way as Stop goes out is logged under the question number the bar shows ("Question
+// No.", teaching plans left out), and the saved session's too where that differs: the session
+// numbers the questions in the order they ran. A true-or-false slide keeps a C as pressed.
+TEST_F(SlideShowRun, ALateKeyIsNamedAsTheBarAndTheSessionNameItsQuestion)
+{
+    SimReceiver *sim = dravel(2);
+    ASSERT_TRUE(sim);
+    ASSERT_TRUE(openDeckRun({questionSlide("Notes", "Teaching Plan", "nocorrect", 10), questionSlide("First", "Single Answer", "B", 10),
+                             questionSlide("Second", "True or False", "True", 10)}));
+    logIn(sim, 2);
+    bar("btnNext")->click();
+    LogLines log;
+    // The third slide runs first, then the second.
+    const std::pair<const char *, const char *> rows[] = {
+        {"btnNext", "question 2 (question 1 in the saved session) is not running"},
+        {"btnPrevious", "question 1 (question 2 in the saved session) is not running"}};
+    for (const auto &[step, named] : rows) {
+        bar(step)->click();
+        bar("btnStart")->click();
+        ASSERT_TRUE(run->bStartFlag()) << step;
+        sim->answer(0x0101, "C");
+        ASSERT_TRUE(waitFor([&] { return field("txtLoginAndAnswered") == "1 / 2"; })) << step;
+        sim->answer(0x0102, "A");
+        bar("btnStop")->click();
+        ASSERT_TRUE(waitFor([&] { return log.containing(named).size() == 1; })) << log.lines().join('\n').toStdString();
+    }
+    EXPECT_EQ(QuizData::shareManager()->getStudentAnswer(3, QuizParticipantData::shareManager()->isStudentLogin(sid(1))), "C");
 }

@@ -3,6 +3,7 @@
 #include "core/store/TovConfigXmlDatabase.h"
 #include "platform/base/NotificationCenter.h"
 #include "support/DialogAnswers.h"
+#include "support/LogLines.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/run/SaveToDataController.h"
 
@@ -365,3 +366,47 @@ TEST_F(RunLifecycleTest, TheCloseBoxNoticeLetsTheTeacherKeypadStopTheQuestion)
     EXPECT_FALSE(window->bStartFlag());
     EXPECT_EQ(window->currentAlert(), nullptr);
 }
+
+namespace {
+
+class RunOnEitherFamily : public RunLifecycleTest, public ::testing::WithParamInterface<Model>
+{
+};
+
+} // namespace
+
+// A true-or-false question after a teaching page: A is kept as True, B as False and C as pressed,
+// each an answer that counts and that the saved session holds; a key on its way as Stop goes out
+// is late, logged under the number the bar gives the question, not its page's.
+TEST_P(RunOnEitherFamily, TrueOrFalseKeysAreSavedAsTheyCameAndALateOneIsNamedAsTheBarNamesItsQuestion)
+{
+    SimReceiver *sim = plugIn(GetParam());
+    ASSERT_TRUE(sim && waitFor([&] { return app()->getBHaveDevice(); }));
+    const bool small = sim->info().family == 0;
+    makeClass(4, small ? 1 : 0);
+    DialogAnswers answers;
+    open(0, app()->currentDeviceType(), questionFile({{4, QString()}, {5, QStringLiteral("True")}}));
+    for (int i = 1; i <= 4 && !small; ++i)
+        sim->login(i, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+    ASSERT_TRUE(waitFor([&] { return grid()->count() == 4 && (small || keypadsLoggedIn(sim, 1, 4)); }));
+    button("btnNext")->click();
+    button("btnStart")->click();
+    ASSERT_TRUE(window->bStartFlag());
+    LogLines log;
+    for (const auto &[keypad, key] : {std::pair{1, "A"}, std::pair{2, "B"}, std::pair{3, "C"}})
+        sim->answer(keypad, QLatin1String(key));
+    ASSERT_TRUE(waitFor([&] { return label("txtLoginAndAnswered") == QStringLiteral("3 / 4"); }));
+    EXPECT_EQ(label("txtQuNo") + " " + label("txtPageAndTotalPage"), QStringLiteral("1 2/2"));
+    sim->answer(4, QStringLiteral("D"));
+    button("btnStop")->click();
+    ASSERT_TRUE(waitFor([&] { return log.containing(QStringLiteral("late answer")).size() == 1; }));
+    EXPECT_TRUE(log.containing(QStringLiteral("late answer")).first().endsWith(": question 1 is not running, the answer is not taken."))
+        << qPrintable(log.containing(QStringLiteral("late answer")).first());
+    ASSERT_TRUE(exitAndSave());
+    EXPECT_EQ(savedResponses(), (QStringList{"True", "False", "C", "__"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RunOnEitherFamily, ::testing::Values(Model::Dravel, Model::Arvel),
+                         [](const ::testing::TestParamInfo<Model> &info) {
+                             return info.param == Model::Arvel ? std::string("Arvel") : std::string("Dravel");
+                         });
