@@ -37,15 +37,19 @@ void QuestionReportView::paint(ReportPainter &painter) const
 
     for (int r = 0; r < m; ++r) {
         const SingleColumnString &row = m_rows.at(r);
-        const double y = yOf(r);
+        if (row.room())
+            continue;
+        // A line with rooms under it stands across them all.
+        const int rows = rowsOf(m_rows, r);
+        const double y = yOf(r + rows - 1);
         if (r < t)
-            drawTextLine(painter, row, 5, painter.width() - 5, y, 5, font);
+            drawTextLine(painter, row, 5, painter.width() - 5, y, 5, font, rows);
         else if (isOptionLine(row) || isTextLine(row))
-            drawOptionLine(painter, row, y, 5, 23, 5, font);
+            drawOptionLine(painter, row, y, 5, 23, 5, font, rows);
         else if (row.num() == kHeading)
             drawHeading(painter, y);
         else
-            painter.drawText(row.str(), 5, y, font);
+            painter.drawText(row.str(), 5, y, font, Qt::black, QString(), rows);
     }
 
     const QFont studentFont = ReportStyle::arial(m_layout.studentTextSize);

@@ -1,8 +1,12 @@
 #include "ReportDrawing.h"
 
+#include "ReportPaging.h"
 #include "ReportPainter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -117,17 +121,94 @@ int textWidth(const QString &text, const QFont &font)
     return int(textWidthF(text, font));
 }
 
-double textDescentF(const QString &text, const QFont &font)
+namespace {
+// Half the width of a cell's frame line: the ink of a line may reach into its cell's frame, never
+// past it into the band or the row beyond.
+constexpr double kFrameHalf = 1.5;
+
+// A line as drawn: the height of the fonts it takes, and how far its glyphs reach.
+struct LineExtent
 {
-    const double own = QFontMetricsF(font).descent();
-    if (text.isEmpty())
-        return own;
-    // Only a laid-out line knows which fallback fonts its characters take.
+    double ascent = 0;
+    double descent = 0;
+    double inkAbove = 0;
+    double inkBelow = 0;
+    // No font of the line reaches above or below font's own.
+    bool inOwnHeight = true;
+};
+
+LineExtent lineExtent(const QString &text, const QFont &font)
+{
+    const QFontMetricsF own(font);
+    LineExtent extent{own.ascent(), own.descent(), own.ascent(), own.descent(), true};
+    // A text whose every character font's own face holds is drawn in that face alone (its metrics
+    // would answer for the fallback fonts too); only a laid-out line knows which fallback fonts the
+    // other characters take.
+    const QRawFont face = QRawFont::fromFont(font);
+    bool ownCharacters = true;
+    for (qsizetype i = 0; i < text.size() && ownCharacters; ++i) {
+        const char32_t c = codePointAt(text, i);
+        ownCharacters = face.supportsCharacter(c);
+        if (QChar::requiresSurrogates(c))
+            ++i;
+    }
+    if (ownCharacters)
+        return extent;
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return std::max(own, double(line.descent()));
+    if (line.ascent() <= extent.ascent && line.descent() <= extent.descent)
+        return extent;
+    extent.ascent = std::max(extent.ascent, double(line.ascent()));
+    extent.descent = std::max(extent.descent, double(line.descent()));
+    extent.inOwnHeight = false;
+    // The outlines as shaped: a glyph's box in its font's metrics is rounded to whole pixels.
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            ink |= raw.pathForGlyph(glyphs.at(i)).boundingRect().translated(positions.at(i));
+    }
+    // The glyphs stand on the line's baseline, its ascent below the layout's top.
+    extent.inkAbove = ink.isNull() ? 0 : line.ascent() - ink.top();
+    extent.inkBelow = ink.isNull() ? 0 : ink.bottom() - line.ascent();
+    return extent;
+}
+
+double ownHeight(const QFont &font)
+{
+    const QFontMetricsF own(font);
+    return own.ascent() + own.descent();
+}
+} // namespace
+
+int textRows(const QString &text, const QFont &font)
+{
+    const LineExtent extent = lineExtent(text, font);
+    const double row = std::max(double(ReportPaging::kRowHeight), ownHeight(font));
+    const double ink = extent.inkAbove + extent.inkBelow;
+    if (extent.inOwnHeight || ink <= row + 2 * kFrameHalf)
+        return 1;
+    return int(std::ceil(std::max(extent.ascent + extent.descent, ink) / ReportPaging::kRowHeight));
+}
+
+double textBaseline(const QString &text, const QFont &font, int rows)
+{
+    const LineExtent extent = lineExtent(text, font);
+    const double row = std::max(double(ReportPaging::kRowHeight), ownHeight(font));
+    const double standing = extent.descent;
+    if (extent.inOwnHeight
+        || (standing - extent.inkBelow >= -kFrameHalf && standing + extent.inkAbove <= row + kFrameHalf))
+        return standing;
+    const double room = std::max(double(ReportPaging::kRowHeight) * std::max(1, rows), row);
+    const double ink = extent.inkAbove + extent.inkBelow;
+    if (ink > room)
+        return (room - ink) / 2 + extent.inkBelow;
+    const double centred = (room - extent.ascent - extent.descent) / 2 + extent.descent;
+    return std::clamp(centred, extent.inkBelow, room - extent.inkAbove);
 }
 
 QStringList getStrings(const QString &input, double width, const QFont &font)

@@ -63,6 +63,17 @@ void drawRectWithFillColor(ReportPainter &painter, double x, double y, double wi
 // The width of text in font, exact, and cut to a whole number as the page layouts use it.
 double textWidthF(const QString &text, const QFont &font);
 int textWidth(const QString &text, const QFont &font);
-// How far text reaches below its baseline as drawn: the deepest of font and the fonts that stand in
-// for characters font lacks (a Chinese character's font reaches lower than Arial).
-double textDescentF(const QString &text, const QFont &font);
+
+// How a line stands in the rows of a page (ReportPaging::kRowHeight high each). A line is drawn in
+// font and in the fonts that stand in for the characters font lacks: Khmer, Thai or Chinese come
+// from fonts of their own, whose marks above and below reach farther than Arial's.
+// The rows a line takes: one when its ink fits in a row, up to the middle of the cell's frame
+// lines (3 wide) above and below; else as many as the whole height of its fonts needs (the
+// highest ascent and the deepest descent among them), or its ink where that is taller.
+int textRows(const QString &text, const QFont &font);
+// How high the line's baseline stands above the bottom of its room, rows rows high (or font's own
+// height where that is more, for a title): as every line stands in the report's font, its fonts'
+// height standing on the bottom, when its ink so stays inside its first row (its cell's frame
+// lines reached into, never passed); else its fonts' height centred in the room and moved as
+// little as keeps its ink inside; a line whose ink is taller than the room has its ink centred.
+double textBaseline(const QString &text, const QFont &font, int rows = 1);

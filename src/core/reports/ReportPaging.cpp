@@ -20,7 +20,7 @@ QList<ReportPageSlice> cutPerOwner(const QList<int> &rowsPerOwner, int rowPerPag
 }
 
 QList<ReportPageSlice> cutPerOwner(const QList<int> &rowsPerOwner, int rowPerPage,
-                                   const QList<int> &signatureThresholds)
+                                   const QList<int> &signatureThresholds, const QSet<int> &staysWithNext)
 {
     const int perPage = std::max(1, rowPerPage);
     QList<ReportPageSlice> pages;
@@ -29,7 +29,10 @@ QList<ReportPageSlice> cutPerOwner(const QList<int> &rowsPerOwner, int rowPerPag
         const int rows = std::max(0, rowsPerOwner.at(owner));
         int done = 0;
         do {
-            const int count = std::min(perPage, rows - done);
+            int count = std::min(perPage, rows - done);
+            if (done + count < rows)
+                while (count > 1 && staysWithNext.contains(first + done + count - 1))
+                    --count;
             pages.append({owner, first + done, count, false});
             done += count;
         } while (done < rows);

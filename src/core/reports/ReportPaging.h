@@ -3,6 +3,7 @@
 #include "ReportPageSlice.h"
 
 #include <QList>
+#include <QSet>
 
 // Cutting a report's rows into pages. Pure functions: a window, the PDF writer and the tests all
 // ask here, and the answer never has zero pages or zero rows per page.
@@ -27,9 +28,11 @@ QList<ReportPageSlice> cut(int rows, int rowPerPage);
 // No owners give one empty page.
 QList<ReportPageSlice> cutPerOwner(const QList<int> &rowsPerOwner, int rowPerPage, int signatureThreshold = -1);
 // The same with a threshold of each owner's own (missing ones -1): owners whose closing block
-// needs room (a chart under a question's rows) beside owners that have none.
+// needs room (a chart under a question's rows) beside owners that have none. A row in
+// staysWithNext (counted across all owners) ends no page before its owner's last: the page ends
+// before it, unless nothing else would stand on that page.
 QList<ReportPageSlice> cutPerOwner(const QList<int> &rowsPerOwner, int rowPerPage,
-                                   const QList<int> &signatureThresholds);
+                                   const QList<int> &signatureThresholds, const QSet<int> &staysWithNext = {});
 
 // The page (1-based) holding row, or 0 when no page does.
 int pageOfRow(const QList<ReportPageSlice> &pages, int row);

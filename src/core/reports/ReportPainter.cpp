@@ -98,25 +98,25 @@ void ReportPainter::cell(double x, double y, double w, double h, const QColor &f
 }
 
 void ReportPainter::drawText(const QString &text, double x, double y, const QFont &font, const QColor &colour,
-                             const QString &beside)
+                             const QString &beside, int rows)
 {
     if (text.isEmpty())
         return;
-    // The text's box stands on y. Its depth is that of the fonts the text is drawn in: with font's
-    // own alone, a line of Chinese (drawn in a deeper fallback font) sinks into the frame under it.
+    // Placed by the fonts the text is drawn in: by font's own alone, a line of Chinese (drawn in a
+    // deeper fallback font) sinks into the frame under it, and one of Khmer rises into the band above.
     const QRectF origin = pageRect(x, y, 0, 0);
-    const double depth = beside.isEmpty() ? textDescentF(text, font) : textDescentF(text + beside, font);
+    const double baseline = textBaseline(beside.isEmpty() ? text : text + beside, font, rows);
     m_painter.save();
     m_painter.setFont(font);
     m_painter.setPen(colour);
-    m_painter.drawText(QPointF(origin.x(), origin.y() - depth), text);
+    m_painter.drawText(QPointF(origin.x(), origin.y() - baseline), text);
     m_painter.restore();
 }
 
 void ReportPainter::drawTextRightAligned(const QString &text, double right, double y, const QFont &font,
-                                         const QColor &colour, const QString &beside)
+                                         const QColor &colour, const QString &beside, int rows)
 {
-    drawText(text, right - textWidth(text, font), y, font, colour, beside);
+    drawText(text, right - textWidth(text, font), y, font, colour, beside, rows);
 }
 
 void ReportPainter::drawTextCentred(const QString &text, double x0, int width, double y, const QFont &font,

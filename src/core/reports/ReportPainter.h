@@ -43,14 +43,15 @@ public:
     void strokePath(const QList<QPointF> &points, bool closed, double lineWidth = 1, const QColor &colour = Qt::black);
 
     // ---- Text ----
+    // The text stands in rows rows above y (textBaseline): in the report's font with its bottom on y.
     // beside: the text drawn next to this one on the same row (an option's text beside its letter
     // and share), whose fonts may lie deeper: both then stand on one baseline, the letter not
     // lower than a line of Thai or Chinese.
     void drawText(const QString &text, double x, double y, const QFont &font, const QColor &colour = Qt::black,
-                  const QString &beside = QString());
+                  const QString &beside = QString(), int rows = 1);
     // Ending at right: drawn at right minus its width cut to a whole number.
     void drawTextRightAligned(const QString &text, double right, double y, const QFont &font,
-                              const QColor &colour = Qt::black, const QString &beside = QString());
+                              const QColor &colour = Qt::black, const QString &beside = QString(), int rows = 1);
     // Centred in a cell of width from x0: at x0 + (width - w) / 2, w the text's width cut to a
     // whole number and the halving an integer one.
     void drawTextCentred(const QString &text, double x0, int width, double y, const QFont &font,

@@ -16,14 +16,41 @@ SingleColumnString line(int num, const QString &text, int messageType)
     return row;
 }
 
+QList<SingleColumnString> withRoom(const SingleColumnString &row, const QFont &font, const QString &beside)
+{
+    QList<SingleColumnString> rows{row};
+    SingleColumnString room = row;
+    room.setStr(QString());
+    room.setRoom(true);
+    for (int k = textRows(row.str() + beside, font); k > 1; --k)
+        rows.append(room);
+    return rows;
+}
+
+int rowsOf(const QList<SingleColumnString> &rows, int k)
+{
+    int n = 1;
+    while (k + n < rows.size() && rows.at(k + n).room())
+        ++n;
+    return n;
+}
+
+void addRowsStayingWithNext(const QList<SingleColumnString> &rows, int first, QSet<int> &staying)
+{
+    for (int k = 0; k + 1 < rows.size(); ++k)
+        if (rows.at(k + 1).room())
+            staying.insert(first + k);
+}
+
 QList<SingleColumnString> textLines(const QString &text, double width, const QFont &font)
 {
     QList<SingleColumnString> rows;
     const QList<WrappedLine> lines = getWordWrappedLines(text, width, font);
     // However long the text, its lines keep below the marker's number.
     for (int k = 0; k < lines.size(); ++k) {
-        rows.append(line(kTextBase + std::min(k, kMarker - kTextBase - 1), lines.at(k).text));
-        rows.last().setRightToLeft(lines.at(k).rightToLeft);
+        SingleColumnString row = line(kTextBase + std::min(k, kMarker - kTextBase - 1), lines.at(k).text);
+        row.setRightToLeft(lines.at(k).rightToLeft);
+        rows += withRoom(row, font);
     }
     return rows;
 }
@@ -35,8 +62,9 @@ QList<SingleColumnString> optionLines(const QStringList &options, double width, 
         const QList<WrappedLine> lines = getWordWrappedLines(options.at(j), width, font);
         // An option's line number stays within its two digits of the code.
         for (int k = 0; k < lines.size(); ++k) {
-            rows.append(line(kOptionBase + 100 * j + std::min(k, 98), lines.at(k).text, j + 1));
-            rows.last().setRightToLeft(lines.at(k).rightToLeft);
+            SingleColumnString row = line(kOptionBase + 100 * j + std::min(k, 98), lines.at(k).text, j + 1);
+            row.setRightToLeft(lines.at(k).rightToLeft);
+            rows += withRoom(row, font);
         }
     }
     return rows;
@@ -70,30 +98,31 @@ QString csvOptionText(const SingleColumnString &row, int previousMessageType)
 }
 
 void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, double y, double letterX, double textX,
-                    double tipX, const QFont &font)
+                    double tipX, const QFont &font, int rows)
 {
     const double room = painter.width() - 2 - textWidthF(QStringLiteral("A."), font);
     const QString shown = getStringWithSuspensionPoint(row.str(), room, font);
     if (letterX >= 0 && startsOption(row))
-        painter.drawText(letterLabel(row), letterX, y, font, Qt::black, shown);
-    drawSetLine(painter, row, shown, textX, painter.width() - 2, y, font);
-    painter.addToolTip(tipX, y, painter.width() - 2, 25, row.str());
+        painter.drawText(letterLabel(row), letterX, y, font, Qt::black, shown, rows);
+    drawSetLine(painter, row, shown, textX, painter.width() - 2, y, font, rows);
+    painter.addToolTip(tipX, y, painter.width() - 2, 25.0 * rows, row.str());
 }
 
 void drawTextLine(ReportPainter &painter, const SingleColumnString &row, double x, double right, double y,
-                  double tipX, const QFont &font)
+                  double tipX, const QFont &font, int rows)
 {
-    drawSetLine(painter, row, getStringWithSuspensionPoint(row.str(), painter.width() - 2, font), x, right, y, font);
-    painter.addToolTip(tipX, y, painter.width() - 2, 25, row.str());
+    drawSetLine(painter, row, getStringWithSuspensionPoint(row.str(), painter.width() - 2, font), x, right, y, font,
+                rows);
+    painter.addToolTip(tipX, y, painter.width() - 2, 25.0 * rows, row.str());
 }
 
 void drawSetLine(ReportPainter &painter, const SingleColumnString &row, const QString &shown, double x, double right,
-                 double y, const QFont &font)
+                 double y, const QFont &font, int rows)
 {
     if (row.rightToLeft())
-        painter.drawTextRightAligned(shown, right, y, font);
+        painter.drawTextRightAligned(shown, right, y, font, Qt::black, QString(), rows);
     else
-        painter.drawText(shown, x, y, font);
+        painter.drawText(shown, x, y, font, Qt::black, QString(), rows);
 }
 
 } // namespace ReportQuestionLines

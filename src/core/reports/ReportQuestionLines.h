@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +25,18 @@ constexpr int kMarker = 10000;
 constexpr int kMaxOptions = 10;
 
 // The text wrapped at width by the reports' one rule, getWordWrappedStrings (an empty text is one
-// empty line).
+// empty line). A line that needs more than one row (textRows) is followed by its rows of room.
 QList<SingleColumnString> textLines(const QString &text, double width, const QFont &font);
 // Each option (at most ten) wrapped at width.
 QList<SingleColumnString> optionLines(const QStringList &options, double width, const QFont &font);
 SingleColumnString line(int num, const QString &text, int messageType = 0);
+// row followed by the rows of room it needs (its text measured with beside, drawn on its row).
+QList<SingleColumnString> withRoom(const SingleColumnString &row, const QFont &font, const QString &beside = QString());
+// The rows the line at k takes on a page: its own and the rooms after it.
+int rowsOf(const QList<SingleColumnString> &rows, int k);
+// The report's rows (the first of rows being row first) that stay on the page of the row after
+// them: a line and its rooms are never parted.
+void addRowsStayingWithNext(const QList<SingleColumnString> &rows, int first, QSet<int> &staying);
 
 bool isTextLine(const SingleColumnString &row);
 bool isOptionLine(const SingleColumnString &row);
@@ -41,18 +49,19 @@ QString letterLabel(const SingleColumnString &row);
 // before it (the option's first line), else the text alone.
 QString csvOptionText(const SingleColumnString &row, int previousMessageType);
 
+// Each line below is drawn in rows rows above y (the line's own and its rooms, rowsOf).
 // An option line drawn at y: its letter at letterX on the option's first line (when letterX is
 // at least 0), the text at textX (or ending at the view's width less 2, right to left) shortened to the view's width less 2 and the letter's room, and
 // the whole line shown where the pointer rests on the row from tipX.
 void drawOptionLine(ReportPainter &painter, const SingleColumnString &row, double y, double letterX, double textX,
-                    double tipX, const QFont &font);
+                    double tipX, const QFont &font, int rows = 1);
 // A line of question text at (x, y) shortened to the view's width less 2, whole under the pointer;
 // in a paragraph that reads right to left, ending at right.
 void drawTextLine(ReportPainter &painter, const SingleColumnString &row, double x, double right, double y,
-                  double tipX, const QFont &font);
+                  double tipX, const QFont &font, int rows = 1);
 // shown, what a line keeps of row: at (x, y), or, in a paragraph that reads right to left, ending
 // at right (an option's at the view's width less 2, its letter staying at the left).
 void drawSetLine(ReportPainter &painter, const SingleColumnString &row, const QString &shown, double x, double right,
-                 double y, const QFont &font);
+                 double y, const QFont &font, int rows = 1);
 
 } // namespace ReportQuestionLines

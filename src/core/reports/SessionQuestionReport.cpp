@@ -106,8 +106,9 @@ void SessionQuestionReport::buildBlocks()
         default:
             break;
         }
-        block.append(line(QuestionReportView::kCorrectAnswer, QStringLiteral("Correct Answer:") + question.rightAns(),
-                          CorrectAnswerRow));
+        block += withRoom(line(QuestionReportView::kCorrectAnswer, QStringLiteral("Correct Answer:") + question.rightAns(),
+                               CorrectAnswerRow),
+                          font);
         block.append(line(QuestionReportView::kHeading, QString(), HeadingRow));
         m_firstRow.append(m_rowCount);
         m_rowCount += int(block.size() + m_students.size());
@@ -130,11 +131,13 @@ QList<ReportPageSlice> SessionQuestionReport::cutPages() const
     // A question's last page carries its chart when the chart's rows stay free below the last
     // row; else the chart has a page of its own.
     QList<int> rows, thresholds;
+    QSet<int> staying;
     for (int i = 0; i < m_questions.size(); ++i) {
         rows.append(int(m_blocks.at(i).size() + m_students.size()));
         thresholds.append(hasChart(m_questions.at(i)) ? std::max(0, rowPerPage() - m_layout.chartRows) : -1);
+        addRowsStayingWithNext(m_blocks.at(i), m_firstRow.at(i), staying);
     }
-    return ReportPaging::cutPerOwner(rows, rowPerPage(), thresholds);
+    return ReportPaging::cutPerOwner(rows, rowPerPage(), thresholds, staying);
 }
 
 QList<int> SessionQuestionReport::pageArray() const
@@ -186,6 +189,8 @@ void SessionQuestionReport::writeCSVBody(ReportCSVWriter &csv) const
     int previousKind = -1;
     for (int q = 0; q < m_blocks.size(); ++q) {
         for (const SingleColumnString &row : m_blocks.at(q)) {
+            if (row.room())
+                continue;
             const int kind = row.nMessageType();
             if (isTextLine(row)) {
                 // Each line of a question's text follows an empty row.

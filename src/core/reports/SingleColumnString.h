@@ -18,4 +18,7 @@ class SingleColumnString
     POLLIX_RECORD_FIELD(int, nMessageType, setNMessageType, 0)
     // A report line of a paragraph that reads right to left: set from the right edge.
     POLLIX_RECORD_FIELD(bool, rightToLeft, setRightToLeft, false)
+    // A report row left empty as room for the line above it, whose script reaches higher or lower
+    // than one row holds (Khmer's marks): the line is drawn across its own row and its rooms.
+    POLLIX_RECORD_FIELD(bool, room, setRoom, false)
 };

@@ -85,7 +85,10 @@ int StudentResponseResultReport::rowPerPageFor(int nameLines) const
 
 QList<ReportPageSlice> StudentResponseResultReport::cutPages() const
 {
-    return ReportPaging::cutPerOwner(QList<int>(m_students.size(), int(m_lines.size())), rowPerPage());
+    QSet<int> staying;
+    for (int s = 0; s < m_students.size(); ++s)
+        addRowsStayingWithNext(m_lines, s * int(m_lines.size()), staying);
+    return ReportPaging::cutPerOwner(QList<int>(m_students.size(), int(m_lines.size())), rowPerPage(), {}, staying);
 }
 
 void StudentResponseResultReport::paintBody(ReportPainter &painter, const ReportPageSlice &slice) const
@@ -125,6 +128,8 @@ void StudentResponseResultReport::writeCSVBody(ReportCSVWriter &csv) const
         csv.nextRow();
         int previousKind = 0;
         for (const SingleColumnString &row : m_lines) {
+            if (row.room())
+                continue;
             if (row.nMessageType() == StudentResponseResultView::kAnswerLine) {
                 const SingleColumnString answer = student.answers().value(row.num() - 1);
                 csv.set(1, QStringLiteral("Your Answer:")

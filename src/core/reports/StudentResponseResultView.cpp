@@ -27,6 +27,8 @@ void StudentResponseResultView::paint(ReportPainter &painter) const
 
     const int n = int(m_lines.size());
     const auto yOf = [H](int k) { return H - 132 - 25.0 * k; };
+    // A line stands on the last of its rows.
+    const auto bottomOf = [&](int k) { return yOf(k + rowsOf(m_lines, k) - 1); };
     const auto box = [&](int b, int e, const QColor &fill) {
         painter.cell(1, H - 107 - 25.0 * e, W - 2, 25.0 * (e - b) - 1, fill);
     };
@@ -39,20 +41,25 @@ void StudentResponseResultView::paint(ReportPainter &painter) const
             while (e < n && isTextLine(m_lines.at(e)))
                 ++e;
             box(k, e, ReportStyle::lightBlue());
-            // The points gained stand on the question's first line on the page.
-            painter.drawText(QCoreApplication::translate("Report", "Gain:"), m_layout.gainCaptionX, yOf(k), font);
-            painter.drawText(QString::number(answerOf(row.quModeNo()).point()), m_layout.gainX, yOf(k), font);
+            // The points gained stand on the question's first line on the page, on its baseline.
+            const int rows = rowsOf(m_lines, k);
+            painter.drawText(QCoreApplication::translate("Report", "Gain:"), m_layout.gainCaptionX, bottomOf(k), font,
+                             Qt::black, row.str(), rows);
+            painter.drawText(QString::number(answerOf(row.quModeNo()).point()), m_layout.gainX, bottomOf(k), font,
+                             Qt::black, row.str(), rows);
             // Right to left, a line ends short of the gain.
             for (int i = k; i < e; ++i)
-                drawTextLine(painter, m_lines.at(i), 5, 5 + m_layout.textWidth, yOf(i), 5, font);
+                if (!m_lines.at(i).room())
+                    drawTextLine(painter, m_lines.at(i), 5, 5 + m_layout.textWidth, bottomOf(i), 5, font,
+                                 rowsOf(m_lines, i));
         } else if (isOptionLine(row)) {
             // The options and the answer line after them.
             while (e < n && !isTextLine(m_lines.at(e)))
                 ++e;
             box(k, e, ReportStyle::paleBlue());
             for (int i = k; i < e; ++i)
-                if (isOptionLine(m_lines.at(i)))
-                    drawOptionLine(painter, m_lines.at(i), yOf(i), 5, 23, 5, font);
+                if (isOptionLine(m_lines.at(i)) && !m_lines.at(i).room())
+                    drawOptionLine(painter, m_lines.at(i), bottomOf(i), 5, 23, 5, font, rowsOf(m_lines, i));
         } else if (row.num() == kMarker) {
             // The mark and the answer line below it, as far as the page goes.
             if (e < n && m_lines.at(e).nMessageType() == kAnswerLine)

@@ -34,6 +34,30 @@ void StudyGuideReport::build(const QuizEntity &quiz, const QList<SelectStudents>
         m_questions.append(q);
     }
     const QFont font = ReportStyle::arial(m_layout.textSize);
+    // Each question's text and options, wrapped and measured once for every student who missed it.
+    QList<QList<SingleColumnString>> paper;
+    for (const QuestionEntity &question : questions) {
+        QList<SingleColumnString> lines = textLines(question.title(), m_layout.textWidth, font);
+        switch (DataManager::getQuTypeNoByName(question.quType())) {
+        case 1:
+        case 2: {
+            QStringList options;
+            for (const QuestionOptionEntity &option : question.allOptions())
+                options.append(option.text());
+            lines += optionLines(options, m_layout.optionWidth, font);
+            break;
+        }
+        case 3:
+            lines.append(line(kMarker, QStringLiteral("Cloze Test"), 11));
+            break;
+        case 4:
+            lines.append(line(kMarker, QStringLiteral("Short Answer"), 12));
+            break;
+        default:
+            break;
+        }
+        paper.append(lines);
+    }
     const StoredAnswers stored(quiz);
     int rows = 0;
     forEachTicked(students, progress, [&](const SelectStudents &row) {
@@ -48,32 +72,15 @@ void StudyGuideReport::build(const QuizEntity &quiz, const QList<SelectStudents>
             if (AnswerScoring::isStoredRight(answer, question))
                 continue;
             QList<SingleColumnString> &lines = guide.strArray();
-            lines += textLines(question.title(), m_layout.textWidth, font);
-            switch (DataManager::getQuTypeNoByName(question.quType())) {
-            case 1:
-            case 2: {
-                QStringList options;
-                for (const QuestionOptionEntity &option : question.allOptions())
-                    options.append(option.text());
-                lines += optionLines(options, m_layout.optionWidth, font);
-                break;
-            }
-            case 3:
-                lines.append(line(kMarker, QStringLiteral("Cloze Test"), 11));
-                break;
-            case 4:
-                lines.append(line(kMarker, QStringLiteral("Short Answer"), 12));
-                break;
-            default:
-                break;
-            }
+            lines += paper.at(k);
             const QString reply = answer ? answer->response() : QStringLiteral("__");
             if (m_layout.correctAnswerBesideReply) {
-                lines.append(line(question.quNo(), QStringLiteral("Your Answer:") + reply));
+                lines += withRoom(line(question.quNo(), QStringLiteral("Your Answer:") + reply), font,
+                                  QStringLiteral("Correct Answer:") + question.rightAns());
             } else {
-                lines.append(line(StudyGuideView::kYourAnswer, QStringLiteral("Your Answer:") + reply));
+                lines += withRoom(line(StudyGuideView::kYourAnswer, QStringLiteral("Your Answer:") + reply), font);
                 const QString right = question.rightAns().isEmpty() ? QStringLiteral("__") : question.rightAns();
-                lines.append(line(StudyGuideView::kCorrectAnswer, QStringLiteral("Correct Answer:") + right));
+                lines += withRoom(line(StudyGuideView::kCorrectAnswer, QStringLiteral("Correct Answer:") + right), font);
             }
         }
         m_firstRow.append(rows);
@@ -95,9 +102,12 @@ int StudyGuideReport::rowPerPageFor(int nameLines) const
 QList<ReportPageSlice> StudyGuideReport::cutPages() const
 {
     QList<int> rows;
-    for (const StudyGuide &guide : m_guides)
-        rows.append(int(guide.strArray().size()));
-    return ReportPaging::cutPerOwner(rows, rowPerPage());
+    QSet<int> staying;
+    for (int g = 0; g < m_guides.size(); ++g) {
+        rows.append(int(m_guides.at(g).strArray().size()));
+        addRowsStayingWithNext(m_guides.at(g).strArray(), m_firstRow.at(g), staying);
+    }
+    return ReportPaging::cutPerOwner(rows, rowPerPage(), {}, staying);
 }
 
 void StudyGuideReport::paintBody(ReportPainter &painter, const ReportPageSlice &slice) const
@@ -137,6 +147,8 @@ void StudyGuideReport::writeCSVBody(ReportCSVWriter &csv) const
         }
         int previousKind = 0;
         for (const SingleColumnString &row : guide.strArray()) {
+            if (row.room())
+                continue;
             csv.set(1, isOptionLine(row) ? csvOptionText(row, previousKind) : row.str());
             csv.nextRow();
             previousKind = row.nMessageType();

@@ -30,7 +30,8 @@ public:
     void paint(ReportPainter &painter) const;
 
 private:
-    void drawAnswerLine(ReportPainter &painter, const SingleColumnString &row, double y) const;
+    // The answer line at k of lines (nothing for a room), standing on y.
+    void drawAnswerLine(ReportPainter &painter, const QList<SingleColumnString> &lines, int k, double y) const;
 
     const StudyGuideLayout &m_layout;
     QString m_studentID, m_studentName;

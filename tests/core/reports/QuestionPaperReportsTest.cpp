@@ -3,7 +3,10 @@
 #include "core/reports/ClassStudyGuideReport.h"
 #include "core/reports/ClassStudyGuideView.h"
 #include "core/reports/QuestionReportHistogramView.h"
+#include "core/reports/QuestionReportView.h"
 #include "core/reports/ReportDrawing.h"
+#include "core/reports/ReportPainter.h"
+#include "core/reports/ReportPdf.h"
 #include "core/reports/ReportQuestionLines.h"
 #include "core/reports/ReportStyle.h"
 #include "core/reports/SessionQuestionReport.h"
@@ -14,6 +17,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
 
 // The reports that print a session's questions or each student's missed questions: the Question
 // Report, the Study Guide, the Class Study Guide and the Student Response Result, over the
@@ -42,6 +49,8 @@ protected:
         QString text;
         int options = 2;
         QString right = QStringLiteral("A");
+        // The options' texts, where not "Option 0", "Option 1", ...
+        QStringList optionTexts = {};
     };
     static QuizEntity madeSession(const QList<Q> &questions, int students)
     {
@@ -54,9 +63,9 @@ protected:
             q.setQuType(questions[i].type);
             q.setTitle(questions[i].text);
             q.setRightAns(questions[i].right);
-            for (int j = 0; j < questions[i].options; ++j) {
+            for (int j = 0; j < std::max(questions[i].options, int(questions[i].optionTexts.size())); ++j) {
                 QuestionOptionEntity o;
-                o.setText(QStringLiteral("Option %1").arg(j));
+                o.setText(questions[i].optionTexts.value(j, QStringLiteral("Option %1").arg(j)));
                 q.allOptions().append(o);
             }
             quiz.allQuestions().append(q);
@@ -418,5 +427,104 @@ TEST_F(QuestionPaperReportsTest, AQuestionTextsLastLineOfChineseStaysClearOfItsB
             for (int x = int(body.left() * scale); x < int(body.right() * scale); ++x)
                 darkest = std::min(darkest, qGray(image.pixel(x, y)));
         EXPECT_GT(darkest, 160) << text.toStdString();
+    }
+}
+
+namespace {
+// Whether each row of a (a page drawn at 2 pixels a point) differs from b there, or holds ink
+// where b is null.
+QList<bool> rowsInked(const QImage &a, const QImage &b = {})
+{
+    QList<bool> inked(a.height(), false);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() && !inked[y]; ++x)
+            inked[y] = b.isNull() ? qGray(a.pixel(x, y)) < 100 : std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24;
+    return inked;
+}
+
+// The lines of a view (its first row's top firstRowTop below the view's top) whose ink, what
+// changes when the line's text alone is taken away, leaves its rows (its own and its rooms') past
+// the middle of the frame lines around them, one a line.
+std::string linesOutsideTheirRows(const QList<SingleColumnString> &rows, double firstRowTop,
+                                  const std::function<void(ReportPainter &, const QList<SingleColumnString> &)> &paint)
+{
+    const auto drawn = [&](const QList<SingleColumnString> &shown) {
+        QImage image(744 * 2, int(firstRowTop + 25 * rows.size() + 40) * 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        ReportPainter view(painter, QRectF(0, 0, 744, 720), 720);
+        paint(view, shown);
+        return image;
+    };
+    const QImage whole = drawn(rows);
+    QStringList outside;
+    for (int k = 0; k < rows.size(); ++k) {
+        QList<SingleColumnString> without = rows;
+        without[k].setStr(QString());
+        const QList<bool> ink = rowsInked(whole, drawn(without));
+        const double top = ink.indexOf(true) / 2.0, bottom = (ink.lastIndexOf(true) + 1) / 2.0;
+        const double from = firstRowTop + 25.0 * k - 1.5, to = from + 25.0 * ReportQuestionLines::rowsOf(rows, k) + 3;
+        if (!rows.at(k).room() && !rows.at(k).str().isEmpty() && (top < from || bottom > to))
+            outside << QStringLiteral("%1: ink %2 to %3, rows %4 to %5").arg(rows.at(k).str()).arg(top).arg(bottom).arg(from).arg(to);
+    }
+    return outside.join(QLatin1Char('\n')).toStdString();
+}
+} // namespace
+
+// A line of a question or option stays inside its own rows in every script, on the page and in
+// the PDF: placed by Arial's height, a Khmer line (marks above, stacked consonants below, in a font
+// that reaches much farther) stood up in the note band and over the answer line of the question
+// before, and its option A ran into the frame under the question. Khmer lines take two rows.
+TEST_F(QuestionPaperReportsTest, EveryLineOfAQuestionStaysInItsRowsInEveryScript)
+{
+    // The rows of each question's first line, then its text and options; all of them missed.
+    const QList<std::pair<int, Q>> scripts{
+        {2, {"1", QString("ស្ត្រី​ក្រុម​គ្រួសារ​ព្រឹក្សា​សៀវភៅ​ប៉ុន្តែ​កុំព្យូទ័រ​ព្រះអាទិត្យ​រះ​ពី​ទិស​ណា? ").repeated(2), 0, "A", {"ស្ត្រី", "ក្រុមគ្រួសារ", "ញ៉ាំបាយ"}}},
+        {1, {"1", QString("ผู้หญิงที่นั่นกำลังปั้นหม้อดินเหนียวอยู่ใช่ไหม ญู่ ฎุ ฏู ").repeated(2), 0, "A", {"ปั้นหม้อ", "ผู้หญิง", "กฎหมาย"}}},
+        {1, {"1", QString("ພາສາລາວເປັນພາສາທີ່ສວຍງາມ ຜູ້ຍິງ ປູ່ ຫຼື ຢູ່ໃນບ້ານ ").repeated(3), 0, "A", {"ປູ່", "ຫຼື", "ກີ້"}}},
+        {1, {"1", QString("太阳从哪个方向升起？请选择正确的答案，然后说明理由。").repeated(2), 0, "A", {"东方", "西方"}}},
+        {1, {"1", QString("해는 어느 쪽에서 뜹니까? 답을 고르세요. ").repeated(3), 0, "A", {"동쪽", "서쪽"}}},
+        {1, {"1", QString("من أين تشرق الشمس؟ اختر الإجابة الصحيحة. ").repeated(3), 0, "A", {"الشرق", "الغرب"}}},
+        {1, {"1", QString("Which way does the sun rise? Pick the right answer, quickly, and jump! ").repeated(2)}},
+    };
+    QList<Q> paper{{"1", "Which planet is nearest to the sun?"}};
+    for (const auto &[rows, question] : scripts)
+        paper.append(question);
+    const QuizEntity quiz = madeSession(paper, 1);
+    const SessionQuestionReport questions(quiz, ticked(quiz));
+    for (int i = 1; i < paper.size(); ++i) {
+        SCOPED_TRACE(paper.at(i).text.left(20).toStdString());
+        EXPECT_EQ(ReportQuestionLines::rowsOf(questions.block(i), 0), scripts.at(i - 1).first);
+        EXPECT_EQ(linesOutsideTheirRows(questions.block(i), 82, [&](ReportPainter &page, const auto &rows) {
+                      QuestionReportView(QuestionReportLayout::standard(), rows, {}, i, std::nullopt).paint(page);
+                  }), "");
+    }
+    // The Study Guide's first page: the Khmer question under the answer lines of the Latin one.
+    const StudyGuideReport guide(quiz, ticked(quiz));
+    EXPECT_EQ(linesOutsideTheirRows(guide.studyGuideArray().at(0).strArray().mid(0, guide.slice(1).count), 107,
+                                    [&](ReportPainter &page, const auto &rows) {
+                                        StudyGuideView(StudyGuideLayout::standard(), "1", "Pupil", rows, {}).paint(page);
+                                    }), "");
+
+    // The PDF draws those two pages' lines of ink where the screen does, each within 3 pixels.
+    QTemporaryDir folder;
+    const std::pair<const ReportDocument *, int> pages[] = {{&questions, questions.pageArray().at(0) + 1}, {&guide, 1}};
+    for (const auto &[report, page] : pages) {
+        QImage screen((report->pageSize() * 2).toSize(), QImage::Format_RGB32);
+        QPainter painter(&screen);
+        painter.scale(2, 2);
+        report->paintPage(painter, page);
+        painter.end();
+        ASSERT_TRUE(ReportPdf::write(*report, {page}, folder.filePath("page.pdf")));
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-png", "-r", "192", "-singlefile", folder.filePath("page.pdf"), folder.filePath("page")});
+        ASSERT_TRUE(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0);
+        const QList<bool> printed = rowsInked(QImage(folder.filePath("page.png"))), shown = rowsInked(screen);
+        ASSERT_GT(printed.size(), 2000);
+        int apart = 0;
+        for (int y = 3; y + 4 < std::min(printed.size(), shown.size()); ++y)
+            apart += (printed.at(y) && !shown.mid(y - 3, 7).contains(true)) || (shown.at(y) && !printed.mid(y - 3, 7).contains(true));
+        EXPECT_LE(apart, 3) << page;
     }
 }

@@ -56,6 +56,11 @@ TEST(ReportPagingTest, EachOwnerStartsOnItsOwnPageAndAFullLastPageMovesTheSignat
     EXPECT_EQ(ReportPaging::cutPerOwner({}, 22).size(), 1);
     // Without a threshold the last page of each owner carries the signature, full or not.
     EXPECT_EQ(ReportPaging::cutPerOwner({22}, 22), (QList<ReportPageSlice>{{0, 0, 22, true}}));
+    // A line and the room under it (rows 2 and 3; 5 and 6, the owner's last) share a page; rows
+    // that all stay together still fill a page.
+    EXPECT_EQ(ReportPaging::cutPerOwner({5, 2}, 3, {}, {2, 5}),
+              (QList<ReportPageSlice>{{0, 0, 2, false}, {0, 2, 3, true}, {1, 5, 2, true}}));
+    EXPECT_EQ(ReportPaging::cutPerOwner({3}, 2, {}, {0, 1}), (QList<ReportPageSlice>{{0, 0, 1, false}, {0, 1, 2, true}}));
 }
 
 TEST(ReportZoomTest, PageSizesAndPlacesFollowTheZoomBox)

@@ -22,6 +22,9 @@ const QList<QRegularExpression> &patterns()
         QRegularExpression(QStringLiteral("\\b(TextWrapAnywhere|TextWordWrap|WrapAnywhere|WrapAtWordBoundaryOrAnywhere|"
                                           "QTextLayout|QTextOption|QTextDocument|elidedText)\\b")),
         QRegularExpression(QStringLiteral("\\b(horizontalAdvance|boundingRect|tightBoundingRect)\\s*\\(")),
+        // A line's height or place taken from one font's metrics or from the glyphs' own.
+        QRegularExpression(QStringLiteral("\\b(ascent|descent|glyphRuns)\\s*\\(")),
+        QRegularExpression(QStringLiteral("\\b(QRawFont|QGlyphRun)\\b")),
         // One character measured: a text's width taken a character at a time.
         QRegularExpression(QStringLiteral("\\b(textWidthF?)\\s*\\(\\s*(?:QString\\s*\\(\\s*(?:QChar\\b|[\\w.>\\[\\]-]+"
                                           "\\s*(?:\\.\\s*at\\s*\\(|\\[))|[\\w.>\\[\\]-]+\\s*\\.\\s*mid\\s*\\([^,()]*,\\s*1\\s*\\))")),

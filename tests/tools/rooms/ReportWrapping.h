@@ -8,8 +8,8 @@
 // Where the code that draws report pages (src/core/reports, src/core/gradebook) breaks, measures
 // or fits text on its own instead of through the one rule of src/core/reports/ReportDrawing:
 // its character-by-character helpers called, Qt's own wrapping or eliding asked for, a width
-// measured with the font's metrics, or one character's width measured (a loop that breaks by
-// characters). Read from the text alone, with comments and the insides of literals left out.
+// measured with the font's metrics, one character's width measured (a loop that breaks by
+// characters), or a line's height or place taken from a font's ascent and descent or the glyphs. Read from the text alone, with comments and the insides of literals left out.
 namespace ReportWrapping {
 
 struct Found

@@ -23,7 +23,7 @@ TEST(ReportWrapping, NoReportPageWrapsOrMeasuresTextOutsideTheOneRule)
     for (const ReportWrapping::Found &f : ReportWrapping::foundBelow(TestPaths::sourceDir()))
         described << ReportWrapping::describe(f);
     EXPECT_TRUE(described.isEmpty()) << "Wrap with getWordWrappedStrings, shorten with getStringWithSuspensionPoint and "
-                                        "measure with textWidthF (src/core/reports/ReportDrawing.h):\n"
+                                        "measure with textWidthF, place lines with textRows and textBaseline (src/core/reports/ReportDrawing.h):\n"
                                      << described.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -40,6 +40,10 @@ TEST(ReportWrapping, EveryOtherWayOfBreakingOrFittingTextIsFoundAndNothingElse)
         {"QTextLayout layout(text, font);\nconst QString s = fm.elidedText(t, Qt::ElideRight, 100);", {"1 QTextLayout", "2 elidedText"}},
         {"const double w = QFontMetricsF(font).horizontalAdvance(text);\nr = fm.boundingRect(text);",
          {"1 horizontalAdvance", "2 boundingRect"}},
+        // A line placed by a font's own height: a Khmer line rose into the band above it.
+        {"const double d = QFontMetricsF(font).descent();\nfor (const QGlyphRun &run : layout.glyphRuns()) {}\n"
+         "const QRawFont raw = QRawFont::fromFont(font);\ny += textBaseline(text, font, 2) - fm.ascent ();",
+         {"1 descent", "2 glyphRuns", "2 QGlyphRun", "3 QRawFont", "3 QRawFont", "4 ascent"}},
         // A character at a time: the loop of a wrap by characters.
         {"running += textWidthF(text.mid(i, 1), font);\nw = textWidth(QString(text.at(k)), font);\n"
          "x += textWidthF(QString(QChar(c)), font);\ny = textWidthF(QString(chars[k]), font);",
