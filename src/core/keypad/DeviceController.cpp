@@ -771,6 +771,16 @@ void DeviceController::fallBack()
     }
 }
 
+void DeviceController::keepModelForRun(int type)
+{
+    const bool runEnds = m_runModel >= 0 && type < 0;
+    m_runModel = type;
+    // The run's own receiver, still in, stays the one in use. Pulled out, it gives way now to a
+    // receiver that waited, as it does when pulled out after the run.
+    if (runEnds && !m_curDevice && !m_lettingGo && deviceCount() > 0)
+        fallBack();
+}
+
 void DeviceController::deviceRemovedAtPath(const QString &path)
 {
     m_refusedPorts.remove(path); // plugged in again, it is told again

@@ -61,8 +61,9 @@ public:
     void setUSBDeviceTye(int type) { m_usbDeviceType = type; }
     // A run works with the receivers of one model (-1: no run). While it is open, a receiver of
     // another model found meanwhile waits in its slot, and one pulled out gives way to one of the
-    // run's model only: the run could use no other, and would lose its own to it.
-    void keepModelForRun(int type) { m_runModel = type; }
+    // run's model only: the run could use no other, and would lose its own to it. The run over
+    // without a receiver in use, one that waited is taken up.
+    void keepModelForRun(int type);
 
     // Slots: a device, or empty (nullptr) after its receiver was unplugged.
     int addDeviceToArray(std::shared_ptr<TovDevice> device);

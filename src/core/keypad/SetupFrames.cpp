@@ -2,6 +2,8 @@
 
 #include "FrameBuilder.h"
 
+#include <QByteArrayView>
+
 namespace {
 
 QByteArray small(uint8_t b0, uint8_t b1, uint8_t b2)
@@ -24,6 +26,23 @@ bool isSmall(const DataOfFrame &frame)
 bool isLarge(const DataOfFrame &frame, uint8_t cmd)
 {
     return !frame.isNull() && frame.type() == 1 && frame.cmd() == cmd;
+}
+
+// Where the letter that UTF-8 bytes stop inside begins (a letter cut short), or -1: the bytes end
+// on a whole letter, or are no UTF-8 before it.
+int cutLetterAt(const QByteArray &bytes)
+{
+    const int size = int(bytes.size());
+    int lead = size - 1;
+    while (lead >= 0 && size - lead <= 3 && (uint8_t(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return -1;
+    const uint8_t first = uint8_t(bytes[lead]);
+    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    if (first < 0xC2 || first > 0xF4 || size - lead >= length)
+        return -1;
+    return QByteArrayView(bytes).first(lead).isValidUtf8() ? lead : -1;
 }
 
 } // namespace
@@ -114,16 +133,13 @@ QByteArray SetupFrames::registeredName(const DataOfFrame &frame)
     const int end = int(bytes.indexOf('\0'));
     if (end >= 0)
         bytes.truncate(end);
-    // A keypad cuts a long name at its byte limit, perhaps inside a character (Thai takes three
-    // bytes a letter): what came of that character is dropped rather than shown as a replacement.
-    int lead = int(bytes.size()) - 1;
-    while (lead >= 0 && int(bytes.size()) - lead <= 3 && (uint8_t(bytes[lead]) & 0xC0) == 0x80)
-        --lead;
-    if (lead >= 0) {
-        const uint8_t first = uint8_t(bytes[lead]);
-        const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-        if (int(bytes.size()) - lead < length)
-            bytes.truncate(lead);
+    // A keypad cuts a long name at the frame's last byte, perhaps inside a letter (Thai takes three
+    // bytes a letter): of a UTF-8 name cut so, what came of that letter is dropped rather than
+    // shown as a replacement. Any other name keeps every byte: Latin-1 "René" ends in E9, which
+    // would begin a letter in UTF-8, and it is another name than "Ren".
+    if (bytes.size() == DataOfFrame::MaxDataLen) {
+        if (const int cut = cutLetterAt(bytes); cut >= 0)
+            bytes.truncate(cut);
     }
     return bytes;
 }

@@ -35,8 +35,8 @@ public:
     static int channelSetAnswer(const DataOfFrame &frame); // F2: the channel set, else -1
     static bool isBrevelIdConfirmation(const DataOfFrame &frame, int id); // FC from address id
     // FD: the name a Corvel or Dravel keypad registers with ("Teacher" for the teacher keypad), as
-    // its bytes came (up to its end mark, without a letter cut short): what is no UTF-8 is kept,
-    // to be sent back as it came.
+    // its bytes came (up to its end mark; a UTF-8 name that fills the frame without the part of a
+    // letter it was cut inside): what is no UTF-8 is kept, to be sent back as it came.
     static QByteArray registeredName(const DataOfFrame &frame);
 
     // ---- small family --------------------------------------------------------------------------

@@ -106,13 +106,18 @@ TEST(SetupFrames, RegistrationReplyFitsWithALongName)
     EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, QByteArray("Ann"))), "Ann");
     EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 0xEF01, QByteArray("x"))), "Teacher");
     EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, QByteArray("Ann\0\xff", 5))), "Ann");
-    // A name the keypad cut inside a letter keeps the letters that came whole.
+    // A UTF-8 name the keypad cut inside a letter at its 64 bytes keeps the letters that came whole.
     const QByteArray thai = QStringLiteral("สมชาย").toUtf8();
-    for (int cut = 1; cut < 3; ++cut)
-        EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, thai + thai.left(cut))), thai) << cut;
-    // Bytes that are no UTF-8 go back as they came, no longer.
+    for (int cut = 1; cut < 3; ++cut) {
+        const QByteArray whole = QByteArray(64 - thai.size() - cut, 'a') + thai;
+        EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, whole + thai.left(cut))), whole) << cut;
+    }
+    // Any other name keeps every byte, to go back as it came.
     const QByteArray latin1("Jos\xe9 \x8a", 6);
-    EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, latin1)), latin1);
+    const QByteArray kept[] = {latin1, "Ren\xe9", "M\xfcller J\xfc", "Ren\xc3", QByteArray(61, 'a') + "\xe0\xb8",
+                               "\xe9" + QByteArray(62, 'a') + "\xc3", QByteArray(62, 'a') + "\xc3\xa9"};
+    for (const QByteArray &name : kept)
+        EXPECT_EQ(SetupFrames::registeredName(longFrame(0xFD, 7, name)), name) << name.toHex().constData();
     EXPECT_EQ(SetupFrames::registrationReply(7, 1, latin1).mid(6, 6), latin1);
 }
 

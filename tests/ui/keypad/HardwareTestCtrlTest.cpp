@@ -209,9 +209,16 @@ TEST_F(HardwareTestCtrlTest, DravelKeypadsRegisterByName)
     ASSERT_TRUE(waitFor([&] { return setup.registration(10).number == 5; }));
     EXPECT_EQ(setup.registration(10).name, QByteArray("\x8a"));
     EXPECT_EQ(cell(5), QString(QChar::ReplacementCharacter));
+    // Latin-1 "René" keeps its last byte, a lead byte in UTF-8, and is another name than "Ren".
+    sim->addKeypads(11, 12);
+    setup.registerName(11, QByteArray("Ren\xe9"));
+    setup.registerName(12, QByteArray("Ren"));
+    ASSERT_TRUE(waitFor([&] { return setup.registration(12).number == 7; }));
+    EXPECT_EQ(setup.registration(11).name, QByteArray("Ren\xe9"));
+    EXPECT_EQ(cell(6), QStringLiteral("Ren") + QChar(QChar::ReplacementCharacter));
 
     // The 101st name turns to page 2.
-    for (int i = 6; i <= 100; ++i) {
+    for (int i = 8; i <= 100; ++i) {
         sim->addKeypad(100 + i);
         setup.registerName(100 + i, QStringLiteral("K%1").arg(i));
     }

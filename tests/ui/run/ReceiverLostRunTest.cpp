@@ -180,6 +180,26 @@ TEST_F(ReceiverLostRun, AReceiverOfAnotherModelStandsAsideForTheRunsOwn)
     EXPECT_EQ(app()->currentDeviceType(), 1);
 }
 
+// The run's own pulled out, a receiver of another model plugged in waits for the run's end, and is
+// then taken up, the model in use with it.
+TEST_F(ReceiverLostRun, AReceiverThatWaitedIsTakenUpWhenTheRunEnds)
+{
+    startRun();
+    unplug();
+    SimReceiver::Options o;
+    o.linkPath = home() + QStringLiteral("ttyOther");
+    SimReceiver *other = makeReceiver(Model::Arvel, o);
+    ASSERT_TRUE(other);
+    DeviceController *link = DeviceController::ShareDeviceController();
+    link->scanPorts({other->portPath()}, true); // as its plug's device event does
+    ASSERT_TRUE(waitFor([&] { return link->deviceCount() == 1 && !link->isBusy(); }));
+    EXPECT_TRUE(lost());
+    delete window.data();
+    ASSERT_TRUE(waitFor([&] { return app()->currentDevice() && app()->getBHaveDevice(); }));
+    EXPECT_EQ(app()->currentDevice()->bsdPath(), other->portPath());
+    EXPECT_EQ(app()->currentDeviceType(), 1);
+}
+
 namespace {
 
 class ReceiverFoundRun : public ReceiverLostRun, public ::testing::WithParamInterface<Model>
