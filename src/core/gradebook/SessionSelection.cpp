@@ -54,8 +54,9 @@ QList<SessionSelect> SessionSelection::listedSessions(const QList<SessionSelect>
 {
     QList<SessionSelect> out;
     for (const SessionSelect &row : rows)
-        if (!row.unreadable().isEmpty() ||
-            std::any_of(types.begin(), types.end(), [&](const SelectSessionType &t) { return t.sessionType() == row.type(); }))
+        if (!row.ownerUnknown() &&
+            (!row.unreadable().isEmpty() ||
+             std::any_of(types.begin(), types.end(), [&](const SelectSessionType &t) { return t.sessionType() == row.type(); })))
             out << row;
     // A total order: a day that cannot be read sorts after every day, so the sort stays sound.
     // Files that cannot be read come first, where the teacher sees them.
@@ -68,6 +69,15 @@ QList<SessionSelect> SessionSelection::listedSessions(const QList<SessionSelect>
             return da.isValid() && !db.isValid();
         return da > db;
     });
+    return out;
+}
+
+QStringList SessionSelection::leftOut(const QList<SessionSelect> &rows)
+{
+    QStringList out;
+    for (const SessionSelect &row : rows)
+        if (row.ownerUnknown())
+            out << QStringLiteral("%1: %2").arg(row.filePath(), row.unreadable());
     return out;
 }
 

@@ -25,9 +25,13 @@ public:
     // The stored grading periods as the windows list them, in the same order.
     static QList<GradePeriod> periods(const QList<PeriodEntity> &stored);
     // The rows whose type is a counted type's (exact), newest first; rows of one day keep their
-    // order, rows without a readable day come last. Rows of files that could not be read, whose
-    // type cannot be told, are kept and come first.
+    // order, rows without a readable day come last. Rows of sessions that could not be read, whose
+    // type cannot be told, are kept and come first; files whose owner is unknown are no session
+    // of the class (leftOut).
     static QList<SessionSelect> listedSessions(const QList<SessionSelect> &rows, const QList<SelectSessionType> &types);
+    // The files whose owner is unknown, each as "path: reason", in order: a course grade is made
+    // without them once the teacher is told.
+    static QStringList leftOut(const QList<SessionSelect> &rows);
     // What holds the course grade back, as the alert says it; none when the ticked sessions
     // cover every counted type.
     static std::optional<QString> missingFor(const QList<SessionSelect> &rows, const QList<SelectSessionType> &types);

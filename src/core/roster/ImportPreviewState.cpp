@@ -438,10 +438,13 @@ void ImportPreviewState::removeRows(const QList<int> &previewIndexes)
 QString ImportPreviewState::statusText() const
 {
     const QStringList missing = missingRequiredItems();
+    // The rows the class cannot take are marked whatever else is wrong; the line that counts them
+    // comes with the faulty rows' lines, so the teacher learns every reason at once.
     if (!missing.isEmpty())
-        return QStringLiteral("Required Field(s):") + missing.join(QLatin1Char(',')) + headingsLine();
+        return QStringLiteral("Required Field(s):") + missing.join(QLatin1Char(',')) + headingsLine() + classLimitLine();
     if (!m_arrAllErrorFields.isEmpty())
-        return QStringLiteral("Incorrect Field(s):") + m_arrAllErrorFields.join(QLatin1Char(',')) + headingsLine() + rowsAndReasons();
+        return QStringLiteral("Incorrect Field(s):") + m_arrAllErrorFields.join(QLatin1Char(',')) + headingsLine() +
+               rowsAndReasons() + classLimitLine();
     return QStringLiteral("Ready to import.") + headingsLine() + classLimitLine() + replacementLines() + defaultsLine();
 }
 

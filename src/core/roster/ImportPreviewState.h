@@ -78,8 +78,9 @@ public:
     // A required item is missing or failing: the import must not go on.
     bool bHasError() const { return !missingRequiredItems().isEmpty() || !m_arrAllErrorFields.isEmpty(); }
     // "Ready to import.", or the missing or failing fields, then up to five lines naming a
-    // failing row and why. Ready, it names up to five rows whose typed value the import does
-    // not store as typed, and the defaults stored where the file gives no value.
+    // failing row and why; either way the rows the class cannot take (classLimitLine). Ready, it
+    // names up to five rows whose typed value the import does not store as typed, and the
+    // defaults stored where the file gives no value.
     QString statusText() const;
 
     // One record per preview row: a text per item in item order, defaults standing in for

@@ -479,9 +479,11 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
     for (const int flag : {1, 2}) {
         for (const TovSessionXmlParsedResult &header : index->allSessionXmlParsedResults()) {
             if (header.flag() == flag && !header.damage().isEmpty()) {
-                // Whose session it is cannot be told: it is listed, so that no course grade is
-                // taken for whole without it.
-                rows.append(unreadableRow(header.filePath(), flag, header.damage()));
+                // Whose session it is cannot be told: it is given with its reason, so that no
+                // course grade leaves it out unsaid.
+                SessionSelect row = unreadableRow(header.filePath(), flag, header.damage());
+                row.setOwnerUnknown(true);
+                rows.append(row);
                 continue;
             }
             if (header.flag() != flag || !header.damage().isEmpty() || header.ClassName() != className ||

@@ -100,7 +100,9 @@ public:
     // The sessions of one class, subject and teacher (exact names) whose day lies from dateFrom to
     // dateTo ("YYYY-MM-DD", both included): full sessions first (their day is StartTime's, else
     // DateCreated's; hand raise, survey, attendance and vote are left out), then points-only ones
-    // (DateCreated's day). A session without any readable day is never listed. avg is the class
+    // (DateCreated's day). A session without any readable day is never listed. A file whose head
+    // cannot be read comes with its reason and ownerUnknown, whatever the names and days; one whose
+    // head matches but whose body cannot be read, with its reason alone. avg is the class
     // average to one decimal, 0 without students. Listed through the sessions' index, taken in
     // step with the disk first (TovFastQuizXmlDatabase::listAgain): none, with the folder and the
     // reason in *error, when the index cannot list a folder of sessions (one that cannot be read,

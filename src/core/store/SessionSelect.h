@@ -28,6 +28,10 @@ class SessionSelect
     // its path (DataManager::getQuizAtPath), not by actID.
     POLLIX_RECORD_FIELD(QString, filePath, setFilePath, QStringLiteral(""))
     // Why the file could not be read ("" when it was): such a row is shown, never ticked, and
-    // holds the course grade back, for it may be one of its sessions.
+    // holds the course grade back, for its head names the class, subject, teacher and period.
     POLLIX_RECORD_FIELD(QString, unreadable, setUnreadable, QStringLiteral(""))
+    // Its head could not be read either (no permission, an empty file, another program's): whose
+    // session it is cannot be told, so it is no session of the class; the course grade is made
+    // without it once the teacher is told.
+    POLLIX_RECORD_FIELD(bool, ownerUnknown, setOwnerUnknown, false)
 };

@@ -14,16 +14,25 @@ const QStringList &refusals()
     return words;
 }
 
+// Said for the data folder's own folders too, which the teacher cannot choose: no other way is
+// offered.
+QString whomToAsk()
+{
+    return QStringLiteral("This account cannot write in that folder: ask whoever manages this computer to let it write there");
+}
+
 QString told()
 {
-    // Said for the data folder's own folders too, which the teacher cannot choose: no other way is
-    // offered.
-    return QStringLiteral("This account cannot write in that folder: ask whoever manages this computer to let it "
-                          "write there, then try again.");
+    return PermissionRefusal::wayOut(QStringLiteral("try again"));
 }
 } // namespace
 
 namespace PermissionRefusal {
+
+QString wayOut(const QString &again)
+{
+    return QStringLiteral("%1, then %2.").arg(whomToAsk(), again);
+}
 
 bool holds(const QString &reason)
 {
@@ -35,7 +44,7 @@ bool holds(const QString &reason)
 
 QString advice(const QString &reason)
 {
-    return holds(reason) && !reason.contains(told()) ? told() : QString();
+    return holds(reason) && !reason.contains(whomToAsk()) ? told() : QString();
 }
 
 QString withAdvice(const QString &reason)

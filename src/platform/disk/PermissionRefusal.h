@@ -11,8 +11,11 @@ namespace PermissionRefusal {
 // Whether the reason (one or more lines in the system's words) holds such a refusal.
 bool holds(const QString &reason);
 
-// What helps with it, one sentence; empty when the reason holds none, or already says it.
+// What helps with it, one sentence; empty when the reason holds none, or already says whom to ask.
 QString advice(const QString &reason);
+
+// That sentence, ending with the way to try again ("press Save again").
+QString wayOut(const QString &again);
 
 // The reason, and on a line of its own below it the advice where there is one.
 QString withAdvice(const QString &reason);

@@ -1,6 +1,7 @@
 #include "TakenFolderRefusals.h"
 
 #include "DiskNames.h"
+#include "PermissionRefusal.h"
 #include "TakenFolders.h"
 
 #include <QDir>
@@ -34,6 +35,18 @@ QString wayOut(const QString &fix, const QString &startTakes = {})
     if (startTakes.isEmpty())
         return fix + QStringLiteral(" and try again.");
     return QStringLiteral("%1 and try again, or quit Pollix and start it again: %2.").arg(fix, startTakes);
+}
+
+// The way out of a folder that cannot be reached, by the system's reason: a permission is given
+// by whoever manages the computer, and no disk plugged in gives it; a disk or share gone is
+// plugged in or reached again. fix: that way ("Plug the disk back in,").
+QString reachWayOut(const QString &why, const QString &fix)
+{
+    if (!PermissionRefusal::holds(why))
+        return wayOut(fix);
+    if (const TakenFolders::UnsavedWork *unsaved = t_unsaved)
+        return PermissionRefusal::wayOut(unsaved->again()) + QLatin1Char(' ') + quittingLoses(*unsaved);
+    return PermissionRefusal::wayOut(QStringLiteral("try again"));
 }
 
 QString becameLinks(const QStringList &paths)
@@ -117,8 +130,11 @@ UnsavedWork::~UnsavedWork()
 QString unansweredRefusal(const QString &path, const QString &why)
 {
     // A disk that stopped answering is mended where it lies: a new start would not reach it either.
-    return QStringLiteral("%1 cannot be reached now (%2): the disk or share it lies on does not answer. ").arg(shown(path), why) +
-           wayOut(QStringLiteral("Plug the disk back in, or make the share reachable again,"));
+    // A folder on the way that this account may not enter answers, with a refusal.
+    const QString said = PermissionRefusal::holds(why) ? QStringLiteral("%1 cannot be reached now (%2). ")
+                                                       : QStringLiteral("%1 cannot be reached now (%2): the disk or share it "
+                                                                        "lies on does not answer. ");
+    return said.arg(shown(path), why) + reachWayOut(why, QStringLiteral("Plug the disk back in, or make the share reachable again,"));
 }
 
 } // namespace TakenFolders
@@ -131,13 +147,14 @@ QString wording(const Refusal &r)
     case Case::None: break;
     case Case::BecameLink: return becameLinks({shown(r.path)});
     case Case::Unreachable:
-        // What it leads to went away (a disk unplugged, a share not mounted). Neither this nor an
+        // What it leads to went away (a disk unplugged, a share not mounted), or this account may
+        // not enter it now (reachWayOut tells the two apart). Neither this nor an
         // unmounted disk is advised away: a folder put in the link's place, or a new start taking
         // the link as it leads now, would split the data in two.
         return QStringLiteral("%1 is a link, and the folder it led to when Pollix started (%2) cannot be reached now (%3). "
                               "Pollix goes through that link to that folder alone. ")
                    .arg(shown(r.path), shown(r.target), r.detail) +
-               wayOut(QStringLiteral("Plug the disk it lies on back in, or make the folder reachable again,"));
+               reachWayOut(r.detail, QStringLiteral("Plug the disk it lies on back in, or make the folder reachable again,"));
     case Case::Unmounted:
         // Unmounted, a disk leaves the folder it was mounted on: plugged in again, it is mounted
         // elsewhere as often as not.

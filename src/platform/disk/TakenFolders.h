@@ -146,7 +146,8 @@ QStringList linksIn(const QString &folder);
 // (why: the system's words, as "Transport endpoint is not connected" of a share whose program
 // ended, or "Input/output error"): no folder taken at the start refuses it, but Pollix cannot go
 // through it now. In refusalOf's words and with its way out, which keeps the work of a window that
-// alone holds it (UnsavedWork).
+// alone holds it (UnsavedWork); a permission refused on the way (a folder at mode 000) is said as
+// such, with whom to ask rather than a disk to plug in.
 QString unansweredRefusal(const QString &path, const QString &why);
 
 } // namespace TakenFolders

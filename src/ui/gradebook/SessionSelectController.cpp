@@ -98,6 +98,7 @@ void SessionSelectController::listSessions()
         if (row.isSelect())
             ticked << row.filePath();
     m_sessionSelectArray = SessionSelection::listedSessions(found, m_sessionWeightArray);
+    m_leftOut = SessionSelection::leftOut(found);
     for (SessionSelect &row : m_sessionSelectArray) {
         row.setClassName(m_className);
         row.setSubjectName(m_subjectName);
@@ -182,6 +183,8 @@ void SessionSelectController::doPreview()
         PollixAlert::show(this, QStringLiteral("Pollix"), *missing);
         return;
     }
+    if (!leavesOutUnknownFiles())
+        return;
     {
         CreateSubjectGradeReportController grade(this, this);
         // The ticks stay, so that Preview reads the sessions again once the disk answers.
@@ -206,7 +209,7 @@ bool SessionSelectController::refuseUnreadable()
         return std::any_of(m_sessionSelectArray.cbegin(), m_sessionSelectArray.cend(),
                            [](const SessionSelect &row) { return !row.unreadable().isEmpty(); });
     };
-    if (!anyUnreadable())
+    if (!anyUnreadable() && m_leftOut.isEmpty())
         return false;
     // The teacher may have mended the files since they were listed.
     listSessions();
@@ -222,9 +225,32 @@ bool SessionSelectController::refuseUnreadable()
         return false;
     PollixAlert::show(this, QStringLiteral("Pollix"), tr("These sessions could not be read:"), {tr("OK")},
                       PollixAlert::listed(unread) + QStringLiteral("\n\n") +
-                          tr("No course grade was made: any of them may be a session of this course grade, and "
-                             "without it the grade would rate the students wrongly. Make the files readable again, "
+                          tr("No course grade was made: they are sessions of this class in this period, and "
+                             "without them the grade would rate the students wrongly. Make the files readable again, "
                              "or delete them in the Report window's list of sessions, then press Preview again."));
+    return true;
+}
+
+bool SessionSelectController::leavesOutUnknownFiles()
+{
+    if (std::all_of(m_leftOut.cbegin(), m_leftOut.cend(), [this](const QString &file) { return m_leftOutTold.contains(file); }))
+        return true;
+    const bool one = m_leftOut.size() == 1;
+    const QString text = one ? tr("This file could not be read, so whose session it is cannot be told:")
+                             : tr("These files could not be read, so whose sessions they are cannot be told:");
+    const QString left = one ? tr("The course grade is made without it. If it is a session of this course grade, go back, "
+                                  "make it readable again or delete it in the Report window's list of sessions, then "
+                                  "press Preview again.")
+                             : tr("The course grade is made without them. If one is a session of this course grade, go "
+                                  "back, make it readable again or delete it in the Report window's list of sessions, "
+                                  "then press Preview again.");
+    const int answer = PollixAlert::askWithWayBack(this, QStringLiteral("Pollix"), text,
+                                                   {one ? tr("Leave It Out") : tr("Leave Them Out"), tr("Go Back")},
+                                                   PollixAlert::listed(m_leftOut) + QStringLiteral("\n\n") + left,
+                                                   PollixAlert::Default::LeavesAsIs);
+    if (answer != 0)
+        return false;
+    m_leftOutTold = m_leftOut;
     return true;
 }
 

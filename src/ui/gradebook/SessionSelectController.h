@@ -75,8 +75,12 @@ private:
     void fillTable();
     static QString unreadableText(const SessionSelect &row);
     // Says which listed sessions cannot be read, once listed again, and holds Preview back while any
-    // is: the course grade they may belong to would not be whole.
+    // is: their heads name this course grade, which would not be whole without them.
     bool refuseUnreadable();
+    // Names the files whose owner cannot be told (SessionSelection::leftOut) with their reasons and
+    // asks whether to make the course grade without them; Go Back, the default, makes none. The
+    // same files are asked about once a window.
+    bool leavesOutUnknownFiles();
     // The sessions of the class in the period, listed now; where a folder of sessions cannot be
     // read, none, the window saying so and offering no preview (part of the sessions would give
     // wrong grades).
@@ -85,6 +89,9 @@ private:
     QList<SelectSessionType> m_sessionWeightArray;
     QList<ConversionLetter> m_conversionLetterArray;
     QList<SessionSelect> m_sessionSelectArray;
+    // The files of the last listing whose owner cannot be told, and those the teacher agreed to
+    // leave out.
+    QStringList m_leftOut, m_leftOutTold;
     QString m_subjectGrade, m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo, m_weightTitle,
         m_letterTitle;
     int m_periodNum = 0;

@@ -346,7 +346,9 @@ TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnW
                                     .toUtf8());
         return;
     }
-    for (const char *error : {"ENOTCONN", "EIO"}) {
+    // A folder on the way that this account may not enter (the data folder at mode 000) is no disk
+    // that stopped answering: its way out is whom to ask.
+    for (const char *error : {"ENOTCONN", "EIO", "EACCES"}) {
         SCOPED_TRACE(error);
         QTemporaryDir dir;
         const QString folder = QFileInfo(dir.path()).canonicalFilePath() + "/home", quiz = folder + "/Data/Quiz";
@@ -357,12 +359,16 @@ TEST_F(ReceiveSessionSave, ASessionsFolderThatStopsAnsweringIsSaidInTheSavesOwnW
         const QStringList told = QString::fromUtf8(TracedRun::told(folder)).split('\n');
         ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
         EXPECT_EQ(told[0].toStdString(), "The session could not be saved.");
-        const QString reason = QString::fromLocal8Bit(std::strerror(std::string_view(error) == "EIO" ? EIO : ENOTCONN));
+        const std::string_view e(error);
+        const QString reason = QString::fromLocal8Bit(std::strerror(e == "EIO" ? EIO : e == "EACCES" ? EACCES : ENOTCONN));
         EXPECT_EQ(told[1].toStdString(),
                   (quiz + " cannot be reached now (" + reason +
-                   "): the disk or share it lies on does not answer. Plug the disk back in, or make the share reachable "
-                   "again, and press Save again. Quitting Pollix now loses what this window received from the teacher "
-                   "keypad, which only this window holds until a save.")
+                   (e == "EACCES" ? "). This account cannot write in that folder: ask whoever manages this computer to let "
+                                    "it write there, then press Save again."
+                                  : "): the disk or share it lies on does not answer. Plug the disk back in, or make the "
+                                    "share reachable again, and press Save again.") +
+                   " Quitting Pollix now loses what this window received from the teacher keypad, which only this window "
+                   "holds until a save.")
                       .toStdString());
         EXPECT_EQ(told[2].toStdString(), "Saved successfully. 1");
     }

@@ -11,6 +11,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
 #include "support/OrdinaryUser.h"
+#include "support/RealAlerts.h"
 #include "support/SlideDecks.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -461,38 +462,56 @@ TEST_F(CourseGradeTest, ASessionThatCannotBeReadMakesNoCourseGradeAndPreviewAgai
     }
 }
 
-// A session file the teacher's account may not read (mode 000): whose it is cannot be told, so the
-// picker lists it in red with the system's reason, offers no tick for it and makes no course grade
-// while it stays so; made readable again, the next Preview lists it afresh and the ticks stay.
-TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsListedWithItsReasonAndHoldsTheCourseGradeBack)
+// A file in the sessions' folder whose head cannot be read (one this account may not read, an empty
+// one): whose session it is cannot be told, so the picker lists it as no session of the class, and
+// Preview names it with its reason and asks; Return goes back and makes nothing, Leave It Out makes
+// the course grade without it, and the same file is not asked about again. Made readable again, it
+// is listed afresh at the next Preview.
+TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsNamedWithItsReasonAndLeftOutOnceTheTeacherIsTold)
 {
     POLLIX_AS_ORDINARY_USER();
     QStringList &opened = courseGradesOpened();
-    const QString exam2 = fileOf(selection(), "Exam 2");
-    ASSERT_FALSE(exam2.isEmpty());
-    ASSERT_EQ(::chmod(QFile::encodeName(exam2).constData(), 0), 0);
-    const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(exam2).constData(), 0644); });
-
-    SessionSelectController *w = selection();
-    w->show();
-    const QStringList rows = grid(w->tableSession);
-    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();
-    EXPECT_TRUE(rows[0].startsWith(" | " + QFileInfo(exam2).fileName() + " | Cannot be read: ") &&
-                rows[0].contains("Permission denied"))
-        << rows[0].toStdString();
-    EXPECT_FALSE(w->tableSession->item(0, 0)->flags() & Qt::ItemIsUserCheckable);
-    GradebookUiFixture::shoot(w, "course-grade-unreadable-session");
-    for (int r = 0; r < w->tableSession->rowCount(); ++r)
-        w->setTicked(r, true);
-    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList());
-    EXPECT_EQ(answers.alertTexts().last(), "These sessions could not be read:");
-    const QString told = answers.alerts().last().informativeText;
-    EXPECT_TRUE(told.startsWith(exam2 + ": ") && told.contains("Permission denied") &&
-                told.contains("press Preview again"))
-        << told.toStdString();
-
-    ::chmod(QFile::encodeName(exam2).constData(), 0644);
-    QTest::mouseClick(w->btnPreview, Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
+    const QString exam2 = fileOf(selection(), "Exam 2"), empty = QFileInfo(exam2).absolutePath() + "/Other.xml";
+    const QByteArray closed = QFile::encodeName(exam2);
+    const struct
+    {
+        QString file, reason;
+        std::function<void()> spoil, mend;
+    } rows[] = {
+        {exam2, "the file cannot be opened (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")",
+         [&] { ::chmod(closed.constData(), 0); }, [&] { ::chmod(closed.constData(), 0644); }},
+        {empty, "the file is empty", [&] { writeFile(QDir(home()).relativeFilePath(empty), ""); }, [&] { QFile::remove(empty); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.reason.toStdString());
+        opened.clear();
+        row.spoil();
+        const auto mended = qScopeGuard(row.mend);
+        SessionSelectController *w = selection();
+        w->show();
+        EXPECT_EQ(fileOf(w, QFileInfo(row.file).fileName()), QString()) << "no session of the class";
+        GradebookUiFixture::shoot(w, "course-grade-unreadable-session");
+        const auto preview = [w] {
+            for (int r = 0; r < w->tableSession->rowCount(); ++r)
+                w->setTicked(r, true);
+            QTest::mouseClick(w->btnPreview, Qt::LeftButton);
+        };
+        RealAlerts real;
+        real.leave(RealAlerts::Way::Return);
+        real.click("Leave It Out");
+        preview();
+        EXPECT_EQ(opened, QStringList());
+        preview();
+        preview();
+        ASSERT_EQ(real.seen().size(), 2);
+        EXPECT_TRUE(real.seen()[0].startsWith("This file could not be read, so whose session it is cannot be told: | " +
+                                              row.file + ": " + row.reason + "\n\nThe course grade is made without it."))
+            << real.seen()[0].toStdString();
+        EXPECT_TRUE(real.allTaken() && real.unanswered() == 0 && real.stuck() == 0);
+        row.mend();
+        preview();
+        EXPECT_EQ(real.seen().size(), 2);
+        EXPECT_EQ(opened, QStringList(3, "a course grade of 2 students"));
+        EXPECT_FALSE(fileOf(w, "Exam 2").isEmpty());
+    }
 }

@@ -962,9 +962,18 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
     ASSERT_TRUE(classes->endUpdateStudents());
     DialogAnswers answers;
     QStringList marks, lost;
-    QString status, heading;
+    QString faulty, status, heading;
     bool numbersFit = false;
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
+        // With faulty rows beside them the full class's rows are counted all the same, in the
+        // status area and in the alert on Import; the faulty rows removed, the import goes on.
+        faulty = preview->lblErrorText->text();
+        screenshot(preview, "faulty-rows-and-a-full-class");
+        QTest::mouseClick(preview->btnImport, Qt::LeftButton);
+        preview->tvPreviewData->selectRow(5);
+        preview->tvPreviewData->selectionModel()->select(preview->tvPreviewData->model()->index(6, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(preview->btnRemove, Qt::LeftButton);
         status = preview->lblErrorText->text();
         for (int r = 0; r < 5; ++r)
             marks << preview->tvPreviewData->model()->index(r, 0).data(Qt::ToolTipRole).toString();
@@ -978,8 +987,13 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
         });
     });
     const QString csv = writeFile("three.csv", "Device NO.,Student ID,First Name\r\n400,N1,Ann\r\n1,N2,Bo\r\n2,N3,Cy\r\n"
-                                               "3,K5,Ed\r\n4,k6,Fi\r\n");
+                                               "3,K5,Ed\r\n4,k6,Fi\r\n5,,Gus\r\n6,N9,\r\n");
     EXPECT_TRUE(ImportWindows::importStudents(nullptr, csv, classNo, "7A"));
+    const QString faultyStatus = "Incorrect Field(s):* Student ID,First Name\nRow 7: The * Student ID cannot be blank.\n"
+                                 "Row 8 has no name: type a first or a last name.\nThe max number of students in a "
+                                 "class is 400. The class holds 399 students, so rows 3 to 4, 8 (3 students) are not imported.";
+    EXPECT_EQ(faulty.toStdString(), faultyStatus.toStdString());
+    EXPECT_EQ(answers.alertTexts().value(0).toStdString(), faultyStatus.toStdString());
     EXPECT_TRUE(status.startsWith("Ready to import.\nThe max number of students in a class is 400. The class holds 399 "
                                   "students, so rows 3 to 4 (2 students) are not imported.\nWhere"))
         << status.toStdString() << "; no value of theirs is named as stored";

@@ -7,6 +7,7 @@
 #include "support/AnotherProgram.h"
 #include "support/EventWait.h"
 #include "support/ModalDriver.h"
+#include "support/OrdinaryUser.h"
 #include "support/RealAlerts.h"
 #include "support/Shots.h"
 #include "support/TableLook.h"
@@ -745,4 +746,30 @@ TEST_F(StudentManageTest, TheStudentInTheFormStaysChosenAndInSightWhenATitleClic
         EXPECT_TRUE(TableLook::rowInSightAndCurrent(list, chosen.first())) << "column " << column;
         EXPECT_EQ(e->textStudentID->text(), "L30");
     }
+}
+
+// The data folder is a link to a share, taken at the start, whose folder is closed to this account
+// (mode 000) as the teacher presses Save: the alert says whom to ask, never to plug a disk back in;
+// the edit stays, and with the folder open again Save stores it.
+TEST_F(StudentManageTest, ASaveOverAShareClosedToThisAccountSaysWhomToAskAlone)
+{
+    POLLIX_AS_ORDINARY_USER();
+    QTemporaryDir shareDir;
+    const QString share = QFileInfo(shareDir.path()).canonicalFilePath() + "/Data";
+    ASSERT_TRUE(QDir().rename(home() + "Data", share) && QFile::link(share, home() + "Data"));
+    startOn(QDir::cleanPath(home()));
+    roster = TovStudentRoster::sharedUI();
+    auto e = open(1);
+    type(e->textStudentFirstName, "Zed");
+    ASSERT_TRUE(QFile::setPermissions(share, {}));
+    QTest::mouseClick(e->btnSave, Qt::LeftButton);
+    ASSERT_TRUE(QFile::setPermissions(share, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString told = QString(answers.alerts().value(0).informativeText).replace('\n', ' ');
+    EXPECT_TRUE(told.endsWith("(Permission denied). Pollix goes through that link to that folder alone. This account cannot "
+                              "write in that folder: ask whoever manages this computer to let it write there, then try "
+                              "again. Nothing was saved, and what you typed stays in this window."))
+        << told.toStdString();
+    QTest::mouseClick(e->btnSave, Qt::LeftButton);
+    EXPECT_EQ(answers.alerts().size(), 1);
+    EXPECT_EQ(roster->studentByID("S1").value_or(StudentEntity()).firstName(), "Zed");
 }
