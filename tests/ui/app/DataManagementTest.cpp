@@ -798,9 +798,13 @@ TEST_F(DataManagementTest, TheNextWorkWaitsForTheArchiveOfReplacedDataInAWindowT
     page.show();
     QString said;
     int busyRange = -1;
-    QTimer::singleShot(0, [&] {
+    // Looked at once it is up: a wait shows its window when it has lasted a moment.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget *window = QApplication::activeModalWidget();
-        ASSERT_TRUE(window && window->objectName() == "ProgressControl");
+        if (!window || window->objectName() != "ProgressControl" || !window->isVisible())
+            return;
+        look.stop();
         ASSERT_TRUE(window->findChild<QLabel *>("progressText"));
         said = window->findChild<QLabel *>("progressText")->text();
         busyRange = window->findChild<QProgressBar *>("progress")->maximum();
@@ -812,6 +816,7 @@ TEST_F(DataManagementTest, TheNextWorkWaitsForTheArchiveOfReplacedDataInAWindowT
         EXPECT_TRUE(FolderWork::running());
         archiveMayEnd = true;
     });
+    look.start(10);
     // The save panel, once the wait is over, is cancelled (no answer given).
     QTest::mouseClick(page.btnBackup, Qt::LeftButton);
     EXPECT_EQ(said, "Pollix is finishing the archive of replaced data in " + QDir::toNativeSeparators(home() + "Backups") +

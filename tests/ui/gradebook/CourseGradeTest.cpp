@@ -11,6 +11,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
 #include "support/OrdinaryUser.h"
+#include "support/ProgressWindows.h"
 #include "support/SlideDecks.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
 #include "ui/gradebook/GradebookWindows.h"
@@ -495,4 +496,12 @@ TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsListedWithItsReasonAndHold
     ::chmod(QFile::encodeName(exam2).constData(), 0644);
     QTest::mouseClick(w->btnPreview, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{"a course grade of 2 students"});
+}
+
+// The picker's list reads the sessions (at a school's size, for a while): its window says so.
+TEST_F(CourseGradeTest, ThePickersListShowsItsWaitAndHowFarItIs)
+{
+    const ProgressWindows windows;
+    selection();
+    EXPECT_EQ(windows.said(), (QStringList{"Pollix is reading the sessions of CLASS. | 4 of 4"}));
 }
