@@ -20,6 +20,7 @@
 #include "support/EventWait.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
+#include "support/ProgressWindows.h"
 #include "support/RealAlerts.h"
 #include "support/RealFilePanels.h"
 #include "support/Shots.h"
@@ -462,7 +463,10 @@ TEST_F(DataManagementTest, RestoreAsksFirstAndCancelChangesNothing)
     DataManagementCtrl page;
     answers.answerFile(backup());
     answers.answerAlert(1); // Cancel
+    const ProgressWindows windows;
     QTest::mouseClick(page.btnRecover, Qt::LeftButton);
+    // The look before the question, held here as a long one, says what it does.
+    EXPECT_EQ(windows.said(), (QStringList{"Pollix is checking the backup \"backup.zip\". | 0 of 0"}));
     ASSERT_EQ(answers.alerts().size(), 1) << "the question alone";
     const AlertRequest &question = answers.alerts().first();
     EXPECT_EQ(question.title, "Pollix ARS");
