@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <string>
 
 // The progress windows shown while it lives, each as it said when it went: "text | count" (the
 // count "" where none was told). With hold, each step waits for its window to come (as a step
@@ -23,8 +24,8 @@ public:
     }
     ~ProgressWindows() override { ProgressControl::holdWorkUntilShownForTesting(false); }
 
-    // Windows gone so far.
-    const QStringList &said() const { return m_said; }
+    // Windows gone so far, one a line.
+    std::string said() const { return m_said.join(QLatin1Char('\n')).toStdString(); }
     // Windows shown so far, gone or not (read from any thread).
     int shown() const { return m_shown.load(); }
 

@@ -86,9 +86,10 @@ int digitsAt(const QString &text, qsizetype from, qsizetype count)
 QDate GlobalFunctions::storedDay(const QString &text)
 {
     if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        const QDate day(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-        if (day.isValid())
-            return day;
+        const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        // A year that is no digits would read as the year before the first.
+        if (y >= 0 && QDate::isValid(y, m, d))
+            return QDate(y, m, d);
     }
     // Anything else as the parser has it.
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

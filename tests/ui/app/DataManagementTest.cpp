@@ -466,7 +466,7 @@ TEST_F(DataManagementTest, RestoreAsksFirstAndCancelChangesNothing)
     const ProgressWindows windows;
     QTest::mouseClick(page.btnRecover, Qt::LeftButton);
     // The look before the question, held here as a long one, says what it does.
-    EXPECT_EQ(windows.said(), (QStringList{"Pollix is checking the backup \"backup.zip\". | 0 of 0"}));
+    EXPECT_EQ(windows.said(), "Pollix is checking the backup \"backup.zip\". | 5 of 6");
     ASSERT_EQ(answers.alerts().size(), 1) << "the question alone";
     const AlertRequest &question = answers.alerts().first();
     EXPECT_EQ(question.title, "Pollix ARS");

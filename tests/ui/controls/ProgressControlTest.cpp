@@ -35,12 +35,12 @@ TEST_F(ProgressControlTest, OnlyAStepThatLastsShowsItsWindowSayingWhatItDoesAndH
         const char *step;
         bool lasts;
         int told; // steps told of 7 before the wait; 0 for none
-        QStringList said;
+        const char *said;
     };
     const Case cases[] = {
-        {"a quick step", false, 3, {}},
-        {"a long wait that tells no steps", true, 0, {"Pollix is busy. | "}},
-        {"a long step that tells its steps", true, 3, {"Pollix is busy. | 3 of 7"}},
+        {"a quick step", false, 3, ""},
+        {"a long wait that tells no steps", true, 0, "Pollix is busy. | "},
+        {"a long step that tells its steps", true, 3, "Pollix is busy. | 3 of 7"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);

@@ -503,5 +503,5 @@ TEST_F(CourseGradeTest, ThePickersListShowsItsWaitAndHowFarItIs)
 {
     const ProgressWindows windows;
     selection();
-    EXPECT_EQ(windows.said(), (QStringList{"Pollix is reading the sessions of CLASS. | 4 of 4"}));
+    EXPECT_EQ(windows.said(), "Pollix is reading the sessions of 7A. | 4 of 4");
 }

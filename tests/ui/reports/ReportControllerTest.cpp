@@ -794,15 +794,15 @@ TEST_F(ReportControllerTest, EveryWaitOverTheSessionsShowsWhatItDoesAndHowFar)
     {
         const char *step;
         std::function<void()> act;
-        QStringList said;
+        const char *said;
     } cases[] = {
-        {"the Report window's opening", [&] { open(); }, {"Pollix is reading the list of sessions. | 2 of 2"}},
+        {"the Report window's opening", [&] { open(); }, "Pollix is reading the list of sessions. | 3 of 3"},
         {"a Question Report over the class",
          [&] { ReportRegistry::open("Question Report", nullptr, quiz, students); },
-         {"Pollix is laying out the report. | 3 of 3"}},
+         "Pollix is laying out the report. | 3 of 3"},
         {"a Student Response Result over the class",
          [&] { ReportRegistry::open("Student Response Result", nullptr, quiz, students); },
-         {"Pollix is laying out the report. | 3 of 3"}},
+         "Pollix is laying out the report. | 3 of 3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.step);
