@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 QString activityName(int storedCode)
@@ -38,19 +40,36 @@ bool ReportSessionList::Filter::passes(const ReportTable1Element &row) const
 
 QList<ReportTable1Element> ReportSessionList::rows(const QList<TovSessionXmlParsedResult> &index, const Filter *filter)
 {
-    QList<ReportTable1Element> out;
-    out.reserve(index.size());
+    QList<ReportTable1Element> passed;
+    passed.reserve(index.size());
+    // Sorted by their keys alone: a row is large, and 10,000 moved about took most of the time.
+    struct Key
+    {
+        qint64 day;
+        int msecs;
+        qsizetype at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(index.size()));
     for (const TovSessionXmlParsedResult &entry : index) {
         ReportTable1Element row = ReportTable1Element::fromResult(entry);
-        if (!filter || filter->passes(row))
-            out.append(std::move(row));
+        if (filter && !filter->passes(row))
+            continue;
+        // A row without a day goes after every dated one.
+        keys.push_back({row.day().isValid() ? row.day().toJulianDay() : std::numeric_limits<qint64>::min(),
+                        row.time().msecsSinceStartOfDay(), passed.size()});
+        passed.append(std::move(row));
     }
-    // Later first; a row without a day goes after every dated one.
-    std::stable_sort(out.begin(), out.end(), [](const ReportTable1Element &a, const ReportTable1Element &b) {
-        if (a.day().isValid() != b.day().isValid())
-            return a.day().isValid();
-        return a.created() > b.created();
+    // Later first, as created() orders them.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.day == std::numeric_limits<qint64>::min() || b.day == std::numeric_limits<qint64>::min())
+            return b.day == std::numeric_limits<qint64>::min() && a.day != b.day;
+        return a.day != b.day ? a.day > b.day : a.msecs > b.msecs;
     });
+    QList<ReportTable1Element> out;
+    out.reserve(passed.size());
+    for (const Key &key : keys)
+        out.append(std::move(passed[key.at]));
     return out;
 }
 

@@ -35,13 +35,13 @@ ReportTable1Element ReportTable1Element::fromResult(const TovSessionXmlParsedRes
     const qsizetype t = created.indexOf(QLatin1Char('T'));
     const QString day = t >= 0 ? created.left(t) : created.left(10);
     QString clock = t >= 0 ? created.mid(t + 1, 8) : QString();
-    QTime time = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+    QTime time = GlobalFunctions::storedClock(clock);
     if (!time.isValid()) {
         time = QTime(0, 0);
         clock = QStringLiteral("00:00:00");
     }
     row.setDate(day);
-    row.setDay(QDate::fromString(day, QStringLiteral("yyyy-MM-dd")));
+    row.setDay(GlobalFunctions::storedDay(day));
     row.setTime(time);
     row.setDateZone(QStringLiteral("%1 %2 +0800").arg(day, clock));
     return row;

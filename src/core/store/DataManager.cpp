@@ -460,14 +460,15 @@ std::optional<QList<SessionSelect>> DataManager::getAllQuizsWhereClassName(const
                                                                             const QString &subjectName,
                                                                             const QString &teacherName,
                                                                             const QString &dateFrom,
-                                                                            const QString &dateTo, QString *error)
+                                                                            const QString &dateTo, QString *error,
+                                                                            const std::function<void(int, int)> &progress)
 {
     const QDate from = dayOf(dateFrom);
     const QDate to = dayOf(dateTo);
     if (error)
         error->clear();
     TovFastQuizXmlDatabase *index = TovFastQuizXmlDatabase::sharedFastQuiz();
-    index->listAgain();
+    index->listAgain(progress);
     // Part of the sessions would weigh as all of them in a course grade.
     if (!index->listingError().isEmpty()) {
         if (error)

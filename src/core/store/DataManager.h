@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <pugixml.hpp>
@@ -106,13 +107,15 @@ public:
     // average to one decimal, 0 without students. Listed through the sessions' index, taken in
     // step with the disk first (TovFastQuizXmlDatabase::listAgain): none, with the folder and the
     // reason in *error, when the index cannot list a folder of sessions (one that cannot be read,
-    // or one listed before and gone since); a folder not made yet holds no session.
+    // or one listed before and gone since); a folder not made yet holds no session. progress is told
+    // of the index's list, file by file.
     static std::optional<QList<SessionSelect>> getAllQuizsWhereClassName(const QString &className,
                                                                           const QString &subjectName,
                                                                           const QString &teacherName,
                                                                           const QString &dateFrom,
                                                                           const QString &dateTo,
-                                                                          QString *error = nullptr);
+                                                                          QString *error = nullptr,
+                                                                          const std::function<void(int done, int total)> &progress = {});
     // Saved course grades of CourseGrade.xml for a period label ("title(from~to)", "--Select--"
     // for any), a teacher and a class ("All" for any). All results share the period dates of the
     // first one kept. None, with the reason in *error, when the file cannot be read.

@@ -68,9 +68,46 @@ void GlobalFunctions::setClockForTesting(std::function<QDateTime()> clock)
     g_clock = std::move(clock);
 }
 
+namespace {
+// The number the digits at from..from+count of text make; -1 where one is no ASCII digit.
+int digitsAt(const QString &text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+} // namespace
+
+QDate GlobalFunctions::storedDay(const QString &text)
+{
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        // A year that is no digits would read as the year before the first.
+        if (y >= 0 && QDate::isValid(y, m, d))
+            return QDate(y, m, d);
+    }
+    // Anything else as the parser has it.
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QTime GlobalFunctions::storedClock(const QString &text)
+{
+    if (text.size() == 8 && text.at(2) == QLatin1Char(':') && text.at(5) == QLatin1Char(':')) {
+        const int h = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), s = digitsAt(text, 6, 2);
+        if (QTime::isValid(h, m, s))
+            return QTime(h, m, s);
+    }
+    return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+}
+
 QDateTime GlobalFunctions::dateFromStoredDay(const QString &day)
 {
-    const QDate d = QDate::fromString(day.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate d = storedDay(day.left(10));
     if (!d.isValid())
         return QDateTime();
     return QDateTime(d, QTime(0, 0, 0), Qt::OffsetFromUTC, kStoredZoneOffset);

@@ -33,6 +33,11 @@ public:
     // Stored time stamps are read back in the fixed zone UTC+8, whatever the machine's zone.
     // "YYYY-MM-DD": that day at 00:00:00 +0800.
     static QDateTime dateFromStoredDay(const QString &day);
+    // "YYYY-MM-DD" and "HH:MM:SS" as QDate::fromString and QTime::fromString read them with those
+    // formats, the stored form read without their parser (which takes a thousand times as long:
+    // a list of 10,000 sessions reads 20,000 of them).
+    static QDate storedDay(const QString &text);
+    static QTime storedClock(const QString &text);
     // "YYYY-MM-DDTHH:MM:SS": that moment in +0800; an invalid date when the text is not one.
     static QDateTime dateFromStoredTimeStamp(const QString &stamp);
     // "YYYY-MM-DD HH:MM:SS +0800", the date printed in UTC+8 (so a stored day survives a round trip).

@@ -166,26 +166,36 @@ void DataManagementCtrl::doRecover()
     const QString path = FileDialogs::getOpenFileName(this, tr("Restore"), FileDialogs::Kind::Backups);
     if (path.isEmpty())
         return;
-    // No restore is offered that would be refused whatever the archive: the teacher is told why
-    // and what to do instead.
-    if (const QString refused = zipHelper::restoreRefused(); !refused.isEmpty()) {
+    // What comes before the question looks at the data folder and reads the archive whole, which
+    // at a school's size takes a while: one window says so.
+    QString refused, damaged, promise;
+    const bool checked = ProgressControl::runWithProgress(
+        this,
+        [&](const ProgressControl::Progress &progress) {
+            // No restore is offered that would be refused whatever the archive: the teacher is
+            // told why and what to do instead.
+            refused = zipHelper::restoreRefused();
+            // The archive is read whole and checked before the question, which then offers only
+            // a restore its archive allows: a damaged one is refused at once, with its reason.
+            if (!refused.isEmpty() || !zipHelper::checkBackup(path, &damaged, progress))
+                return false;
+            promise = keptDataPromise(path);
+            return true;
+        },
+        tr("Pollix is checking the backup \"%1\".").arg(QFileInfo(path).fileName()));
+    if (!refused.isEmpty()) {
         ask(tr("The data of the backup \"%1\" cannot replace the data of this application folder now.")
                 .arg(QFileInfo(path).fileName()),
             {kOK}, PollixAlert::sentences(refused));
         return;
     }
-    // The archive is read whole and checked before the question, which then offers only a
-    // restore its archive allows: a damaged one is refused at once, with its reason.
-    QString damaged;
-    if (!ProgressControl::runWithProgress(this, [&](const ProgressControl::Progress &progress) {
-            return zipHelper::checkBackup(path, &damaged, progress);
-        })) {
+    if (!checked) {
         refuseRestore(damaged);
         return;
     }
     // Nothing is replaced before the teacher agrees, and what is replaced can be taken back.
     if (ask(tr("The data of the backup \"%1\" replace all data of this application folder.").arg(QFileInfo(path).fileName()),
-            {QStringLiteral("Restore"), kCancel}, keptDataPromise(path), PollixAlert::Default::LeavesAsIs) != 0)
+            {QStringLiteral("Restore"), kCancel}, promise, PollixAlert::Default::LeavesAsIs) != 0)
         return;
     finishBackgroundWork();
     QString why, kept, keptText;

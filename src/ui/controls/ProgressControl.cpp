@@ -1,13 +1,21 @@
 #include "ProgressControl.h"
 
+#include "KeysBack.h"
+#include "WindowOwner.h"
+
 #include "platform/base/PostedCalls.h"
 
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 ProgressControl::ProgressControl(QWidget *parent) : QDialog(parent)
@@ -24,25 +32,44 @@ ProgressControl::ProgressControl(QWidget *parent) : QDialog(parent)
     progressText->setObjectName(QStringLiteral("progressText"));
     progressText->setWordWrap(true);
     progressText->hide();
+    progressCount = new QLabel(this);
+    progressCount->setObjectName(QStringLiteral("progressCount"));
+    progressCount->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(progressText);
     layout->addWidget(progress);
+    layout->addWidget(progressCount);
     setMinimumWidth(360);
     resize(360, 60);
 }
 
 void ProgressControl::showProgress(int step)
 {
+    // The window of runWithProgress goes when its work is done, which may go on after its last
+    // step: taken away before, it would let the clicks meant to wait through to other windows.
     if (m_maxValue <= 1) {
-        close();
+        if (!m_heldOpen)
+            close();
         return;
     }
     progress->setRange(0, 100);
-    progress->setValue((step * 100) / m_maxValue);
+    progress->setValue(int((qint64(step) * 100) / m_maxValue));
+    progressCount->setText(tr("%1 of %2").arg(step).arg(m_maxValue));
+    progressCount->show();
     // Drawn at once: the caller keeps the event loop busy while it works.
     progress->repaint();
-    if (step == m_maxValue)
+    progressCount->repaint();
+    if (step == m_maxValue && !m_heldOpen)
         close();
+}
+
+namespace {
+bool g_holdUntilShown = false;
+} // namespace
+
+void ProgressControl::holdWorkUntilShownForTesting(bool hold)
+{
+    g_holdUntilShown = hold;
 }
 
 void ProgressControl::reject()
@@ -65,9 +92,6 @@ bool ProgressControl::runWithProgress(QWidget *parent, const std::function<bool(
     // Busy until work tells how far it is; some work (a wait) never does.
     window.progress->setRange(0, 0);
     window.m_heldOpen = true;
-    if (parent)
-        window.move(parent->window()->frameGeometry().center() - window.rect().center());
-    window.show();
     QEventLoop loop;
     PostedCalls fromWorker;
     std::atomic<int> shown{-1};
@@ -82,19 +106,53 @@ bool ProgressControl::runWithProgress(QWidget *parent, const std::function<bool(
         });
     };
     bool result = false;
-    const bool wasEnabled = parent && parent->isEnabled();
-    if (parent)
-        parent->setEnabled(false);
+    bool finished = false;
+    // A test's step, however quick, lasts until its window is up.
+    std::mutex shownMutex;
+    std::condition_variable shownChanged;
+    bool windowUp = !g_holdUntilShown;
     std::thread worker([&] {
+        {
+            std::unique_lock lock(shownMutex);
+            shownChanged.wait(lock, [&] { return windowUp; });
+        }
         result = work(report);
         // Queued behind the last step, so every step is shown before the loop ends.
-        fromWorker.post([&loop] { loop.quit(); });
+        fromWorker.post([&loop, &finished] {
+            finished = true;
+            loop.quit();
+        });
     });
-    loop.exec();
+    // The clicks and keys of the first moments wait (they are not lost) while the windows are
+    // drawn; a quick step ends here.
+    QTimer::singleShot(kShowAfterMs, &window, [&loop] { loop.quit(); });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool wasEnabled = parent && parent->isEnabled();
+    std::optional<KeysBack> keys;
+    if (!finished) {
+        keys.emplace(parent ? parent->window() : WindowOwner::front(&window));
+        if (parent) {
+            parent->setEnabled(false);
+            window.move(parent->window()->frameGeometry().center() - window.rect().center());
+        }
+        // Over whatever the teacher is on, a run's windows included, as a window opened now stands.
+        window.winId();
+        if (QWidget *owner = WindowOwner::front(&window); owner && owner->windowHandle())
+            window.windowHandle()->setTransientParent(owner->windowHandle());
+        window.show();
+        {
+            const std::lock_guard lock(shownMutex);
+            windowUp = true;
+        }
+        shownChanged.notify_all();
+        loop.exec();
+    }
     worker.join();
     if (parent)
         parent->setEnabled(wasEnabled);
     window.m_heldOpen = false;
     window.close();
+    if (keys)
+        keys->giveBack();
     return result;
 }

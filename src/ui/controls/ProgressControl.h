@@ -21,16 +21,28 @@ public:
 
     // Steps done so far and in all.
     using Progress = std::function<void(int done, int total)>;
-    // Runs work on a worker thread while this window shows its progress over parent (or alone,
-    // without one), which takes no input meanwhile; returns work's result once it has finished.
-    // work may call its Progress as often as it likes (from the worker); the window redraws only
-    // when the percentage moves, and shows that it is busy until the first step. text, when
-    // given, says above the bar what is being done.
+    // How long work of runWithProgress goes on before its window shows: a quicker step shows no
+    // window that would flash and go.
+    static constexpr int kShowAfterMs = 200;
+    // Runs work on a worker thread and returns its result once it has finished. Until work has
+    // lasted kShowAfterMs, the program's windows are drawn but the teacher's clicks and keys wait,
+    // as they would for work done on the window's own thread; then this window shows its progress
+    // over parent (or over the window in front, without one), standing where WindowOwner has a
+    // window opened now stand, while parent takes no input; the keys go back where they were once
+    // it goes. work may call its Progress as often as it likes (from the worker); the window
+    // redraws only when the percentage moves, shows that it is busy until the first step, and
+    // counts the steps below the bar. text, when given, says above the bar what is being done.
     static bool runWithProgress(QWidget *parent, const std::function<bool(const Progress &)> &work,
                                 const QString &text = {});
 
+    // Tests: the work of runWithProgress begins only once its window has shown (after
+    // kShowAfterMs, as for a slow step), so that a quick step's window can be looked at.
+    static void holdWorkUntilShownForTesting(bool hold);
+
     QProgressBar *progress = nullptr;
     QLabel *progressText = nullptr;
+    // "<done> of <total>", hidden until a total above 1 is told.
+    QLabel *progressCount = nullptr;
 
 protected:
     // Escape and the close box leave the window of runWithProgress up: it says what keeps the

@@ -89,9 +89,17 @@ SessionSelectController::~SessionSelectController() = default;
 void SessionSelectController::listSessions()
 {
     QString error;
-    const QList<SessionSelect> found =
-        DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom, m_dateTo, &error)
-            .value_or(QList<SessionSelect>());
+    QList<SessionSelect> found;
+    // The window is not up yet when it first lists.
+    ProgressControl::runWithProgress(
+        isVisible() ? this : parentWidget(),
+        [&](const ProgressControl::Progress &progress) {
+            found = DataManager::getAllQuizsWhereClassName(m_className, m_subjectName, m_teacherName, m_dateFrom,
+                                                           m_dateTo, &error, progress)
+                        .value_or(QList<SessionSelect>());
+            return true;
+        },
+        tr("Pollix is reading the sessions of %1.").arg(m_className));
     // Listed again (a file read once more), the ticks stay with their files.
     QStringList ticked;
     for (const SessionSelect &row : m_sessionSelectArray)

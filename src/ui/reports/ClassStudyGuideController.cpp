@@ -4,7 +4,13 @@
 
 ClassStudyGuideController::ClassStudyGuideController(const QuizEntity &quiz, const QList<SelectStudents> &studentList,
                                                      QWidget *parent)
-    : ReportFrame(std::make_unique<ClassStudyGuideReport>(quiz, studentList), QStringLiteral("ClassStudyGuide"), parent)
+    : ReportFrame(laidOut(parent,
+                          [&](const auto &progress) {
+                              return std::make_unique<ClassStudyGuideReport>(
+                                  quiz, studentList, ReportFramePolicy::viewerFrame(), ClassStudyGuideLayout::standard(),
+                                  progress);
+                          }),
+                  QStringLiteral("ClassStudyGuide"), parent)
 {
 }
 

@@ -4,7 +4,13 @@
 
 QuestionReportController::QuestionReportController(const QuizEntity &quiz, const QList<SelectStudents> &studentList,
                                                    QWidget *parent)
-    : ReportFrame(std::make_unique<SessionQuestionReport>(quiz, studentList), QStringLiteral("QuestionReport"), parent)
+    : ReportFrame(laidOut(parent,
+                          [&](const auto &progress) {
+                              return std::make_unique<SessionQuestionReport>(
+                                  quiz, studentList, ReportFramePolicy::viewerFrame(), QuestionReportLayout::standard(),
+                                  progress);
+                          }),
+                  QStringLiteral("QuestionReport"), parent)
 {
 }
 

@@ -5,8 +5,12 @@
 QuestionReportDravelController::QuestionReportDravelController(const QuizEntity &quiz,
                                                                const QList<SelectStudents> &studentList,
                                                                QWidget *parent)
-    : ReportFrame(std::make_unique<SessionQuestionReport>(quiz, studentList, ReportFramePolicy::dravelFrame(),
-                                                          QuestionReportLayout::dravel()),
+    : ReportFrame(laidOut(parent,
+                          [&](const auto &progress) {
+                              return std::make_unique<SessionQuestionReport>(
+                                  quiz, studentList, ReportFramePolicy::dravelFrame(), QuestionReportLayout::dravel(),
+                                  progress);
+                          }),
                   QStringLiteral("QuestionReport"), parent)
 {
 }

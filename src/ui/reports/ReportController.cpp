@@ -17,6 +17,7 @@
 #include "ui/controls/KeysBack.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/PollixAlert.h"
+#include "ui/controls/ProgressControl.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TovLabel.h"
 #include "ui/controls/FolderNote.h"
@@ -283,7 +284,15 @@ bool ReportController::listAgain()
     // What was added to an index that listed nothing (an import) would show as all the sessions;
     // the list of a folder gone since would show sessions no longer there.
     const bool unlisted = !index->listingError().isEmpty();
-    index->listAgain();
+    // At a school's size (the first list after a start reads every session's head) the teacher
+    // sees what is read; the window itself is not up yet at its opening.
+    ProgressControl::runWithProgress(
+        isVisible() ? this : parentWidget(),
+        [index](const ProgressControl::Progress &progress) {
+            index->listAgain(progress);
+            return true;
+        },
+        tr("Pollix is reading the list of sessions."));
     lblSessionFolder->say(tr("The sessions cannot be shown: a folder of sessions cannot be read."), index->listingError());
     return unlisted && index->listingError().isEmpty();
 }

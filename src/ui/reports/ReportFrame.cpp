@@ -62,6 +62,19 @@ ReportFrame::ReportFrame(std::unique_ptr<ReportDocument> report, const QString &
 
 ReportFrame::~ReportFrame() = default;
 
+std::unique_ptr<ReportDocument> ReportFrame::laidOut(QWidget *parent, const Maker &make)
+{
+    std::unique_ptr<ReportDocument> report;
+    ProgressControl::runWithProgress(
+        parent,
+        [&](const ProgressControl::Progress &progress) {
+            report = make(progress);
+            return true;
+        },
+        tr("Pollix is laying out the report."));
+    return report;
+}
+
 int ReportFrame::totalPage() const
 {
     return m_report->totalPage();

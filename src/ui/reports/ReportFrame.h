@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,12 @@ public:
     // name: the window's interface name (its objectName).
     ReportFrame(std::unique_ptr<ReportDocument> report, const QString &name, QWidget *parent = nullptr);
     ~ReportFrame() override;
+
+    // The report make builds (telling it how far it is), built while the progress window of a
+    // wait stands over parent, the window that opens the report: a report over a class may take
+    // a while to lay out.
+    using Maker = std::function<std::unique_ptr<ReportDocument>(const std::function<void(int, int)> &progress)>;
+    static std::unique_ptr<ReportDocument> laidOut(QWidget *parent, const Maker &make);
 
     ReportDocument *report() const { return m_report.get(); }
     int curPageNum() const { return m_curPageNum; }

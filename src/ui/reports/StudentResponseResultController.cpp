@@ -5,7 +5,12 @@
 StudentResponseResultController::StudentResponseResultController(const QuizEntity &quiz,
                                                                  const QList<SelectStudents> &studentList,
                                                                  QWidget *parent)
-    : ReportFrame(std::make_unique<StudentResponseResultReport>(quiz, studentList),
+    : ReportFrame(laidOut(parent,
+                          [&](const auto &progress) {
+                              return std::make_unique<StudentResponseResultReport>(
+                                  quiz, studentList, ReportFramePolicy::viewerFrame(),
+                                  StudentResponseResultLayout::standard(), progress);
+                          }),
                   QStringLiteral("StudentResponseResult"), parent)
 {
 }

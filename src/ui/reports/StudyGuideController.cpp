@@ -4,7 +4,12 @@
 
 StudyGuideController::StudyGuideController(const QuizEntity &quiz, const QList<SelectStudents> &studentList,
                                            QWidget *parent)
-    : ReportFrame(std::make_unique<StudyGuideReport>(quiz, studentList), QStringLiteral("StudyGuide"), parent)
+    : ReportFrame(laidOut(parent,
+                          [&](const auto &progress) {
+                              return std::make_unique<StudyGuideReport>(quiz, studentList, ReportFramePolicy::viewerFrame(),
+                                                                        StudyGuideLayout::standard(), progress);
+                          }),
+                  QStringLiteral("StudyGuide"), parent)
 {
 }
 

@@ -40,6 +40,24 @@ TEST_F(StoreHelpersTest, StoredDatesAreReadInUtcPlus8)
     EXPECT_EQ(GlobalFunctions::currentTimeDesp(), "2012-03-23T14:07:09");
 }
 
+// The quick reading of a stored day and clock takes what the date parser takes, and no more.
+TEST_F(StoreHelpersTest, StoredDaysAndClocksReadAsTheParserReadsThem)
+{
+    for (const char *day : {"2012-03-23", "2012-02-29", "2011-02-29", "2012-13-01", "2012-00-10", "0000-01-01",
+                            "2012-3-23", "2012/03/23", "2012-03-2x", "+012-03-23", "2012-03-23 ", "", "junk"})
+        EXPECT_EQ(GlobalFunctions::storedDay(QString::fromLatin1(day)),
+                  QDate::fromString(QString::fromLatin1(day), QStringLiteral("yyyy-MM-dd")))
+            << day;
+    // Arabic-Indic digits are no ASCII digits.
+    EXPECT_EQ(GlobalFunctions::storedDay(QStringLiteral("2012-03-\u0662\u0663")),
+              QDate::fromString(QStringLiteral("2012-03-\u0662\u0663"), QStringLiteral("yyyy-MM-dd")));
+    for (const char *clock : {"14:07:09", "00:00:00", "23:59:59", "24:00:00", "12:60:00", "12:00:60", "9:07:09",
+                              "14-07-09", "14:07:0x", "-1:07:09", ""})
+        EXPECT_EQ(GlobalFunctions::storedClock(QString::fromLatin1(clock)),
+                  QTime::fromString(QString::fromLatin1(clock), QStringLiteral("HH:mm:ss")))
+            << clock;
+}
+
 TEST_F(StoreHelpersTest, SerialisedFormAndSafeNames)
 {
     pugi::xml_document doc;

@@ -20,6 +20,7 @@
 #include "support/EventWait.h"
 #include "support/OrdinaryUser.h"
 #include "support/PollixTest.h"
+#include "support/ProgressWindows.h"
 #include "support/RealAlerts.h"
 #include "support/RealFilePanels.h"
 #include "support/Shots.h"
@@ -462,7 +463,10 @@ TEST_F(DataManagementTest, RestoreAsksFirstAndCancelChangesNothing)
     DataManagementCtrl page;
     answers.answerFile(backup());
     answers.answerAlert(1); // Cancel
+    const ProgressWindows windows;
     QTest::mouseClick(page.btnRecover, Qt::LeftButton);
+    // The look before the question, held here as a long one, says what it does.
+    EXPECT_EQ(windows.said(), "Pollix is checking the backup \"backup.zip\". | 5 of 6");
     ASSERT_EQ(answers.alerts().size(), 1) << "the question alone";
     const AlertRequest &question = answers.alerts().first();
     EXPECT_EQ(question.title, "Pollix ARS");
@@ -798,9 +802,13 @@ TEST_F(DataManagementTest, TheNextWorkWaitsForTheArchiveOfReplacedDataInAWindowT
     page.show();
     QString said;
     int busyRange = -1;
-    QTimer::singleShot(0, [&] {
+    // Looked at once it is up: a wait shows its window when it has lasted a moment.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget *window = QApplication::activeModalWidget();
-        ASSERT_TRUE(window && window->objectName() == "ProgressControl");
+        if (!window || window->objectName() != "ProgressControl" || !window->isVisible())
+            return;
+        look.stop();
         ASSERT_TRUE(window->findChild<QLabel *>("progressText"));
         said = window->findChild<QLabel *>("progressText")->text();
         busyRange = window->findChild<QProgressBar *>("progress")->maximum();
@@ -812,6 +820,7 @@ TEST_F(DataManagementTest, TheNextWorkWaitsForTheArchiveOfReplacedDataInAWindowT
         EXPECT_TRUE(FolderWork::running());
         archiveMayEnd = true;
     });
+    look.start(10);
     // The save panel, once the wait is over, is cancelled (no answer given).
     QTest::mouseClick(page.btnBackup, Qt::LeftButton);
     EXPECT_EQ(said, "Pollix is finishing the archive of replaced data in " + QDir::toNativeSeparators(home() + "Backups") +

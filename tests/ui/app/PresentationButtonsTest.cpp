@@ -500,7 +500,9 @@ TEST_F(PresentationButtons, AnOldPptOpensUnderTheProgressWindowWhileTheProgramGo
             if (auto *progress = qobject_cast<ProgressControl *>(top); progress && progress->isVisible())
                 captions << progress->progressText->text();
         mainWindowWaited = mainWindowWaited || !window->isEnabled();
-        QFile(go).open(QIODevice::WriteOnly);
+        // Once the wait has lasted long enough to show its window.
+        if (!captions.isEmpty())
+            QFile(go).open(QIODevice::WriteOnly);
     });
     tick.start();
     answers.answerFile(old);

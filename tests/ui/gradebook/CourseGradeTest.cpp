@@ -11,6 +11,7 @@
 #include "ui/controls/PollixAlert.h"
 #include "support/ComingBack.h"
 #include "support/OrdinaryUser.h"
+#include "support/ProgressWindows.h"
 #include "support/RealAlerts.h"
 #include "support/SlideDecks.h"
 #include "ui/gradebook/CreateSubjectGradeReportController.h"
@@ -514,4 +515,12 @@ TEST_F(CourseGradeTest, ASessionFileThatCannotBeReadIsNamedWithItsReasonAndLeftO
         EXPECT_EQ(opened, QStringList(3, "a course grade of 2 students"));
         EXPECT_FALSE(fileOf(w, "Exam 2").isEmpty());
     }
+}
+
+// The picker's list reads the sessions (at a school's size, for a while): its window says so.
+TEST_F(CourseGradeTest, ThePickersListShowsItsWaitAndHowFarItIs)
+{
+    const ProgressWindows windows;
+    selection();
+    EXPECT_EQ(windows.said(), "Pollix is reading the sessions of 7A. | 4 of 4");
 }

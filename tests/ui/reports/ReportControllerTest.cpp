@@ -8,6 +8,7 @@
 #include "support/ControlPresser.h"
 #include "support/DialogAnswers.h"
 #include "support/OrdinaryUser.h"
+#include "support/ProgressWindows.h"
 #include "support/TableLook.h"
 #include "support/TracedRun.h"
 #include "ui/controls/FolderNote.h"
@@ -778,4 +779,35 @@ TEST_F(ReportControllerTest, OpenedAgainItReadsTheSessionFilesThatChangedAlone)
     EXPECT_LE(sessionsRead(2), kFiles / 100);
     EXPECT_EQ(sessionsRead(3), 2);
     EXPECT_EQ(TracedRun::told(QDir::cleanPath(home())), QByteArray::number(kFiles) + " shown");
+}
+
+// Each step the teacher waits on over the sessions shows the progress window, saying what it
+// does and how far it is: here each step is held until its window shows, as a long one is.
+TEST_F(ReportControllerTest, EveryWaitOverTheSessionsShowsWhatItDoesAndHowFar)
+{
+    addSession("Monday", "2012-03-19T09:00:00");
+    addSession("Friday", "2012-03-23T15:00:00");
+    DialogHooks::setModalResponder([](QDialog *) { return 0; });
+    QuizEntity quiz = withStudents(session("correct-rate"), 3);
+    QList<SelectStudents> students = ticked(quiz);
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+        const char *said;
+    } cases[] = {
+        {"the Report window's opening", [&] { open(); }, "Pollix is reading the list of sessions. | 3 of 3"},
+        {"a Question Report over the class",
+         [&] { ReportRegistry::open("Question Report", nullptr, quiz, students); },
+         "Pollix is laying out the report. | 3 of 3"},
+        {"a Student Response Result over the class",
+         [&] { ReportRegistry::open("Student Response Result", nullptr, quiz, students); },
+         "Pollix is laying out the report. | 3 of 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        const ProgressWindows windows;
+        c.act();
+        EXPECT_EQ(windows.said(), c.said);
+    }
 }
