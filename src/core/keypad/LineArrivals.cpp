@@ -1,14 +1,8 @@
 #include "LineArrivals.h"
 
 #include "platform/base/SteadyClock.h"
-#include "platform/base/Uninterrupted.h"
 
 #include <chrono>
-
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 // While bytes wait unread the port stays readable, so the watch looks again this often for more.
@@ -23,14 +17,13 @@ LineArrivals::~LineArrivals()
 void LineArrivals::watch(SerialPort &port)
 {
     stop();
-    m_port = std::make_unique<SerialPort::Duplicate>(port);
-    m_wakeFd = Uninterrupted::call([] { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); });
-    if (!m_port->isOpen() || m_wakeFd < 0) {
+    m_port = std::make_unique<SerialPort::Watch>(port);
+    if (!m_port->isOpen()) {
         // Unwatched, every read's bytes came when they were read.
         stop();
         return;
     }
-    m_thread = std::thread([this, fd = m_port->fd(), wake = m_wakeFd] { run(fd, wake); });
+    m_thread = std::thread([this] { run(); });
 }
 
 void LineArrivals::stop()
@@ -41,13 +34,9 @@ void LineArrivals::stop()
             m_stopping = true;
         }
         m_cond.notify_all();
-        const quint64 one = 1;
-        [[maybe_unused]] const ssize_t n = Uninterrupted::call([&] { return ::write(m_wakeFd, &one, sizeof one); });
+        m_port->wake();
         m_thread.join();
     }
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
-    m_wakeFd = -1;
     m_port.reset();
     std::lock_guard lock(m_mutex);
     m_stopping = false;
@@ -76,10 +65,10 @@ QList<LineArrivals::Span> LineArrivals::read(const std::function<int()> &read)
     return spans;
 }
 
-void LineArrivals::note(int fd)
+void LineArrivals::note()
 {
-    int waiting = 0;
-    if (Uninterrupted::call([&] { return ::ioctl(fd, FIONREAD, &waiting); }) != 0)
+    const int waiting = m_port->bytesWaiting();
+    if (waiting < 0)
         return;
     // Fewer than noted: another reader took the oldest (the link's worker, for a query of its own).
     for (int gone = m_noted - waiting; gone > 0 && !m_waiting.empty();) {
@@ -97,24 +86,23 @@ void LineArrivals::note(int fd)
     }
 }
 
-void LineArrivals::run(int fd, int wakeFd)
+void LineArrivals::run()
 {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         if (m_noted == 0) {
             lock.unlock();
-            pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-            const int ready = Uninterrupted::call([&] { return ::poll(fds, 2, -1); });
+            const SerialPort::Watch::Woke woke = m_port->waitReadable();
             lock.lock();
             if (m_stopping)
                 break;
-            if (ready < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            if (woke == SerialPort::Watch::Woke::Gone) {
                 // The receiver went: the line stays "readable" until the link closes the port.
                 m_cond.wait(lock, [this] { return m_stopping; });
                 break;
             }
         }
-        note(fd);
+        note();
         if (m_noted > 0)
             m_cond.wait_for(lock, kLookAgain);
     }

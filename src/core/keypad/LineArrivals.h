@@ -41,12 +41,11 @@ public:
     QList<Span> read(const std::function<int()> &read);
 
 private:
-    void run(int fd, int wakeFd);
+    void run();
     // How many bytes wait on the port now; called with the lock held.
-    void note(int fd);
+    void note();
 
-    std::unique_ptr<SerialPort::Duplicate> m_port;
-    int m_wakeFd = -1;
+    std::unique_ptr<SerialPort::Watch> m_port;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_cond;

@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -277,6 +278,42 @@ bool SerialPort::Duplicate::write(const char *bytes, int size)
 {
     std::lock_guard lock(m_port.m_mutex);
     return m_fd >= 0 && size >= 0 && writeWhole(m_fd, bytes, size);
+}
+
+SerialPort::Watch::Watch(SerialPort &port) : m_port(port)
+{
+    m_wakeFd = Uninterrupted::call([] { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); });
+}
+
+SerialPort::Watch::~Watch()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+int SerialPort::Watch::bytesWaiting() const
+{
+    int n = 0;
+    if (!m_port.isOpen() || Uninterrupted::call([&] { return ::ioctl(m_port.fd(), FIONREAD, &n); }) != 0)
+        return -1;
+    return n;
+}
+
+SerialPort::Watch::Woke SerialPort::Watch::waitReadable()
+{
+    pollfd fds[2] = {{m_port.fd(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    const int ready = Uninterrupted::call([&] { return ::poll(fds, 2, -1); });
+    if (ready > 0 && (fds[1].revents & POLLIN))
+        return Woke::Woken;
+    if (ready < 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
+        return Woke::Gone;
+    return Woke::Readable;
+}
+
+void SerialPort::Watch::wake()
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t n = Uninterrupted::call([&] { return ::write(m_wakeFd, &one, sizeof one); });
 }
 
 int SerialPort::Duplicate::readSome(char *buffer, int maxBytes)

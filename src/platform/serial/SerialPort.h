@@ -82,6 +82,30 @@ public:
         int m_fd = -1;
     };
 
+    // A watch of the port from a thread of its own: a Duplicate to look at, and a way for another
+    // thread to wake the watch from its wait.
+    class Watch
+    {
+    public:
+        explicit Watch(SerialPort &port);
+        ~Watch();
+        Watch(const Watch &) = delete;
+        Watch &operator=(const Watch &) = delete;
+
+        // False when the port was closed before, or no way to wake the watch could be made.
+        bool isOpen() const { return m_port.isOpen() && m_wakeFd >= 0; }
+        // Bytes waiting to be read; -1 when the port does not say.
+        int bytesWaiting() const;
+        enum class Woke { Readable, Woken, Gone };
+        // Waits until bytes wait on the port, wake() is called, or the receiver goes.
+        Woke waitReadable();
+        void wake();
+
+    private:
+        Duplicate m_port;
+        int m_wakeFd = -1;
+    };
+
 private:
     std::atomic<int> m_fd{-1};
     QString m_lastError;

@@ -65,7 +65,13 @@ void ProgressControl::showProgress(int step)
 
 namespace {
 bool g_holdUntilShown = false;
+bool g_onCallersThread = false;
 } // namespace
+
+void ProgressControl::workOnCallersThreadForTesting(bool inline_)
+{
+    g_onCallersThread = inline_;
+}
 
 void ProgressControl::holdWorkUntilShownForTesting(bool hold)
 {
@@ -81,6 +87,8 @@ void ProgressControl::reject()
 bool ProgressControl::runWithProgress(QWidget *parent, const std::function<bool(const Progress &)> &work,
                                       const QString &text)
 {
+    if (g_onCallersThread)
+        return work([](int, int) {});
     // Not parent's child: parent is disabled meanwhile, and a child would look disabled too.
     ProgressControl window;
     window.setWindowModality(Qt::ApplicationModal);

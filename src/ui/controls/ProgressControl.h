@@ -38,6 +38,10 @@ public:
     // Tests: the work of runWithProgress begins only once its window has shown (after
     // kShowAfterMs, as for a slow step), so that a quick step's window can be looked at.
     static void holdWorkUntilShownForTesting(bool hold);
+    // Tests whose calls a tracer counts thread by thread (it fails a call by its count in the
+    // thread that marks the steps): the work of runWithProgress is done on the caller's thread,
+    // with no window.
+    static void workOnCallersThreadForTesting(bool inline_);
 
     QProgressBar *progress = nullptr;
     QLabel *progressText = nullptr;

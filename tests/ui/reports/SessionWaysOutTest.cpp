@@ -4,6 +4,7 @@
 #include "support/OrdinaryUser.h"
 #include "support/RealAlerts.h"
 #include "support/TracedRun.h"
+#include "ui/controls/ProgressControl.h"
 #include "ui/reports/MergeController.h"
 
 #include <QDir>
@@ -90,6 +91,7 @@ TEST_F(SessionWaysOutTest, EveryWayOutKeepsTheTypedNameOrAsks)
 TEST_F(SessionWaysOutTest, AShareGoneIsToldWithItsReasonAndMergeAgainMerges)
 {
     if (const QString folder = TracedRun::childFolder(); !folder.isEmpty()) {
+        ProgressControl::workOnCallersThreadForTesting(true);
         storeTwoClasses(folder);
         startOn(folder);
         const std::unique_ptr<MergeController> merge = openMerge();

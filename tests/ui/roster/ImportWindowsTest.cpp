@@ -4,7 +4,6 @@
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovStudentRoster.h"
 #include "core/store/TovSubjectXmlDatabase.h"
-#include "core/store/TovTeacherXmlDatabase.h"
 #include "platform/disk/AtomicFile.h"
 #include "support/DialogAnswers.h"
 #include "support/Shots.h"
@@ -29,7 +28,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -42,7 +40,6 @@
 #include <QWindow>
 
 #include <cstring>
-
 #include <functional>
 
 namespace {
@@ -96,12 +93,6 @@ void importFromPreview(ImportPreviewController *preview, const std::function<voi
     QTest::mouseClick(preview->btnImport, Qt::LeftButton);
     if (preview->isVisible())
         preview->done(0);
-}
-
-// With a picture folder set, each step of the flow is saved there as a picture.
-void screenshot(QWidget *window, const QString &name)
-{
-    saveShot(window, name);
 }
 
 QStringList wrongRows(ImportPreviewController *preview, const QList<int> &columns)
@@ -171,7 +162,7 @@ TEST_F(ImportWindowsTest, ThirtyStudentsWithTwoBadRowsAreMendedInTheGridAndImpor
     setup.show();
     ASSERT_TRUE(setup.buttonStudentImport->isEnabled()) << "the import is there, so its button is offered";
     ASSERT_TRUE(setup.buttonTeacherImport->isEnabled());
-    screenshot(&setup, "1-class-setup");
+    saveShot(&setup, "1-class-setup");
 
     DialogAnswers answers;
     answers.answerFile(csv);
@@ -180,7 +171,7 @@ TEST_F(ImportWindowsTest, ThirtyStudentsWithTwoBadRowsAreMendedInTheGridAndImpor
     whenModal<ImportPreviewController>([&](ImportPreviewController *preview) {
         previewSeen = true;
         EXPECT_EQ(preview->windowTitle(), "Student Importing Preview");
-        screenshot(preview, "2-preview-as-loaded");
+        saveShot(preview, "2-preview-as-loaded");
         // The header row names the fields: it is no student, and the import starts at row 2.
         EXPECT_EQ(preview->cboRowStart->currentText(), "2");
         EXPECT_EQ(preview->state().previewData().previewRowCount(), 30);
@@ -192,7 +183,7 @@ TEST_F(ImportWindowsTest, ThirtyStudentsWithTwoBadRowsAreMendedInTheGridAndImpor
         const QModelIndex bad = preview->tvPreviewData->model()->index(11, 2);
         EXPECT_EQ(bad.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
         EXPECT_EQ(bad.data(Qt::ToolTipRole).toString(), "The * Student ID contains some invalid characters.");
-        screenshot(preview, "3-preview-two-bad-rows");
+        saveShot(preview, "3-preview-two-bad-rows");
 
         // Import is refused while the rows are wrong.
         preview->btnImport->click();
@@ -202,14 +193,14 @@ TEST_F(ImportWindowsTest, ThirtyStudentsWithTwoBadRowsAreMendedInTheGridAndImpor
         typeIntoCell(preview, 24, 1, "25");
         EXPECT_TRUE(wrongRows(preview, {1, 2}).isEmpty()) << wrongRows(preview, {1, 2}).join(" ").toStdString();
         EXPECT_EQ(preview->lblErrorText->text(), "Ready to import.");
-        screenshot(preview, "4-preview-mended");
+        saveShot(preview, "4-preview-mended");
         whenModal<ImportToDatabaseController>([&](ImportToDatabaseController *import) {
             importSeen = true;
             ASSERT_TRUE(QTest::qWaitFor([&] { return import->isImportDone(); }, kEventWaitMs));
             EXPECT_EQ(import->txtImportState->text(), "Import successfully.");
             EXPECT_EQ(import->level->value(), 100);
             EXPECT_EQ(import->tblLostDataInfo->rowCount(), 0);
-            screenshot(import, "5-imported");
+            saveShot(import, "5-imported");
             import->btnOK->click();
         });
         preview->btnImport->click();
@@ -223,7 +214,7 @@ TEST_F(ImportWindowsTest, ThirtyStudentsWithTwoBadRowsAreMendedInTheGridAndImpor
     EXPECT_EQ(setup.tblStudents->rowCount(), 30);
     EXPECT_EQ(setup.students().at(11).studentID(), "S012");
     EXPECT_EQ(setup.students().at(24).deviceNo(), 25);
-    screenshot(&setup, "6-class-of-thirty");
+    saveShot(&setup, "6-class-of-thirty");
 
     // Teachers come in through their own button, and the first of them is chosen.
     answers.answerFile(writeFile("teachers.csv", "NO.,Frist Name,Last Name,Title,Address,Phone,Sex\r\n"
@@ -349,7 +340,7 @@ TEST_F(ImportWindowsTest, ImportWindowListsWhatStayedOutAndTellsAFailedStore)
             rows << cells.join("|");
         }
         EXPECT_EQ(rows, QStringList({"k1|Ann Lee|7A|Already in this class.", "N3|Ann Lee|7A|The class is full."}));
-        screenshot(&import, "7-class-full");
+        saveShot(&import, "7-class-full");
     }
     EXPECT_EQ(classes->getStudentListByClassNo(classNo).size(), 3);
 
@@ -580,7 +571,7 @@ TEST_F(ImportWindowsTest, ASemicolonRosterWithAGenderItCannotTakeIsImportedWithT
         const QString ready = "Ready to import.\nRow 3: " + femme + "\nWhere the file gives none, the import stores "
                                                                      "Group NO. 1, Birthday 2000-01-01.";
         EXPECT_EQ(preview->lblErrorText->text(), ready);
-        screenshot(preview, "semicolons-preview");
+        saveShot(preview, "semicolons-preview");
         saveScreenShot(QStringLiteral("semicolons-preview-screen"));
 
         // Read with commas by the teacher's choice, the lines fall apart and the import is refused;
@@ -606,7 +597,7 @@ TEST_F(ImportWindowsTest, ASemicolonRosterWithAGenderItCannotTakeIsImportedWithT
                 row << import->tblReplacedValues->item(0, c)->text();
             EXPECT_EQ(row, QStringList({"3", "S2", "Marie Dupont", femme}));
             EXPECT_EQ(import->tblLostDataInfo->rowCount(), 0);
-            screenshot(import, "semicolons-imported");
+            saveShot(import, "semicolons-imported");
             saveScreenShot(QStringLiteral("semicolons-imported-screen"));
             QTest::mouseClick(import->btnOK, Qt::LeftButton);
         });
@@ -727,7 +718,7 @@ TEST_F(ImportWindowsTest, HeadingsThatNameNoFieldAreToldBeforeTheImport)
             "Ready to import.\nRow 1 looks like column headings (Nr, Kennung, Vorname, Nachname), but they do not name "
             "the fields: it is left out, and the columns are taken in their order."))
             << preview->lblErrorText->text().toStdString();
-        screenshot(preview, "german-headings-preview");
+        saveShot(preview, "german-headings-preview");
         importFromPreview(preview, [&](ImportToDatabaseController *) { importSeen = true; });
     });
     EXPECT_TRUE(ImportWindows::importStudents(nullptr, csv, classNo, "7A"));
@@ -800,7 +791,7 @@ TEST_F(ImportWindowsTest, AKeypadNumberTheImportGivesIsNamedAsItIsStored)
     QSignalSpy finished(&import, &ImportToDatabaseController::importFinished);
     import.show();
     ASSERT_TRUE(finished.wait(kEventWaitMs));
-    screenshot(&import, "keypad-numbers-given");
+    saveShot(&import, "keypad-numbers-given");
     QHash<QString, int> stored;
     for (const StudentEntity &s : classes->getStudentListByClassNo(classNo))
         stored.insert(s.id(), s.deviceNo());
@@ -968,7 +959,7 @@ TEST_F(ImportWindowsTest, RowsTheClassCannotTakeAreMarkedBeforeTheImportAndStore
         // With faulty rows beside them the full class's rows are counted all the same, in the
         // status area and in the alert on Import; the faulty rows removed, the import goes on.
         faulty = preview->lblErrorText->text();
-        screenshot(preview, "faulty-rows-and-a-full-class");
+        saveShot(preview, "faulty-rows-and-a-full-class");
         QTest::mouseClick(preview->btnImport, Qt::LeftButton);
         preview->tvPreviewData->selectRow(5);
         preview->tvPreviewData->selectionModel()->select(preview->tvPreviewData->model()->index(6, 0),
