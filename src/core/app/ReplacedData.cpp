@@ -144,8 +144,10 @@ MayRemove mayRemoveReplaced(const FolderHandle &folder, const Sums *sums, std::f
         const bool top = dir == QLatin1String(".");
         if (top && name == FolderMark::noteName(FolderMark::Kind::Kept))
             return false;
+        // A file under the name of a restore's hold is none of the restore's (its hold went into
+        // the data folder's place with the restored data): it stays as any file of the teacher's.
         if (top && (name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Restored) ||
-                    name == FolderSwap::holdName() || TakenFolders::isMarkName(name)))
+                    TakenFolders::isMarkName(name)))
             return true;
         // The archive holds the bytes its writing read of the file, which still has the stamp it
         // had then: looked at again as it is about to go, not as its folder was listed a while ago.

@@ -452,7 +452,9 @@ void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
-    FolderSwap::removeHoldLeft(folder);
+    if (QString why; !FolderSwap::removeHoldLeft(folder, &why) && !why.isEmpty())
+        *leftAlone << LeftAlone(folder.pathOf(FolderSwap::holdName()),
+                                foreignNote(folder, FolderSwap::holdName(), why) + QStringLiteral(", so it is left as it is"));
     QStringList unanswered;
     const QList<std::pair<QString, QString>> notes = restoreNotesIn(folder, &unanswered);
     for (const QString &why : unanswered)
