@@ -72,6 +72,16 @@ bool ReplacedData::keptByRename(const QString &data)
     return onDiskOf(FolderHandle::openNearest(BackupsFolder::path()), data);
 }
 
+QString ReplacedData::backupsRefusal()
+{
+    const QString backups = BackupsFolder::path();
+    if (backups.isEmpty())
+        return QStringLiteral("no application folder");
+    QString why;
+    const FolderHandle there = FolderHandle::openNearest(backups, nullptr, &why);
+    return there.isOpen() ? there.newFilesRefused() : why;
+}
+
 QString ReplacedData::folderPath(const QString &data, QString *errorText)
 {
     const QString archive = archivePath(QDateTime::currentDateTime());
@@ -391,13 +401,19 @@ QStringList ReplacedData::keptFoldersToFinish()
     return folders;
 }
 
-void ReplacedData::archiveKeptFolders(const QStringList &folders)
+QList<ReplacedData::Archived> ReplacedData::archiveKeptFolders(const QStringList &folders)
 {
+    QList<Archived> out;
     for (const QString &folder : folders) {
-        QString archive, failure;
-        if (!archiveKeptFolder(folder, &archive, &failure))
-            PollixLog(QStringLiteral("The data a restore replaced stay a folder: %1").arg(failure));
-        else if (!archive.isEmpty())
-            PollixLog(QStringLiteral("The data a restore replaced are saved as %1").arg(archive));
+        Archived done{folder, {}, false, {}};
+        const bool there = RecordFile::kindAt(folder + QStringLiteral(".zip")) != RecordFile::Kind::Missing;
+        if (!archiveKeptFolder(folder, &done.archive, &done.failure)) {
+            PollixLog(QStringLiteral("The data a restore replaced stay a folder: %1").arg(done.failure));
+        } else if (!done.archive.isEmpty()) {
+            done.writtenNow = !there;
+            PollixLog(QStringLiteral("The data a restore replaced are saved as %1").arg(done.archive));
+        }
+        out << done;
     }
+    return out;
 }
