@@ -61,6 +61,11 @@ public:
     // arrived whole; false for a damaged frame and for the receiver's answers that carry no check.
     bool checkByteRight() const;
 
+    // When the frame's last byte reached the receiver's port (SteadyClock); 0 when not known.
+    // Not part of the frame's value: two frames of the same bytes are equal whenever they came.
+    qint64 arrivedMs() const { return m_arrivedMs; }
+    void setArrivedMs(qint64 ms) { m_arrivedMs = ms; }
+
     bool operator==(const DataOfFrame &other) const;
 
 private:
@@ -70,6 +75,7 @@ private:
     uint8_t m_dataLen = 0;
     std::array<uint8_t, MaxDataLen> m_data{};
     uint8_t m_crc = 0;
+    qint64 m_arrivedMs = 0;
 };
 
 Q_DECLARE_METATYPE(DataOfFrame)

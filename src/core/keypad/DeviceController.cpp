@@ -7,6 +7,7 @@
 #include "TovDravel.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/SteadyClock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NotificationNames.h"
 #include "platform/base/Singleton.h"
@@ -35,12 +36,7 @@ DeviceController::AlertHandler g_alertHandler;
 
 qint64 monotonicMs()
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
+    return SteadyClock::nowMs();
 }
 
 int familyOfType(int type)
@@ -800,11 +796,14 @@ void DeviceController::startToRead()
     m_parser.reset();
     m_readNotifier = new QSocketNotifier(m_curDevice->fileDescriptor(), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &DeviceController::readComData);
+    if (auto *serial = dynamic_cast<TovSerial *>(m_curDevice.get()))
+        m_arrivals.watch(serial->port());
 }
 
 void DeviceController::stopToRead()
 {
     m_readPaused = false;
+    m_arrivals.stop();
     if (m_readNotifier) {
         PollixLog(QStringLiteral("stop to read com\n"));
         m_readNotifier->setEnabled(false);
@@ -825,9 +824,13 @@ void DeviceController::readComData()
         return;
     }
     QByteArray bytes;
-    const SerialPort::ReadStatus status = serial->port().read(bytes);
+    SerialPort::ReadStatus status = SerialPort::ReadStatus::NoData;
+    const QList<LineArrivals::Span> came = m_arrivals.read([&] {
+        status = serial->port().read(bytes);
+        return int(bytes.size());
+    });
     if (!bytes.isEmpty())
-        receiveBytes(bytes);
+        receiveBytes(bytes, came);
     if (status == SerialPort::ReadStatus::HangUp) {
         PollixLogf("receiver gone: %s", qPrintable(serial->bsdPath()));
         myDeviceRemoved(m_curDeviceIndex);
@@ -836,7 +839,18 @@ void DeviceController::readComData()
 
 void DeviceController::receiveBytes(const QByteArray &bytes)
 {
-    queueFrames(m_parser.feed(bytes, monotonicMs()));
+    receiveBytes(bytes, {{int(bytes.size()), monotonicMs()}});
+}
+
+void DeviceController::receiveBytes(const QByteArray &bytes, const QList<LineArrivals::Span> &came)
+{
+    QList<DataOfFrame> frames;
+    qsizetype at = 0;
+    for (const LineArrivals::Span &span : came) {
+        frames += m_parser.feed(bytes.mid(at, span.bytes), span.ms);
+        at += span.bytes;
+    }
+    queueFrames(frames);
     if (m_parser.hasPartialFrame())
         m_silenceTimer.start(LinkTiming::current().silenceTimeoutMs);
     else

@@ -2,6 +2,7 @@
 
 #include "DataOfFrame.h"
 #include "FrameParser.h"
+#include "LineArrivals.h"
 #include "LinkWorker.h"
 #include "TovDevice.h"
 #include "platform/base/PostedCalls.h"
@@ -158,6 +159,8 @@ private:
     ~DeviceController() override;
 
     void readComData();
+    // Bytes read from the current receiver, parsed as they came (the spans add up to them).
+    void receiveBytes(const QByteArray &bytes, const QList<LineArrivals::Span> &came);
     // Parsed frames join the queue for the listener, in order.
     void queueFrames(const QList<DataOfFrame> &frames);
     // Why a port could not be opened at all.
@@ -232,6 +235,8 @@ private:
     QSocketNotifier *m_readNotifier = nullptr;
     bool m_readPaused = false; // the worker reads the port (same-channel query)
     FrameParser m_parser;
+    // When the bytes read came, however late the GUI thread reads them.
+    LineArrivals m_arrivals;
     QTimer m_silenceTimer;
 
     std::deque<DataOfFrame> m_receiveFrames;

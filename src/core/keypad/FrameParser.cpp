@@ -82,6 +82,9 @@ QList<DataOfFrame> FrameParser::takeRecovered()
 {
     QList<DataOfFrame> out;
     out.swap(m_recovered);
+    // Whole before the silence that gave them up: they came with the last byte before it.
+    for (DataOfFrame &frame : out)
+        frame.setArrivedMs(m_lastByteMs);
     return out;
 }
 
@@ -106,6 +109,8 @@ QList<DataOfFrame> FrameParser::feed(const QByteArray &bytes, qint64 nowMs)
         parseSmall(out);
     else
         parseLarge(out);
+    for (DataOfFrame &frame : out)
+        frame.setArrivedMs(nowMs);
     return out;
 }
 

@@ -35,7 +35,8 @@ public:
     void keepVersionAnswers(bool keep) { m_keepVersionAnswers = keep; }
     void setSilenceTimeout(qint64 ms) { m_silenceTimeoutMs = ms; }
 
-    // nowMs: a monotonic clock in milliseconds (injected so tests need not wait).
+    // nowMs: a monotonic clock in milliseconds (injected so tests need not wait), when the bytes
+    // came; the frames they complete carry it as their arrival.
     QList<DataOfFrame> feed(const QByteArray &bytes, qint64 nowMs);
     // Drops a partial frame once the line has been silent for the time-out; true when it did.
     // Whole frames found behind the dropped head wait in takeRecovered().

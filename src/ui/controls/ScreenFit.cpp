@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -164,6 +166,36 @@ void keepWindowsOnScreen()
         return;
     keeper = new WindowKeeper(qApp);
     qApp->installEventFilter(keeper);
+}
+
+void followScreen(QWidget *window, std::function<void()> place)
+{
+    // A change comes as several signals (the geometry, the free area, a screen gone and another
+    // made primary): the windows stand once, on the screen as Qt has it after them all.
+    auto pending = std::make_shared<bool>(false);
+    const auto changed = [window, place = std::move(place), pending] {
+        if (std::exchange(*pending, true))
+            return;
+        QMetaObject::invokeMethod(
+            window,
+            [place, pending] {
+                *pending = false;
+                place();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto watch = [window, changed](QScreen *screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, window, changed);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, window, changed);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, window, [watch, changed](QScreen *screen) {
+        watch(screen);
+        changed();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, window, changed);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, window, changed);
 }
 
 } // namespace ScreenFit

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 namespace ScreenFit {
@@ -34,5 +36,11 @@ QPoint placeWithin(const QRect &area, const QMargins &frame, QPoint framePos, QS
 // would place a new one. Full-screen, maximised and frameless windows (the slide show and the
 // bars over it) place themselves. Installed once for the application.
 void keepWindowsOnScreen();
+
+// Calls place, for as long as window lives, whenever a screen changes its size, place or free
+// area, comes or goes (a projector plugged in or out, its resolution changed): once for each
+// change, after Qt has taken in every signal it makes of it. For the windows that stand
+// themselves on the screen's geometry (a run's bar, strip and backdrop).
+void followScreen(QWidget *window, std::function<void()> place);
 
 } // namespace ScreenFit

@@ -280,6 +280,12 @@ void toFrontOfRun(QWidget *window)
         window->raise();
 }
 
+void keysToRun(QWidget *window)
+{
+    if (RunStand *stand = RunStand::holding(window); stand && !QApplication::activeModalWidget())
+        stand->keysToFront();
+}
+
 void setOwnsNothing(QWidget *window)
 {
     window->setProperty(kOwnsNothing, true);

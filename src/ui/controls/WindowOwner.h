@@ -49,6 +49,11 @@ void setOwnsNothing(QWidget *window);
 // list, or on the bar while the show is on), once the window manager has given them to it.
 void standRun(const QList<QWidget *> &runWindows, QWindow *show, QWidget *backdrop);
 
+// The teacher comes back to the run that window belongs to, from wherever the keys are (another
+// program's window in front): the keys go to its front, the show while it is on, else its bar;
+// whatever opened over the run keeps them.
+void keysToRun(QWidget *window);
+
 // One of a run's windows comes forward (the students not in the class, as another logs in): the
 // run stands again, whatever opened over it staying in front. A window of no run is raised.
 void toFrontOfRun(QWidget *window);

@@ -28,6 +28,8 @@
 #include "platform/desktop/SlideShowWindow.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/PollixAlert.h"
+#include "ui/controls/ScreenFit.h"
+#include "ui/controls/WindowOwner.h"
 #include "ui/run/ForceLoginController.h"
 #include "ui/run/PPTStudentLoginView.h"
 #include "ui/run/PlayMusic.h"
@@ -148,6 +150,7 @@ PPTQuizStateWindowController::PPTQuizStateWindowController(QWidget *parent)
     };
     m_run = new RunSession(std::move(window));
     observeNotifications();
+    ScreenFit::followScreen(this, [this] { m_stage->followScreen(); });
 }
 
 PPTQuizStateWindowController::~PPTQuizStateWindowController()
@@ -197,7 +200,11 @@ void PPTQuizStateWindowController::observeNotifications()
     });
     on(Notify::LoginViewToNormal, [this](const Notification &) { setLoginViewToNoraml(); });
     on(Notify::StudentLogout, [this](const Notification &n) { m_run->students->setStudentLogout(n); });
-    on(Notify::ShowHideWindow, [this](const Notification &) { setWindowToNormal(); });
+    // The teacher, maybe in another program meanwhile, comes back to the run with its bar.
+    on(Notify::ShowHideWindow, [this](const Notification &) {
+        setWindowToNormal();
+        WindowOwner::keysToRun(this);
+    });
     on(Notify::GetReadContent, [this](const Notification &n) { getContent(n); });
     // The teacher may step the show with its own keys: between questions the bar follows it.
     connect(pptUI, &PPTEditorMSO::showPositionChanged, this, [this](int index) {

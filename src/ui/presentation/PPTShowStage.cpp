@@ -183,10 +183,15 @@ void PPTShowStage::OnHideUp()
     showToFront();
 }
 
-void PPTShowStage::setWindowToSmall()
+void PPTShowStage::placeHiddenBar()
 {
     const QRect screen = PPTQuizStateInterface::screenRect();
-    win->setGeometry(0, screen.height() - 1, screen.width(), 1);
+    win->setGeometry(screen.left(), screen.bottom(), screen.width(), 1);
+}
+
+void PPTShowStage::setWindowToSmall()
+{
+    placeHiddenBar();
     win->showHideWindow->show();
     keepAboveShow();
 }
@@ -200,6 +205,25 @@ void PPTShowStage::OnHideDown()
 void PPTShowStage::setWindowToNormal()
 {
     PPTQuizStateInterface::placeBar(win, PPTQuizStateInterface::kBarHeight);
+    keepAboveShow();
+}
+
+void PPTShowStage::followScreen()
+{
+    if (!win->m_loaded || !win->m_run || win->m_run->closing)
+        return;
+    const QRect screen = PPTQuizStateInterface::screenRect();
+    win->pptStudentLoginView->fitToScreen();
+    if (win->pptBaffle)
+        win->pptBaffle->setGeometry(screen);
+    // The button stands where the teacher looks for it whether the bar is hidden or not.
+    win->showHideWindow->setGeometry(Show::place(screen));
+    if (win->showHideWindow->isVisible())
+        placeHiddenBar();
+    else
+        PPTQuizStateInterface::placeBar(win, PPTQuizStateInterface::kBarHeight);
+    if (ForceLoginController *list = win->m_run->forceLoginCtrl)
+        list->placeAgain();
     keepAboveShow();
 }
 

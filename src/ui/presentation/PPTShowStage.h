@@ -45,10 +45,19 @@ public:
     void setWindowToSmall();
     void setWindowToNormal();
 
+    // The screen changed its size or place (a projector plugged in or out, its resolution
+    // changed): the strip, the bar or the line it is hidden down to with its button, the
+    // backdrop and the students not in the class stand on it again as they stood on the one
+    // before, the run's windows in front as they were.
+    void followScreen();
+
     // The window's event filter: the strip, the bar's button, the students-not-in-the-class
     // window and the run's alerts as they show, move and change size.
     void filterEvent(QObject *watched, QEvent *event);
 
 private:
+    // The bar down to a line at the screen's foot.
+    void placeHiddenBar();
+
     PPTQuizStateWindowController *win;
 };

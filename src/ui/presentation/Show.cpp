@@ -25,7 +25,7 @@ Show::Show(QWidget *parent) : QDialog(parent)
 QRect Show::place(const QRect &screen)
 {
     // 80 points from the right edge, 55 from the bottom (screen coordinates grow downwards here).
-    return QRect(screen.width() - 80, screen.height() - 55 - 35, 40, 35);
+    return QRect(screen.right() + 1 - 80, screen.bottom() + 1 - 55 - 35, 40, 35);
 }
 
 void Show::showHideWindow()

@@ -57,20 +57,27 @@ void PPTStudentLoginView::follow(StudentLoginView *grid)
     connect(grid, &StudentLoginView::buttonChanged, this, copyButton);
 }
 
-QSize PPTStudentLoginView::screenSize() const
+QRect PPTStudentLoginView::screenRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1280, 1024);
+    return screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
 }
 
 // The band sits at the top of the main screen; the grid fills it below its 20-point line.
 void PPTStudentLoginView::setStrip(int windowHeight, int gridHeight)
 {
-    const QSize screen = screenSize();
-    setGeometry(0, 0, screen.width(), windowHeight);
+    m_windowHeight = windowHeight;
+    m_gridHeight = gridHeight;
+    const QRect screen = screenRect();
+    setGeometry(screen.left(), screen.top(), screen.width(), windowHeight);
     setFixedSize(screen.width(), windowHeight);
     LoginSV->setGeometry(0, kBand, screen.width(), gridHeight);
     LoginSV->setVisible(gridHeight > 0);
+}
+
+void PPTStudentLoginView::fitToScreen()
+{
+    setStrip(m_windowHeight, m_gridHeight);
 }
 
 bool PPTStudentLoginView::setWindowToSmall()

@@ -36,6 +36,8 @@ public:
     bool setWindowToSmall();
     bool setWindowToNormal();
     bool setWindowToLarge();
+    // The screen changed: the strip stands at its head again, as wide as it is, at the same size.
+    void fitToScreen();
     void setViewMove(bool on);
     // One step of the auto-scroll (the timer's, once a second).
     void startMove();
@@ -73,7 +75,7 @@ public:
 private:
     void setStrip(int windowHeight, int gridHeight);
     void scrollTo(int offset);
-    QSize screenSize() const;
+    static QRect screenRect();
 
     int m_nLoginStudentSum = 0;
     int m_nMoveHeight = 0;
@@ -83,4 +85,6 @@ private:
     int nMode = 0;
     bool m_bIsViewNormalState = false;
     int m_scrolledTo = -1;
+    int m_windowHeight = 0;
+    int m_gridHeight = 0;
 };

@@ -29,6 +29,7 @@
 #include "platform/base/NotificationNames.h"
 #include "ui/authoring/Questions.h"
 #include "ui/authoring/SmallQuestions.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/WindowOwner.h"
 
 #include <QChildEvent>
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,6 +109,26 @@ QuizStateWindowController::QuizStateWindowController(QWidget *parent) : QWidget(
     };
     m_run = new RunSession(std::move(window));
     observeNotifications();
+    // A projector plugged in or out: the run stands on the screen as it is now, its buttons fitted
+    // to its width first, since the window is no narrower than they need.
+    ScreenFit::followScreen(this, [this] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!m_loaded || m_run->closing || !isVisible() || !screen)
+            return;
+        QuizStateInterface::fitButtonBand(this, screen->availableGeometry().width());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        layout()->activate();
+        if (m_freeStyle) {
+            m_freeStyle->placeWindow();
+            if (PPTStudentLoginView *strip = m_freeStyle->pptStudentLoginView())
+                strip->fitToScreen();
+        } else {
+            ScreenFit::setFrameGeometry(this, screen->availableGeometry());
+        }
+        if (m_run->forceLoginCtrl)
+            m_run->forceLoginCtrl->placeAgain();
+        standRun();
+    });
 
     quizQuestionsInfo = QuizQuestions::shareManager();
     qpdObject = QuizParticipantData::shareManager();

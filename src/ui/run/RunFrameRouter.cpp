@@ -74,7 +74,7 @@ void RunFrameRouter::runTeacherKey(const DataOfFrame &frame)
     // A child window that left the listener role here owns the teacher's keys while it is up.
     if (m_window.childUp() || action == TeacherKeyMap::Action::None)
         return;
-    m_window.press(action);
+    m_window.press(action, frame);
 }
 
 void RunFrameRouter::handleDataReceiveCorvel_Dravel(const DataOfFrame &frame)

@@ -22,7 +22,8 @@ public:
         std::function<QuizMode *()> modeObject;
         std::function<PollixAlert *()> alert;  // the window's alert that is up, or null
         std::function<bool()> childUp;         // a child window holds the teacher's keys
-        std::function<void(TeacherKeyMap::Action)> press;
+        // The teacher key `frame` presses the window's button for action.
+        std::function<void(TeacherKeyMap::Action, const DataOfFrame &frame)> press;
         // What a teacher key means in this window; unset: as in the activity window.
         std::function<TeacherKeyMap::Action(const DataOfFrame &)> keyAction;
         // The alert up only waits for the question to stop: the keypad's Stop goes through it.

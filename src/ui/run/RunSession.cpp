@@ -1,5 +1,6 @@
 #include "RunSession.h"
 
+#include "ClickMoments.h"
 #include "ForceLoginController.h"
 #include "GridAutoScroll.h"
 #include "RunCountDown.h"
@@ -37,6 +38,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <cstdlib>
 #include <utility>
 
 using Phase = RunControls::Phase;
@@ -78,11 +80,11 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
         [this] { return modeObject.get(); },
         [this] { return alert.data(); },
         [this] { return childDepth > 0; },
-        [this](TeacherKeyMap::Action action) {
-            // The button the key presses learns that the keypad pressed it (takesPress).
-            m_keyInHand = true;
+        [this](TeacherKeyMap::Action action, const DataOfFrame &frame) {
+            // The button the key presses learns that the keypad pressed it, and when (takesPress).
+            m_keyInHand = frame.arrivedMs() ? RunTimer::at(frame.arrivedMs()) : RunTimer::now();
             m_window.press(action);
-            m_keyInHand = false;
+            m_keyInHand.reset();
         },
         m_window.keyAction,
         [this] { return alert && alert == closeRefusal; }});
@@ -90,6 +92,7 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
     students->modeObject = [this] { return modeObject.get(); };
     receiver = new RunReceiver([this] { return modeObject.get(); }, [this] { return bStartFlag; }, w);
     m_wakeUpWatch = new RunTimer(w);
+    ClickMoments::watch();
     if (!m_window.viewMove)
         m_window.viewMove = [this](bool on) { students->scroll()->setViewMove(on); };
     strTimeStart = GetDateTimeNow();
@@ -190,19 +193,25 @@ void RunSession::updateView_ModeDescription(QLabel *txtMultipleModeString)
 bool RunSession::takesPress(RunControls::Control control, QAbstractButton *button)
 {
     // Only the key's own click: a window it opens meanwhile takes clicks of the pointer.
-    const bool byKeypad = std::exchange(m_keyInHand, false);
-    const qint64 now = RunTimer::now();
+    const std::optional<qint64> keyMade = std::exchange(m_keyInHand, std::nullopt);
+    const bool byKeypad = keyMade.has_value();
+    const ClickMoments::Click click = byKeypad ? ClickMoments::Click{} : ClickMoments::inHand(button);
+    // Judged by when each half was made, not when it is handled: the work of the half handled
+    // first (a slide drawn, a question started) may hold the other past the window.
+    const qint64 made = byKeypad ? *keyMade : click.madeMs ? RunTimer::at(click.madeMs) : RunTimer::now();
     // The steps: Stop twice stops once, and Exit, Result and Report open a window that takes the
     // keys and the pointer until it is answered.
     const bool step = control & (RunControls::Start | RunControls::Next | RunControls::Previous);
-    if (step && m_lastPress.control == control && m_lastPress.byKeypad != byKeypad && now - m_lastPress.at < kSamePressMs) {
+    const bool otherHalf = m_lastPress.control == control && m_lastPress.byKeypad != byKeypad
+                           && std::abs(made - m_lastPress.at) < kSamePressMs;
+    if (step && (otherHalf || click.secondOfDouble)) {
         if (button->isCheckable()) {
             const QSignalBlocker quiet(button);
             button->setChecked(!button->isChecked());
         }
         return false;
     }
-    m_lastPress = {control, byKeypad, now};
+    m_lastPress = {control, byKeypad, made};
     return true;
 }
 

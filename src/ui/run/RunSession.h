@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataOfFrame;
 class ForceLoginController;
@@ -153,11 +154,12 @@ public:
     void updateView_ModeDescription(QLabel *txtMultipleModeString);
 
     // ---- presses ----
-    // A click on Start, Next or Previous and the teacher keypad's key for it at the same moment,
-    // no other press between them, are one press: the half that comes second is dropped (a
-    // checkable button set back as it was), so that one press never starts and pauses a question
-    // or steps two. True when the click on the button (by the pointer, or by the key as it
-    // presses its button) is taken.
+    // A click on Start, Next or Previous and the teacher keypad's key for it made at the same
+    // moment (the click's input event and the key's frame on the port), no other press between
+    // them, are one press, and so is a double click: the half that is handled second is dropped
+    // (a checkable button set back as it was), so that one press never starts and pauses a
+    // question or steps two. True when the click on the button (by the pointer, or by the key as
+    // it presses its button) is taken.
     bool takesPress(RunControls::Control control, QAbstractButton *button);
 
     // ---- start, pause, stop ----
@@ -269,7 +271,8 @@ private:
     void endRun();
 
     Window m_window;
-    // The last press taken, and whether a teacher key is pressing its button.
+    // The last press taken (when it was made, on the run's clock), and when the teacher key that
+    // is pressing its button was made.
     struct Press
     {
         unsigned control = 0;
@@ -277,7 +280,7 @@ private:
         qint64 at = 0;
     };
     Press m_lastPress;
-    bool m_keyInHand = false;
+    std::optional<qint64> m_keyInHand;
     bool m_farewellSent = false;
     bool m_logoutCalled = false;
     bool m_ended = false;

@@ -1,5 +1,7 @@
 #include "RunTimer.h"
 
+#include "platform/base/SteadyClock.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
@@ -83,6 +85,11 @@ qint64 RunTimer::now()
         return t;
     }();
     return g_manual ? g_advancedMs : steady.elapsed();
+}
+
+qint64 RunTimer::at(qint64 steadyMs)
+{
+    return now() - (SteadyClock::nowMs() - steadyMs);
 }
 
 bool RunTimer::manualClock()

@@ -27,6 +27,9 @@ public:
     // Milliseconds on the run's clock: a steady clock; under the manual clock, the seconds
     // advance() has let pass.
     static qint64 now();
+    // The run's clock at a moment of SteadyClock (a frame's arrival, a click's making): as long
+    // before now() as that moment is before the steady clock's now.
+    static qint64 at(qint64 steadyMs);
 
     // Tests: timers no longer fire by themselves; advance() lets seconds pass.
     static void setManualClock(bool on);

@@ -2,113 +2,188 @@
 
 #include "DiskChanges.h"
 #include "SourceFiles.h"
+#include "SystemCallNames.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
-// Names that are the system's only where written with the global "::": bare, a class of the
-// sources may well have a read() or an open() of its own.
-const QString &globalOnly()
+bool inName(QChar c)
 {
-    static const QString names = QStringLiteral("open|read|write|stat|rename|link|unlink|mkdir|rmdir|dup|access|readlink|lseek");
-    return names;
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Names no function of the sources shares, bare or global.
-const QString &eitherWay()
+qsizetype blanksBack(const QString &code, qsizetype at)
 {
-    static const QString names = QStringLiteral(
-        "openat2?|fstatat|newfstatat|statx|renameat2?|linkat|unlinkat|mkdirat|symlinkat|symlink|readlinkat|"
-        "fsync|fdatasync|syncfs|pread|pread64|pwrite|pwrite64|ftruncate|truncate|fallocate|flock|fcntl|"
-        "fchmod|fchmodat|fchown|fchownat|faccessat|futimens|utimensat|fstat|lstat|statfs|fstatfs|statvfs|fstatvfs|"
-        "opendir|fdopendir|readdir|getdents64|dup2|dup3|ioctl|tcsetattr|tcgetattr|tcdrain|tcflush|poll|ppoll|"
-        "copy_file_range|sendfile");
-    return names;
+    while (at > 0 && code.at(at - 1).isSpace())
+        --at;
+    return at;
 }
 
-// Words after which a bare name is called, not declared ("return fsync(fd)" against
-// "int fsync(int fd)"): the statements' and the operators spelt as words ("not fsync(fd)",
-// "fd >= 0 and fsync(fd)").
-bool callsAfter(const QString &word)
+QString wordEndingAt(const QString &code, qsizetype end)
 {
-    static const QSet<QString> words{QStringLiteral("return"), QStringLiteral("case"),   QStringLiteral("else"),
-                                     QStringLiteral("do"),     QStringLiteral("co_return"), QStringLiteral("co_await"),
-                                     QStringLiteral("throw"),  QStringLiteral("not"),    QStringLiteral("and"),
-                                     QStringLiteral("or"),     QStringLiteral("xor"),    QStringLiteral("bitand"),
-                                     QStringLiteral("bitor"),  QStringLiteral("compl"),  QStringLiteral("not_eq")};
-    return word.isEmpty() || words.contains(word);
-}
-
-// The word just before position at (skipping spaces and the marks of pointers and references);
-// empty after an operator, which only a call follows: one of logic ("fd >= 0 && tcflush(...)"),
-// or a "&" or "*" with blanks on both sides, which the sources write so only between two values
-// ("ok & fsync(fd)", "k * pread(...)"), never between a type and the name it declares.
-QString wordBefore(const QString &code, qsizetype at)
-{
-    qsizetype k = at;
-    while (k > 0 && code.at(k - 1).isSpace())
-        --k;
-    if (k > 1 && (QStringView(code).mid(k - 2, 2) == u"&&" || QStringView(code).mid(k - 2, 2) == u"||"))
-        return QString();
-    const auto pointerMark = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('&'); };
-    if (k > 1 && k < at && pointerMark(code.at(k - 1)) && code.at(k - 2).isSpace())
-        return QString();
-    while (k > 0 && (code.at(k - 1).isSpace() || pointerMark(code.at(k - 1))))
-        --k;
-    const qsizetype end = k;
-    while (k > 0 && (code.at(k - 1).isLetterOrNumber() || code.at(k - 1) == QLatin1Char('_')))
+    qsizetype k = end;
+    while (k > 0 && inName(code.at(k - 1)))
         --k;
     return code.mid(k, end - k);
 }
 
-// Where the parenthesis opened at open closes; the end of the text when it never does.
-qsizetype closing(const QString &code, qsizetype open)
+// Words after which "::" is the global scope ("return::fsync(fd)"), not a class's or a namespace's.
+bool keywordBeforeGlobal(const QString &word)
+{
+    static const QSet<QString> words{"return", "co_return", "co_yield", "co_await", "throw", "case",  "else",  "do",
+                                     "not",    "and",       "or",       "xor",      "bitand", "bitor", "compl", "not_eq",
+                                     "and_eq", "or_eq",     "xor_eq",   "sizeof",   "new",   "delete", "using"};
+    return words.contains(word);
+}
+
+enum class Kind { Other, Bare, Global };
+
+// What the name at position at is: the global scope's, bare, or another's (a member after "." or
+// "->", a class's or a namespace's, a record after "struct").
+Kind kindAt(const QString &code, qsizetype at)
+{
+    const qsizetype k = blanksBack(code, at);
+    if (k >= 2 && QStringView(code).mid(k - 2, 2) == u"::") {
+        const qsizetype j = blanksBack(code, k - 2);
+        if (j > 0 && inName(code.at(j - 1)))
+            return keywordBeforeGlobal(wordEndingAt(code, j)) ? Kind::Global : Kind::Other;
+        // A template's own: Store<int>::read.
+        if (j == k - 2 && j > 0 && code.at(j - 1) == QLatin1Char('>'))
+            return Kind::Other;
+        return Kind::Global;
+    }
+    if (k >= 1 && code.at(k - 1) == QLatin1Char('.'))
+        return Kind::Other;
+    if (k >= 2 && QStringView(code).mid(k - 2, 2) == u"->")
+        return Kind::Other;
+    static const QSet<QString> records{"struct", "class", "union", "enum"};
+    if (k > 0 && inName(code.at(k - 1)) && records.contains(wordEndingAt(code, k)))
+        return Kind::Other;
+    return Kind::Bare;
+}
+
+// Where the bracket opened at open closes; the end of the text when it never does.
+qsizetype closing(const QString &code, qsizetype open, QChar opening, QChar closed)
 {
     int depth = 0;
     for (qsizetype k = open; k < code.size(); ++k) {
-        if (code.at(k) == QLatin1Char('('))
+        if (code.at(k) == opening)
             ++depth;
-        else if (code.at(k) == QLatin1Char(')') && --depth == 0)
+        else if (code.at(k) == closed && --depth == 0)
             return k;
     }
     return code.size();
+}
+
+// What each Uninterrupted::call( ... ) encloses, with its template's arguments given or not.
+QList<QPair<qsizetype, qsizetype>> wrappers(const QString &code)
+{
+    static const QRegularExpression wrapper(QStringLiteral(R"((?<![\w:])Uninterrupted\s*::\s*call\b\s*)"));
+    QList<QPair<qsizetype, qsizetype>> out;
+    for (auto it = wrapper.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        qsizetype k = m.capturedEnd();
+        if (k < code.size() && code.at(k) == QLatin1Char('<')) {
+            k = closing(code, k, QLatin1Char('<'), QLatin1Char('>')) + 1;
+            while (k < code.size() && code.at(k).isSpace())
+                ++k;
+        }
+        if (k < code.size() && code.at(k) == QLatin1Char('('))
+            out.append({k, closing(code, k, QLatin1Char('('), QLatin1Char(')'))});
+    }
+    return out;
+}
+
+const QRegularExpression &namesPattern(const QStringList &names)
+{
+    static QHash<QString, QRegularExpression> patterns;
+    const QString alternatives = names.join(QLatin1Char('|'));
+    auto it = patterns.find(alternatives);
+    if (it == patterns.end())
+        it = patterns.insert(alternatives, QRegularExpression(QStringLiteral(R"((?<!\w)(%1)(?:64)?(?!\w))").arg(alternatives)));
+    return *it;
+}
+
+struct Mention
+{
+    int line = 0;
+    QString name; // as written, with "::" when global
+    QString call; // the name of the list: "openat" for "::openat64"
+    bool wrapped = false;
+};
+
+// The mentions of names in code that are the system's; a bare one of those shared is not.
+QList<Mention> mentions(const QString &code, const QStringList &names, const std::function<bool(const QString &)> &shared)
+{
+    const QList<QPair<qsizetype, qsizetype>> wrapped = wrappers(code);
+    QList<Mention> out;
+    for (auto it = namesPattern(names).globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype at = m.capturedStart();
+        const Kind kind = kindAt(code, at);
+        if (kind == Kind::Other || (kind == Kind::Bare && shared(m.captured(1))))
+            continue;
+        const bool inside = std::any_of(wrapped.cbegin(), wrapped.cend(), [at](const auto &w) { return at > w.first && at < w.second; });
+        out.append({int(code.left(at).count(QLatin1Char('\n'))) + 1,
+                    (kind == Kind::Global ? QStringLiteral("::") : QString()) + m.captured(0), m.captured(1), inside});
+    }
+    return out;
+}
+
+// The bodies of the text's macro definitions, each as code on the line the definition begins, with
+// its lines joined.
+QList<QPair<int, QString>> definitions(const QByteArray &text)
+{
+    static const QRegularExpression define(QStringLiteral(R"(^[ \t]*#[ \t]*define\b((?:[^\n]*\\\n)*[^\n]*))"),
+                                           QRegularExpression::MultilineOption);
+    QList<QPair<int, QString>> out;
+    const QString all = QString::fromUtf8(text);
+    for (auto it = define.globalMatch(all); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QByteArray body = m.captured(1).toUtf8();
+        body.replace("\\\n", "  ");
+        out.append({int(all.left(m.capturedStart()).count(QLatin1Char('\n'))),
+                    QString::fromUtf8(DiskChanges::codeOnly(body))});
+    }
+    return out;
 }
 
 } // namespace
 
 namespace BareSystemCalls {
 
-QList<Call> in(const QByteArray &text)
+QList<Call> in(const QByteArray &text, const QStringList &names, const std::optional<QStringList> &shared)
 {
-    const QString code = QString::fromUtf8(DiskChanges::codeOnly(text));
-    // What each Uninterrupted::call( ... ) encloses.
-    QList<QPair<qsizetype, qsizetype>> wrapped;
-    static const QRegularExpression wrapper(QStringLiteral(R"((?<![\w:])Uninterrupted\s*::\s*call\s*\()"));
-    for (auto it = wrapper.globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        wrapped.append({m.capturedStart(), closing(code, m.capturedEnd() - 1)});
-    }
-    static const QRegularExpression calls(QStringLiteral(R"((?<![\w.>:])(::\s*)?\b(%1|%2)\s*\()").arg(globalOnly(), eitherWay()));
-    static const QRegularExpression bare(QStringLiteral("^(%1)$").arg(eitherWay()));
+    const QStringList &looked = names.isEmpty() ? SystemCallNames::all() : names;
+    const auto isShared = [&](const QString &name) { return shared ? shared->contains(name) : SystemCallNames::shared(name); };
     QList<Call> out;
-    for (auto it = calls.globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const bool global = m.capturedLength(1) > 0;
-        const QString name = m.captured(2);
-        if (!global && (!bare.match(name).hasMatch() || !callsAfter(wordBefore(code, m.capturedStart()))))
-            continue;
-        const qsizetype at = m.capturedStart();
-        const bool inside = std::any_of(wrapped.cbegin(), wrapped.cend(), [at](const auto &w) { return at > w.first && at < w.second; });
-        if (!inside)
-            out.append({QString(), int(code.left(at).count(QLatin1Char('\n'))) + 1, (global ? QStringLiteral("::") : QString()) + name});
-    }
+    for (const Mention &m : mentions(QString::fromUtf8(DiskChanges::codeOnly(text)), looked, isShared))
+        if (!m.wrapped)
+            out.append({QString(), m.line, m.name});
+    for (const auto &[line, body] : definitions(text))
+        for (const Mention &m : mentions(body, looked, isShared))
+            if (!m.wrapped)
+                out.append({QString(), line + m.line, m.name});
+    std::stable_sort(out.begin(), out.end(), [](const Call &a, const Call &b) { return a.line < b.line; });
     return out;
 }
 
-QList<Call> below(const QString &root, const QString &folder)
+QSet<QString> wrappedIn(const QByteArray &text)
+{
+    QSet<QString> out;
+    for (const Mention &m : mentions(QString::fromUtf8(DiskChanges::codeOnly(text)), SystemCallNames::all(), [](const QString &) { return false; }))
+        if (m.wrapped)
+            out.insert(m.call);
+    return out;
+}
+
+QList<Call> below(const QString &root, const QString &folder, const QStringList &names)
 {
     QList<Call> out;
     const QDir base(root);
@@ -118,7 +193,7 @@ QList<Call> below(const QString &root, const QString &folder)
             out.append({file, 0, QStringLiteral("(unreadable)")});
             continue;
         }
-        for (Call c : in(*text)) {
+        for (Call c : in(*text, names)) {
             c.file = file;
             out.append(c);
         }

@@ -1,5 +1,6 @@
 #include "BareSystemCalls.h"
 #include "FakeSources.h"
+#include "SystemCallOwners.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,11 @@ QStringList found(const QByteArray &code)
 
 TEST(BareSystemCalls, EverySystemCallOfTheSourcesIsMadeAgainWhenASignalCutsItShort)
 {
+    // Other rooms make none (SystemCallObjectsTest).
     QStringList out;
-    for (const BareSystemCalls::Call &c : BareSystemCalls::below(TestPaths::sourceDir(), QStringLiteral("src")))
-        out << BareSystemCalls::describe(c);
+    for (const SystemCallObjects::Owner &owner : systemCallOwners())
+        for (const BareSystemCalls::Call &c : BareSystemCalls::below(TestPaths::sourceDir(), "src/" + owner.room, owner.calls))
+            out << BareSystemCalls::describe(c);
     EXPECT_TRUE(out.isEmpty()) << "Make these through Uninterrupted::call (src/platform/base/Uninterrupted.h):\n"
                                << out.join(QLatin1Char('\n')).toStdString();
 }
@@ -44,6 +47,20 @@ TEST(BareSystemCalls, EveryCallOutsideTheWrapperIsFoundAndNothingElse)
         // After an operator between two values, or one spelt as a word: never a declaration.
         {"ok = ok & fsync(fd) == 0;\nconst auto n = k * pread(fd, b, 4, 0);\nif (not fsync(fd)) {}\nreturn fd >= 0 and fsync(fd);",
          {"1 fsync", "2 pread", "3 fsync", "4 fsync"}},
+        // With no blank after the operator or the keyword before it, in parentheses, its address taken or handed on.
+        {"ok = ok &fsync(fd);\nconst auto n = k *pread(fd, b, 4, 0);\nreturn c ? 0 :fsync(fd);\nreturn::fsync(fd);\nif (a >fsync(fd)) {}",
+         {"1 fsync", "2 pread", "3 fsync", "4 ::fsync", "5 fsync"}},
+        {"(fsync)(fd);\nauto s = &::fsync;\nstd::invoke(::fsync, fd);\nco_yield fsync(fd);", {"1 fsync", "2 ::fsync", "3 ::fsync", "4 fsync"}},
+        // Waits, locks and changes of every kind, by their large files' names too.
+        {"::lockf(fd, F_LOCK, 0);\n::posix_fallocate(fd, 0, n);\n::readv(fd, v, 2); ::chmod(p, 0600);\n::sync_file_range(fd, 0, 0, 0);\n"
+         "::waitpid(pid, &s, 0); ::openat64(d, n, 0);",
+         {"1 ::lockf", "2 ::posix_fallocate", "3 ::readv", "3 ::chmod", "4 ::sync_file_range", "5 ::waitpid", "5 ::openat64"}},
+        // A macro may stand anywhere; the system's records of those names are none.
+        {"#define SYNC(fd) ::fsync(fd)\n#define DONE(fd) \\\n  fdatasync(fd)\nstruct stat st{};\nstd::optional<struct statfs> disk;\n"
+         "struct flock lock{};",
+         {"1 ::fsync", "2 fdatasync"}},
+        {"Uninterrupted::call<int>([&] { return ::fsync(fd); });\nUninterrupted::call<std::pair<int, int>>([&] { return ::fstat(fd, &st); });",
+         {}},
         // Inside the wrapper, however it is laid out or nested, none.
         {"Uninterrupted::call([&] { return ::openat(d, n, O_RDONLY); });\n"
          "const ssize_t n = Uninterrupted::call(\n    [&] { return ::pread(fd, b, size_t(n), off_t(at)); });\n"

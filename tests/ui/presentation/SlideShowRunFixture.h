@@ -126,7 +126,7 @@ protected:
         TabController::StartRequest r;
         r.kind = path.endsWith('p') ? TabController::StartRequest::AnswerSheet : TabController::StartRequest::Presentation;
         r.strPath = path;
-        r.nDeviceType = 3;
+        r.nDeviceType = int(m_model);
         r.nMode = mode;
         r.testID = 42;
         run = ActivityWindowOpener::openSlideShowRun(nullptr, r);
@@ -140,6 +140,17 @@ protected:
             return nullptr;
         openRun(0, deck);
         return run ? ppt->showWindow() : nullptr;
+    }
+    // A normal quiz over a deck of three questions of a minute, on show from its first slide;
+    // false when a step fails.
+    bool openThreeQuestionRun()
+    {
+        const QString deck = home() + "Three.pptx";
+        const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 60);
+        if (!SlideDecks::writeDeck({question, question, question}, deck) || !ppt->openPPT(deck) || !ppt->setPPT(1))
+            return false;
+        openRun(0, deck);
+        return bool(run);
     }
     // The two-question run over a deck of that name, on show from its first slide, its class of
     // `students` logged in from the keypads of a simulated Dravel receiver; the receiver, nullptr
@@ -161,12 +172,14 @@ protected:
             {questionSlide("First", "Single Answer", "B", seconds), questionSlide("Second", "Single Answer", "C", seconds)}, deck);
         return written ? deck : QString();
     }
-    SimReceiver *dravel(int students)
+    SimReceiver *dravel(int students) { return plugged(Model::Dravel, students); }
+    SimReceiver *plugged(Model model, int students)
     {
-        SimReceiver *sim = plugIn(Model::Dravel);
+        SimReceiver *sim = plugIn(model);
         if (!sim || !waitFor([&] { return app()->getBHaveDevice(); }))
             return nullptr;
-        makeClass(students);
+        // The small family's keypads log in by their own numbers, which the class holds.
+        makeClass(students, sim->info().family == 0 ? 1 : 0);
         return sim;
     }
     void logIn(SimReceiver *sim, int students)
@@ -183,13 +196,15 @@ protected:
     // save dialog among them (Real).
     enum class Windows { Answered, RealAlerts, Real };
     // The opening of a half on a real X display: real keys and clicks through input(), a simulated
-    // Dravel receiver with a class of `students` (returned; nullptr when a step fails), no office
-    // program converting a deck (a show stands without pages, or with the test's own), and the
-    // run's windows as `windows` says until the test ends.
-    SimReceiver *onX11(int students, Windows windows = Windows::Answered)
+    // receiver (Dravel, or the other family's Arvel, for which openRun then opens the run) with a
+    // class of `students` (returned; nullptr when a step fails), no office program converting a
+    // deck (a show stands without pages, or with the test's own), and the run's windows as
+    // `windows` says until the test ends.
+    SimReceiver *onX11(int students, Windows windows = Windows::Answered, Model model = Model::Dravel)
     {
         m_input = std::make_unique<XTestEventSink>();
-        SimReceiver *sim = dravel(students);
+        m_model = model;
+        SimReceiver *sim = plugged(model, students);
         if (windows != Windows::Answered) {
             m_alertsPutAside = DialogHooks::alertResponder();
             DialogHooks::setAlertResponder({});
@@ -246,5 +261,6 @@ protected:
 
 private:
     std::unique_ptr<XTestEventSink> m_input;
+    Model m_model = Model::Dravel;
     std::optional<DialogHooks::AlertResponder> m_alertsPutAside;
 };

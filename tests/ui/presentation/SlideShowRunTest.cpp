@@ -2,6 +2,11 @@
 
 #include "core/keypad/DeviceController.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QPdfDocument>
+#include <QSignalSpy>
+
 // The run over a slide show on a simulated Dravel receiver: the slide on show is the question,
 // the teacher keypad steps the show and the run, and the run ends in the save with the deck's
 // file name. Seconds run on the manual clock.
@@ -749,13 +754,7 @@ TEST_F(SlideShowRun, AQuestionAskedAgainSaysNothingDoneWhileItRuns)
 TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
 {
     SimReceiver *sim = dravel(2);
-    ASSERT_TRUE(sim);
-    const QString deck = home() + "Together.pptx";
-    const QList<ShapeSpec> question = questionSlide("Asked", "Single Answer", "B", 30);
-    ASSERT_TRUE(SlideDecks::writeDeck({question, question, question}, deck));
-    ASSERT_TRUE(ppt->openPPT(deck) && ppt->setPPT(1));
-    openRun(0, deck);
-    ASSERT_TRUE(run);
+    ASSERT_TRUE(sim && openThreeQuestionRun());
     logIn(sim, 2);
     // The key's frame handed to the run, whatever it did there.
     DeviceController *link = DeviceController::ShareDeviceController();
@@ -778,4 +777,144 @@ TEST_F(SlideShowRun, AClickAndTheKeypadsKeyAtOnceAreOnePress)
     key(0x86);
     EXPECT_EQ(run->nCurrentQuestionNo(), 1);
     EXPECT_EQ(ppt->showWindow()->slideIndex(), 1);
+}
+
+namespace {
+class OnePress : public SlideShowRun
+{
+protected:
+    // A family's teacher keys for Start, Next and Previous.
+    struct StepKeys
+    {
+        quint8 start, next, previous;
+    };
+    // Each way one press reaches Start, Next and Previous of the run window w, on a set of three
+    // questions.
+    void expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys, const std::function<int()> &question,
+                               const std::function<bool()> &running);
+};
+} // namespace
+
+// The same, made together by real clicks under a window manager, on both families, however long
+// the work of the half heard first (a slide drawn, a question started) holds the other; and a
+// double click is one step too.
+TEST_F(OnePress, UnderAWindowManagerOnePressIsOneStepWhicheverIsHeardFirst)
+{
+    EXPECT_EQ(XvfbRun::run(QStringLiteral("OnePress.OnX11*"), {QSize(1024, 768), true}), 0);
+}
+
+// Run on a private Xvfb by UnderAWindowManagerOnePressIsOneStepWhicheverIsHeardFirst.
+void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys, const std::function<int()> &question,
+                                     const std::function<bool()> &running)
+{
+    XTestEventSink &pointer = input();
+    ASSERT_TRUE(WindowOnScreen::settled(w));
+    // The window is measured in real time, as the work that holds a half.
+    RunTimer::setManualClock(false);
+    const auto button = [&](const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); };
+    const QString pages = home() + "slow.pdf";
+    ASSERT_TRUE(writeSlidePages(pages, 1));
+    QPdfDocument slide;
+    ASSERT_EQ(slide.load(pages), QPdfDocument::Error::None);
+    // The GUI thread held as a slide slow to draw holds it, past the window.
+    const auto drawSlowSlide = [&] {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 600)
+            slide.render(0, QSize(1024, 768));
+    };
+    // Every event but the pointer's is handled until `done`: the key is heard, the click waits.
+    const auto keyHeardAlone = [](const std::function<bool()> &done) {
+        for (QDeadlineTimer deadline(kEventWaitMs); !done();) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    };
+    enum Way { KeyFirst, ClickFirst, DoubleClick };
+    const struct
+    {
+        const char *button;
+        quint8 key;
+        Way way;
+        int from;
+    } rows[] = {
+        {"btnNext", keys.next, KeyFirst, 0},         {"btnPrevious", keys.previous, KeyFirst, 2},
+        {"btnNext", keys.next, ClickFirst, 0},       {"btnPrevious", keys.previous, ClickFirst, 2},
+        {"btnNext", keys.next, DoubleClick, 0},      {"btnPrevious", keys.previous, DoubleClick, 2},
+        {"btnStart", keys.start, KeyFirst, 1},       {"btnStart", keys.start, ClickFirst, 1},
+        {"btnStart", keys.start, DoubleClick, 1},
+    };
+    for (const auto &row : rows) {
+        const std::string what = std::string(row.button) + " " + std::to_string(int(row.way)) + " from " + std::to_string(row.from);
+        for (int tries = 0; question() != row.from && tries < 4; ++tries)
+            button(question() < row.from ? "btnNext" : "btnPrevious")->click();
+        ASSERT_EQ(question(), row.from) << what;
+        QPushButton *b = button(row.button);
+        const bool start = b == button("btnStart");
+        const auto stepped = [&] { return start ? running() : question() != row.from; };
+        // The pointer comes to the button as the teacher's does, in moves whose events tell the
+        // run the window system's clock.
+        const QPoint at = b->mapToGlobal(b->rect().center());
+        for (const bool over : {false, true}) {
+            pointer.moveTo(over ? at : b->mapToGlobal(QPoint(b->width() / 2, -3)));
+            ASSERT_TRUE(waitFor([&] { return b->underMouse() == over; })) << what;
+        }
+        const auto click = [&] {
+            pointer.button(InputEventSink::Button::Left, true, at);
+            pointer.button(InputEventSink::Button::Left, false, at);
+        };
+        // Both halves reach the button: the pointer's clicks, the key's click on its button.
+        QSignalSpy released(b, &QAbstractButton::released);
+        if (row.way == DoubleClick) {
+            click();
+            click();
+        } else if (row.way == KeyFirst) {
+            // Made together: the key's frame on the port, and the click.
+            sim->pressTeacherKey(row.key);
+            ASSERT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
+            click();
+            ASSERT_TRUE(keyHeardAlone(stepped)) << what;
+            drawSlowSlide();
+        } else {
+            // The click is heard first, and its work holds the key that came with it.
+            QObject::connect(
+                b, &QAbstractButton::clicked, b,
+                [&] {
+                    sim->pressTeacherKey(row.key);
+                    EXPECT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
+                    drawSlowSlide();
+                },
+                Qt::SingleShotConnection);
+            click();
+        }
+        ASSERT_TRUE(waitFor([&] { return released.count() == 2 && DeviceController::ShareDeviceController()->queuedFrameCount() == 0; }))
+            << what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(question(), start ? row.from : 1) << what;
+        if (start) {
+            EXPECT_TRUE(running() && b->isChecked()) << what << ": started and paused";
+            button("btnStop")->click();
+            ASSERT_FALSE(running());
+        }
+    }
+}
+
+TEST_F(OnePress, OnX11OverADeckOnDravel)
+{
+    SimReceiver *sim = onX11(2);
+    ASSERT_TRUE(sim && openThreeQuestionRun());
+    logIn(sim, 2);
+    expectOnePressEachWay(sim, run.data(), {0x8A, 0x86, 0x84}, [&] { return run->nCurrentQuestionNo(); },
+                          [&] { return run->bStartFlag(); });
+}
+
+TEST_F(OnePress, OnX11InTheActivityWindowOnArvel)
+{
+    SimReceiver *sim = onX11(2, Windows::Answered, Model::Arvel);
+    ASSERT_TRUE(sim);
+    ASSERT_TRUE(open(0, app()->currentDeviceType(), questionFile({{0, "B", 60}, {0, "C", 60}, {0, "D", 60}})));
+    expectOnePressEachWay(sim, window.data(), {0x85, 0x87, 0x80}, [&] { return window->nCurrentQuestionNo() - 1; },
+                          [&] { return window->bStartFlag(); });
 }
