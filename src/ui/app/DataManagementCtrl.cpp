@@ -208,8 +208,9 @@ void DataManagementCtrl::doRecover()
     // The archive is read whole and checked before the question, which then offers only a
     // restore its archive allows: a damaged one is refused at once, with its reason.
     QString damaged;
+    BackupArchive::Checked checked;
     if (!ProgressControl::runWithProgress(this, [&](const ProgressControl::Progress &progress) {
-            return zipHelper::checkBackup(path, &damaged, progress);
+            return zipHelper::checkBackup(path, &damaged, progress, &checked);
         })) {
         refuseRestore(damaged);
         return;
@@ -225,7 +226,7 @@ void DataManagementCtrl::doRecover()
         // One piece of work from the restore to the archive of the data it replaced: an ending
         // meanwhile keeps the folder until both are done.
         FolderWork::Running work;
-        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked);
+        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked, &checked);
         // Said of the folder as the restore left it: the archive written next may already have
         // taken its place by the time the report is shown. No archive is begun that the report
         // does not promise: each start tries again, as it says.
