@@ -137,7 +137,18 @@ const FolderHandle &BackupArchive::Staging::folderOf(const QString &relative) co
     return it == folders.end() ? root : it->second;
 }
 
-bool BackupArchive::read(const Staging *staging, const Progress &progress, QString *errorText) const
+namespace {
+// One seed for every read, so that a check and the restore after it hash alike.
+constexpr size_t kDigestSeed = 0x5eed;
+
+BackupArchive::Digest digestOf(const QByteArray &bytes, quint32 crc)
+{
+    return {quint64(bytes.size()), crc, quint64(qHashBits(bytes.constData(), size_t(bytes.size()), kDigestSeed))};
+}
+} // namespace
+
+bool BackupArchive::read(const Staging *staging, const Progress &progress, QString *errorText, const Checked *checkedBefore,
+                         Checked *checkedNow) const
 {
     const ZipArchive &opened = m_zip;
     const QList<Target> &targets = m_targets;
@@ -149,6 +160,8 @@ bool BackupArchive::read(const Staging *staging, const Progress &progress, QStri
     std::atomic<qsizetype> next{0};
     std::atomic<int> done{0};
     std::atomic<bool> stop{false};
+    // Filled by index on the readers' threads, gathered once they are done.
+    std::vector<Digest> digests(checkedNow ? size_t(targets.size()) : 0);
     std::mutex failureMutex;
     qsizetype failedAt = -1;
     QString failure;
@@ -183,19 +196,35 @@ bool BackupArchive::read(const Staging *staging, const Progress &progress, QStri
             const Target &t = targets.at(i);
             // The entry, its compressed bytes and a second copy to compare at most.
             const quint64 held = budget.take(3 * t.entries.first().size);
-            QByteArray bytes, again;
+            QByteArray bytes, again, packed, packedAgain;
             QString problem;
-            if (!reader.readEntry(t.entries.first(), &bytes, &readWhy, DataFolderLayout::kMaxFileSize))
+            if (!reader.readEntry(t.entries.first(), &bytes, &readWhy, DataFolderLayout::kMaxFileSize, checkedBefore ? &packed : nullptr))
                 problem = readWhy;
+            // The check before the restore read these very bytes and passed them (readEntry
+            // compared them with the CRC-32 the digest holds): their store's reader does not
+            // read them again, and another copy stored as they are (the same method and
+            // compressed bytes) is no other content.
+            const Digest digest = problem.isEmpty() && (checkedBefore || checkedNow) ? digestOf(bytes, t.entries.first().crc) : Digest{};
+            const auto before = checkedBefore ? checkedBefore->constFind(t.relative) : Checked::const_iterator();
+            const bool checked = problem.isEmpty() && checkedBefore && before != checkedBefore->constEnd() && *before == digest;
             for (qsizetype k = 1; k < t.entries.size() && problem.isEmpty(); ++k) {
-                if (!reader.readEntry(t.entries.at(k), &again, &readWhy, DataFolderLayout::kMaxFileSize))
+                const ZipArchive::Entry &copy = t.entries.at(k);
+                if (checked && copy.method == t.entries.first().method) {
+                    if (!reader.readPacked(copy, &packedAgain, &readWhy, DataFolderLayout::kMaxFileSize))
+                        problem = readWhy;
+                    if (!problem.isEmpty() || packedAgain == packed)
+                        continue;
+                }
+                if (!reader.readEntry(copy, &again, &readWhy, DataFolderLayout::kMaxFileSize))
                     problem = readWhy;
                 else if (again != bytes)
                     problem = QStringLiteral("\"%1\" and \"%2\" land on the same file with different contents")
                                   .arg(t.entries.first().name, t.entries.at(k).name);
             }
             again.clear();
-            if (problem.isEmpty()) {
+            packed.clear();
+            packedAgain.clear();
+            if (problem.isEmpty() && !checked) {
                 const QString content = DataFolderLayout::contentProblem(t.relative, bytes);
                 if (!content.isEmpty())
                     problem = QStringLiteral("\"%1\" cannot be read: %2").arg(t.entries.first().name, content);
@@ -213,6 +242,8 @@ bool BackupArchive::read(const Staging *staging, const Progress &progress, QStri
                 return;
             }
             budget.give(held);
+            if (checkedNow)
+                digests[size_t(i)] = digest;
             ++done;
         }
     };
@@ -247,6 +278,12 @@ bool BackupArchive::read(const Staging *staging, const Progress &progress, QStri
         t.join();
     if (failedAt >= 0)
         return fail(errorText, failure);
+    if (checkedNow) {
+        checkedNow->clear();
+        checkedNow->reserve(targets.size());
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            checkedNow->insert(targets.at(i).relative, digests[size_t(i)]);
+    }
     if (progress)
         progress(done, totalSteps);
     return true;

@@ -47,13 +47,28 @@ public:
         const FolderHandle &folderOf(const QString &relative) const;
     };
 
+    // What a read found whole, file by file, by place in the data folder: the size, CRC-32 and a
+    // 64-bit hash of the bytes every check passed. A restore right after its check stages a file
+    // whose bytes are the same again without checking it a second time; any other it checks whole.
+    struct Digest
+    {
+        quint64 size = 0;
+        quint32 crc = 0;
+        quint64 hash = 0;
+        bool operator==(const Digest &) const = default;
+    };
+    using Checked = QHash<QString, Digest>;
+
     // Opens the archive and checks what its directory lists: names a backup writes, sizes within
     // the limits, no two entries landing on one file with different contents, some data file.
     bool open(const QString &archivePath, QString *errorText = nullptr);
     // Reads every file on several threads (each with its own handle on the file opened) and
     // checks it with its store's reader; with staging, writes it below that folder (its folders
-    // made already).
-    bool read(const Staging *staging, const Progress &progress, QString *errorText = nullptr) const;
+    // made already). A file whose bytes are those checkedBefore holds for it is written without
+    // its checks (its other copies in the archive included): they passed on these very bytes.
+    // checkedNow (where given) gets what this read found whole.
+    bool read(const Staging *staging, const Progress &progress, QString *errorText = nullptr,
+              const Checked *checkedBefore = nullptr, Checked *checkedNow = nullptr) const;
 
     const QString &archiveName() const { return m_archiveName; }
     const QList<Target> &targets() const { return m_targets; }

@@ -72,6 +72,16 @@ bool ReplacedData::keptByRename(const QString &data)
     return onDiskOf(FolderHandle::openNearest(BackupsFolder::path()), data);
 }
 
+QString ReplacedData::backupsRefusal()
+{
+    const QString backups = BackupsFolder::path();
+    if (backups.isEmpty())
+        return QStringLiteral("no application folder");
+    QString why;
+    const FolderHandle there = FolderHandle::openNearest(backups, nullptr, &why);
+    return there.isOpen() ? there.newFilesRefused() : why;
+}
+
 QString ReplacedData::folderPath(const QString &data, QString *errorText)
 {
     const QString archive = archivePath(QDateTime::currentDateTime());
@@ -144,8 +154,10 @@ MayRemove mayRemoveReplaced(const FolderHandle &folder, const Sums *sums, std::f
         const bool top = dir == QLatin1String(".");
         if (top && name == FolderMark::noteName(FolderMark::Kind::Kept))
             return false;
+        // A file under the name of a restore's hold is none of the restore's (its hold went into
+        // the data folder's place with the restored data): it stays as any file of the teacher's.
         if (top && (name == FolderSwap::keepNoteName() || name == FolderMark::noteName(FolderMark::Kind::Restored) ||
-                    name == FolderSwap::holdName() || TakenFolders::isMarkName(name)))
+                    TakenFolders::isMarkName(name)))
             return true;
         // The archive holds the bytes its writing read of the file, which still has the stamp it
         // had then: looked at again as it is about to go, not as its folder was listed a while ago.
@@ -389,13 +401,19 @@ QStringList ReplacedData::keptFoldersToFinish()
     return folders;
 }
 
-void ReplacedData::archiveKeptFolders(const QStringList &folders)
+QList<ReplacedData::Archived> ReplacedData::archiveKeptFolders(const QStringList &folders)
 {
+    QList<Archived> out;
     for (const QString &folder : folders) {
-        QString archive, failure;
-        if (!archiveKeptFolder(folder, &archive, &failure))
-            PollixLog(QStringLiteral("The data a restore replaced stay a folder: %1").arg(failure));
-        else if (!archive.isEmpty())
-            PollixLog(QStringLiteral("The data a restore replaced are saved as %1").arg(archive));
+        Archived done{folder, {}, false, {}};
+        const bool there = RecordFile::kindAt(folder + QStringLiteral(".zip")) != RecordFile::Kind::Missing;
+        if (!archiveKeptFolder(folder, &done.archive, &done.failure)) {
+            PollixLog(QStringLiteral("The data a restore replaced stay a folder: %1").arg(done.failure));
+        } else if (!done.archive.isEmpty()) {
+            done.writtenNow = !there;
+            PollixLog(QStringLiteral("The data a restore replaced are saved as %1").arg(done.archive));
+        }
+        out << done;
     }
+    return out;
 }

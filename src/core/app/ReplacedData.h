@@ -27,6 +27,13 @@ public:
     // data folder data, so that a restore keeps the data it replaces by a rename there and writes
     // their archive afterwards; where it does not, the archive is written first.
     static bool keptByRename(const QString &data);
+    // Why Backups takes no folder of the data a restore replaces now, in the system's words
+    // ("Permission denied" for a folder this account may not write, "Operation not permitted" for
+    // one made unchangeable, "Read-only file system"): tried by making a file there and removing
+    // it, as the permissions do not tell (root passes them, and an unchangeable folder or a disk
+    // mounted read-only refuses what they allow). A Backups not made yet is tried in the folder
+    // it would be made in. Empty where it takes them.
+    static QString backupsRefusal();
 
     // The data a restore replaced, swapped out to old beside the data folder, where no folder of
     // them is kept (none was wanted, or they were written as the archive first): removed as far
@@ -59,8 +66,17 @@ public:
     // removed. The folders there without the mark (the teacher's, or kept by an earlier version)
     // are named once in the log and left alone. Real folders only, not reached through a link.
     static QStringList keptFoldersToFinish();
+    // What became of a folder's archive: written now, there already (archive), or not written
+    // (failure, as archiveKeptFolder says it).
+    struct Archived
+    {
+        QString folder;
+        QString archive; // empty where none is there
+        bool writtenNow = false;
+        QString failure;
+    };
     // archiveKeptFolder for each, on the calling thread, each outcome logged.
-    static void archiveKeptFolders(const QStringList &folders);
+    static QList<Archived> archiveKeptFolders(const QStringList &folders);
     // Called by archiveKeptFolder, on its thread, with the path of the archive once it is written
     // and before the folder's files go. None is set in the program; a test holds the work there.
     static void setArchiveWrittenHook(std::function<void(const QString &archive)> hook);

@@ -720,7 +720,7 @@ QString ZipArchive::localHeaderProblem(const Entry &entry)
     return QString();
 }
 
-bool ZipArchive::readEntry(const Entry &entry, QByteArray *bytes, QString *errorText, quint64 maxSize)
+bool ZipArchive::readPacked(const Entry &entry, QByteArray *out, QString *errorText, quint64 maxSize)
 {
     if (!_unzFile)
         return fail(errorText, QStringLiteral("no archive is open"));
@@ -737,8 +737,8 @@ bool ZipArchive::readEntry(const Entry &entry, QByteArray *bytes, QString *error
     // Deflate never grows data by more than a few bytes per 16 kB block.
     if (entry.compressedSize > entry.size + entry.size / 64 + 1024 || (entry.method == 0 && entry.compressedSize != entry.size))
         return fail(errorText, QStringLiteral("%1 cannot be read: its sizes do not fit together").arg(entry.name));
-    // The compressed bytes are taken raw and inflated here, so that the stream must end exactly
-    // where the entry ends (minizip stops once it has the stated size, unchecked beyond).
+    // The compressed bytes are taken raw and inflated by readEntry, so that the stream must end
+    // exactly where the entry ends (minizip stops once it has the stated size, unchecked beyond).
     int method = 0, level = 0;
     int rc = unzOpenCurrentFile2(zf, &method, &level, 1);
     if (rc != UNZ_OK)
@@ -761,6 +761,18 @@ bool ZipArchive::readEntry(const Entry &entry, QByteArray *bytes, QString *error
         return fail(errorText, QStringLiteral("%1 cannot be read: %2").arg(entry.name, unzError(rc)));
     if (got != packed.size())
         return fail(errorText, QStringLiteral("%1 cannot be read: it is incomplete").arg(entry.name));
+    *out = std::move(packed);
+    return true;
+}
+
+bool ZipArchive::readEntry(const Entry &entry, QByteArray *bytes, QString *errorText, quint64 maxSize, QByteArray *packedOut)
+{
+    QByteArray packed;
+    if (!readPacked(entry, &packed, errorText, maxSize))
+        return false;
+    if (packedOut)
+        *packedOut = packed;
+    int rc = Z_OK;
     if (entry.method == 0) {
         *bytes = std::move(packed);
     } else {

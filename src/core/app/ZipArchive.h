@@ -116,8 +116,13 @@ public:
     std::optional<QList<Entry>> entries(QString *errorText = nullptr, quint64 maxEntries = 0);
     // The entry's bytes, checked against its CRC-32 and against its local header (name, sizes,
     // method, flags, date and checksum must be those the directory lists). At most maxSize
-    // bytes (the default: the largest entry read at all).
-    bool readEntry(const Entry &entry, QByteArray *bytes, QString *errorText = nullptr, quint64 maxSize = 0);
+    // bytes (the default: the largest entry read at all). *packedOut (where given) gets the bytes
+    // as the archive stores them.
+    bool readEntry(const Entry &entry, QByteArray *bytes, QString *errorText = nullptr, quint64 maxSize = 0,
+                   QByteArray *packedOut = nullptr);
+    // The entry's bytes as the archive stores them (compressed, not inflated), after every check
+    // readEntry makes before inflating, with the same reasons.
+    bool readPacked(const Entry &entry, QByteArray *packed, QString *errorText = nullptr, quint64 maxSize = 0);
     // Writes the entry as name in folder, replacing a file there whole (AtomicFile), and gives it
     // the entry's date. A file there already carrying the entry's date to the second is left
     // alone when skipSameDate is set.

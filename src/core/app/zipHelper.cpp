@@ -184,9 +184,9 @@ bool zipHelper::addFlodersToZipTo(const QString &archivePath, const QStringList 
 // ---- Restore ----
 
 bool zipHelper::recoverFileFrom(const QString &archivePath, QString *errorText, const Progress &progress, QString *keptArchive,
-                                QList<Unlinked> *unlinked)
+                                QList<Unlinked> *unlinked, const BackupArchive::Checked *checked)
 {
-    return unZipAllFileFrom(archivePath, errorText, progress, keptArchive, unlinked);
+    return unZipAllFileFrom(archivePath, errorText, progress, keptArchive, unlinked, checked);
 }
 
 QString zipHelper::backupsFolder()
@@ -225,10 +225,10 @@ QString zipHelper::restoreRefused(bool keepingReplaced)
     return RestoreRefusal::of(f.data, {f.sessions, f.pointsOnly, f.classes}, keepingReplaced);
 }
 
-bool zipHelper::checkBackup(const QString &archivePath, QString *errorText, const Progress &progress)
+bool zipHelper::checkBackup(const QString &archivePath, QString *errorText, const Progress &progress, BackupArchive::Checked *checked)
 {
     BackupArchive archive;
-    return archive.open(archivePath, errorText) && archive.read(nullptr, progress, errorText);
+    return archive.open(archivePath, errorText) && archive.read(nullptr, progress, errorText, nullptr, checked);
 }
 
 namespace {
@@ -258,7 +258,7 @@ quint64 zipHelper::roomToRestore(const QString &archivePath)
 }
 
 bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText, const Progress &progress, QString *keptArchive,
-                                 QList<Unlinked> *unlinked)
+                                 QList<Unlinked> *unlinked, const BackupArchive::Checked *checked)
 {
     FolderWork::Running work;
     const Folders f = folders();
@@ -320,7 +320,7 @@ bool zipHelper::unZipAllFileFrom(const QString &archivePath, QString *errorText,
     for (const BackupArchive::Target &t : listing.targets())
         if (!staging.make(QFileInfo(t.relative).path(), &why))
             return abandon(QStringLiteral("%1: the folder %2 cannot be made: %3").arg(archiveName, QFileInfo(t.relative).path(), why));
-    if (!listing.read(&staging, progress, &why))
+    if (!listing.read(&staging, progress, &why, checked))
         return abandon(why);
 
     // After any restore the program has a login: an archive without accounts gets the built-in one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BackupArchive.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -76,10 +78,14 @@ public:
         QString path;   // the folder in the data folder, a link until the restore
         QString target; // the folder it led to
     };
+    // With checked (what checkBackup found of the archive just before), a file whose bytes are the
+    // same again is staged without its checks a second time.
     bool recoverFileFrom(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {},
-                         QString *keptArchive = nullptr, QList<Unlinked> *unlinked = nullptr);
+                         QString *keptArchive = nullptr, QList<Unlinked> *unlinked = nullptr,
+                         const BackupArchive::Checked *checked = nullptr);
     bool unZipAllFileFrom(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {},
-                          QString *keptArchive = nullptr, QList<Unlinked> *unlinked = nullptr);
+                          QString *keptArchive = nullptr, QList<Unlinked> *unlinked = nullptr,
+                          const BackupArchive::Checked *checked = nullptr);
     // Writes the data files as a backup archive (as backupFilTo) into <application folder>/Backups/,
     // named after the date and time (ReplacedData::archivePath), so that a restore can be taken back
     // with a restore of that archive. *archivePath gets its path; empty, and nothing written,
@@ -97,8 +103,10 @@ public:
     // archive or the disk does not say.
     static quint64 roomToRestore(const QString &archivePath);
     // Every check of a restore, writing nothing anywhere: true when recoverFileFrom would take
-    // the archive (but for the disk's free space), else false with the same reason.
-    static bool checkBackup(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {});
+    // the archive (but for the disk's free space), else false with the same reason. *checked (where
+    // given) gets what it found whole, for the restore that follows.
+    static bool checkBackup(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {},
+                            BackupArchive::Checked *checked = nullptr);
     // Every entry of the archive below folder, replacing files there.
     bool unZipAllFileFrom(const QString &archivePath, const QString &folder, QString *errorText);
     // One entry below folder, unless the file there has the entry's date already.

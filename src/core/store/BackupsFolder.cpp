@@ -2,9 +2,11 @@
 
 #include "GlobalFunctions.h"
 #include "platform/disk/FolderHandle.h"
+#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
 #include "platform/disk/TakenFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +70,21 @@ QString notArchivedYet(const QString &refusal, const QString &archiveName)
            QStringLiteral(" Pollix tries again each time it starts: once that is mended, it saves them there as %1, which "
                           "Restore can bring back.")
                .arg(archive);
+}
+
+QString notTakenYet(const QString &why)
+{
+    const QString backups = QDir::toNativeSeparators(path());
+    // Waiting mends no permission, nor an unchangeable folder or a disk mounted read-only.
+    const QString mend = PermissionRefusal::holds(why)
+                             ? QStringLiteral("Make %1 writable for this account (ask whoever manages this computer where you "
+                                              "cannot), and the next start moves them there")
+                                   .arg(backups)
+                             : QStringLiteral("Once %1 takes them, the next start moves them there").arg(backups);
+    return QStringLiteral("%1 takes no folder now (%2). Pollix tries again to move them there each time it starts; until then "
+                          "they are no archive, and Restore cannot bring them back. %3 and saves them as an archive, which "
+                          "Restore can bring back.")
+        .arg(backups, why, mend);
 }
 
 QString freeStem(const QString &stem, const QStringList &endings)

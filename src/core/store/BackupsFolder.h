@@ -35,6 +35,11 @@ bool isBeforeRestoreName(const QString &name);
 // where it is not known yet.
 QString notArchivedYet(const QString &refusal, const QString &archiveName = {});
 
+// What is said of data a restore replaced that stay a folder beside the data folder, as Backups
+// takes no folder now (why: the system's words): that each start tries again, which Restore cannot
+// bring back until then, and what makes Backups take them.
+QString notTakenYet(const QString &why);
+
 // stem, or "stem (2)", "stem (3)" and up: the first under which nothing lies with any of the
 // endings (a dangling link counts as something).
 QString freeStem(const QString &stem, const QStringList &endings);

@@ -40,6 +40,8 @@ struct Findings
     QStringList problems;
     LeftAloneList leftAlone;
     QStringList kept;
+    // Data a restore replaced that stay beside the data folder: Backups does not take them now.
+    QStringList aside;
     // The data a restore replaced that the start tried to keep in Backups already: one swap's
     // finishing and the look beside the data folder both find them.
     QStringList keepTried;
@@ -324,6 +326,14 @@ std::optional<QString> keepNoteOf(const FolderHandle &folder, QString *why, bool
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
+// The system's words at the end of a move's refusal ("... cannot be moved to ...: Permission
+// denied").
+QString moveReason(const QString &why)
+{
+    const qsizetype at = why.lastIndexOf(QStringLiteral(": "));
+    return at < 0 ? why : why.mid(at + 2);
+}
+
 // Data set aside (the old contents of the data folder a swap replaced, or what a restore noted
 // to keep) are kept in Backups under the name their note gives, else a free "Before restore
 // <date and time>", with the note that makes them Pollix's to archive there and remove once the
@@ -355,17 +365,18 @@ void keepInBackups(const FolderHandle &parent, const QString &name, Findings *fi
         // Pollix restored), no start here ever moves them: the promise is that other Pollix's.
         const std::optional<struct stat> into = backups.stat(), from = parent.stat();
         if (into && from && into->st_dev != from->st_dev) {
-            findings->problems << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: Pollix "
-                                                 "cannot move them into %2, which lies on another disk. Pollix moves them "
-                                                 "into Backups when it starts on an application folder whose Backups lies "
-                                                 "on their disk (the one whose restore replaced them, say); until then they "
-                                                 "stay where they are, or move them yourself.")
-                                      .arg(path, BackupsFolder::path());
+            findings->aside << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: Pollix "
+                                              "cannot move them into %2, which lies on another disk. Pollix moves them "
+                                              "into Backups when it starts on an application folder whose Backups lies "
+                                              "on their disk (the one whose restore replaced them, say); until then they "
+                                              "stay where they are, or move them yourself.")
+                                   .arg(path, BackupsFolder::path());
             return;
         }
-        findings->problems << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: they could "
-                                             "not be moved to %2 (%3). Pollix moves them there when it starts next.")
-                                  .arg(path, destination, why);
+        // Said as what it is, with what this start did and what the next one will do.
+        findings->aside << QStringLiteral("The data a restore replaced are kept in %1, beside the data folder: they could "
+                                          "not be moved to %2. %3")
+                               .arg(path, destination, BackupsFolder::notTakenYet(backups.isOpen() ? moveReason(why) : why));
         return;
     }
     if (!FolderMark::write(folder, FolderMark::Kind::Kept, &why))
@@ -452,7 +463,9 @@ void removeRestoreNotes(const QString &data, LeftAloneList *leftAlone)
     if (!there(data) || FolderSwap::isUnfinished(data))
         return;
     const FolderHandle folder = FolderHandle::open(data, false);
-    FolderSwap::removeHoldLeft(folder);
+    if (QString why; !FolderSwap::removeHoldLeft(folder, &why) && !why.isEmpty())
+        *leftAlone << LeftAlone(folder.pathOf(FolderSwap::holdName()),
+                                foreignNote(folder, FolderSwap::holdName(), why) + QStringLiteral(", so it is left as it is"));
     QStringList unanswered;
     const QList<std::pair<QString, QString>> notes = restoreNotesIn(folder, &unanswered);
     for (const QString &why : unanswered)
@@ -786,7 +799,7 @@ void DataRecovery::removeLeftovers()
 {
     Findings findings;
     removeLeftoversNaming(&findings, FolderSwap::replacementUnderWay(realDataFolder()).isEmpty());
-    for (const QString &line : std::as_const(findings.problems))
+    for (const QString &line : findings.problems + findings.aside)
         PollixLog(line);
     for (const LeftAlone &found : std::as_const(findings.leftAlone))
         PollixLog(found.text);
@@ -842,7 +855,7 @@ bool DataRecovery::dataFolderUsable(const QString &dataFolder, QString *why)
     return true;
 }
 
-bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *leftAlone)
+bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *leftAlone, QString *asideText)
 {
     const AppDelegateBase *app = AppDelegateBase::getAppDelegate();
     if (!app)
@@ -905,10 +918,17 @@ bool DataRecovery::run(QString *errorText, QString *keptText, LeftAloneList *lef
     removed << SideFiles::remove(inData) << SideFiles::removeIn(root.openFolder(QStringLiteral("Help")), writes, false, needed);
     for (const QString &path : std::as_const(removed))
         PollixLog(QStringLiteral("Removed %1, left by an interrupted write").arg(path));
+    // What the question before a restore tried in Backups (ReplacedData::backupsRefusal), where a
+    // kill cut the trial short.
+    BackupsFolder::open(false).removeTrialsLeft();
 
     removeLeftoversNaming(&findings, restoring.isEmpty());
     if (keptText)
         *keptText = findings.kept.join(QLatin1Char('\n'));
+    if (asideText)
+        *asideText = findings.aside.join(QLatin1Char('\n'));
+    else
+        problems << findings.aside;
     if (leftAlone)
         *leftAlone = findings.leftAlone;
     else

@@ -39,8 +39,13 @@ public:
     // when something stays unfinished. *keptText says where data set aside were kept (a sentence
     // each), whether or not all else was finished. With leftAlone, what the start found and left
     // as it is because Pollix did not make it (see LeftAlone) goes there, not into *errorText,
-    // and the answer is false only for what of Pollix's own could not be finished.
-    static bool run(QString *errorText = nullptr, QString *keptText = nullptr, LeftAloneList *leftAlone = nullptr);
+    // and the answer is false only for what of Pollix's own could not be finished. With
+    // asideText, the data a restore replaced that stay beside the data folder, as Backups takes
+    // no folder now or lies on another disk (a sentence each, with what the teacher may do), go
+    // there instead of into *errorText: nothing of Pollix's was cut short, and each start tries
+    // again.
+    static bool run(QString *errorText = nullptr, QString *keptText = nullptr, LeftAloneList *leftAlone = nullptr,
+                    QString *asideText = nullptr);
 
     // A backup's part file or a restore's staging folder: noted before the work writes into it,
     // so that a start after a kill removes what the work left and nothing of the teacher's; the

@@ -351,6 +351,43 @@ QString holdName()
 }
 
 namespace {
+constexpr char kHoldHeader[] = "Pollix replacement hold 1";
+// A hold holds two names of one folder.
+constexpr qint64 kMostHoldBytes = 64 * 1024;
+
+// What Pollix writes into a hold: the name of the folder it was made in beside target, and
+// target's, whose place that folder takes with its hold. Names, not numbers: a start on another
+// computer (another device number for the same share) or after the disk was mounted again judges
+// it alike.
+QByteArray holdNote(const QString &made, const QString &target)
+{
+    return QByteArray(kHoldHeader) + '\n' + QUrl::toPercentEncoding(made) + '\n' + QUrl::toPercentEncoding(target) + '\n';
+}
+
+enum class HoldNote { Pollixs, Foreign, Unread };
+
+// Whether the file under the hold's name in folder is a hold of Pollix's for that very folder:
+// its note names folder's own name. A file of anyone else's (a teacher's note under that name)
+// holds none, nor does an empty one (a kill between a hold's making and its note, where the disk
+// makes no file without a name); *why says why. One the disk will not let be read is Unread.
+HoldNote holdNoteIn(const FolderHandle &folder, QString *why)
+{
+    bool unanswered = false;
+    const std::optional<QByteArray> bytes = folder.readFile(holdName(), kMostHoldBytes, why, &unanswered);
+    if (!bytes)
+        return unanswered ? HoldNote::Unread : HoldNote::Foreign;
+    const QList<QByteArray> lines = bytes->split('\n');
+    const QString here = QFileInfo(folder.path()).fileName();
+    if (lines.size() == 4 && lines.at(0) == kHoldHeader && lines.at(3).isEmpty()) {
+        const QString made = QUrl::fromPercentEncoding(lines.at(1));
+        const QString target = QUrl::fromPercentEncoding(lines.at(2));
+        if (isSiblingName(made, target) && (here == made || here == target))
+            return HoldNote::Pollixs;
+    }
+    *why = QStringLiteral("it holds none of what Pollix writes into a restore's hold of this folder");
+    return HoldNote::Foreign;
+}
+
 // Whether another process holds the file at path under its lock now.
 bool inUseByAnother(const QString &path)
 {
@@ -385,20 +422,31 @@ QString replacementUnderWay(const QString &target)
     return QString();
 }
 
-bool removeHoldLeft(const FolderHandle &folder)
+bool removeHoldLeft(const FolderHandle &folder, QString *foreign)
 {
     if (!folder.isOpen() || folder.kindAt(holdName()) != RecordFile::Kind::File)
         return false;
     int fd = -1;
     if (ChangeJournalLooks::holdJournal(folder.pathOf(holdName()), &fd) != ChangeJournalLooks::Hold::Held)
         return false;
+    const auto closed = qScopeGuard([&] {
+        if (fd >= 0)
+            ::close(fd);
+    });
+    // Judged by what it holds, never by its name alone: a file of someone else's stays.
+    QString why;
+    if (const HoldNote note = holdNoteIn(folder, &why); note != HoldNote::Pollixs) {
+        if (note == HoldNote::Unread)
+            PollixLog(QStringLiteral("%1 cannot be read (%2): it is looked at again at the next start").arg(folder.pathOf(holdName()), why));
+        else if (foreign)
+            *foreign = why;
+        return false;
+    }
     if (struct stat st{}; fd >= 0 && Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0) {
         folder.removeWritten(holdName(), st);
         if (folder.kindAt(holdName()) == RecordFile::Kind::Missing)
             PollixLog(QStringLiteral("Removed %1, left by a replacement cut short").arg(folder.pathOf(holdName())));
     }
-    if (fd >= 0)
-        ::close(fd);
     return true;
 }
 
@@ -423,7 +471,7 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
             // Held from right after its making: another start that removed it empty in that
             // moment took it away, and another name is tried.
             bool takenAway = false;
-            hold->m_fd = made.createLockedFile(holdName(), QByteArray(), &why, &takenAway);
+            hold->m_fd = made.createLockedFile(holdName(), holdNote(name, info.fileName()), &why, &takenAway);
             if (hold->m_fd >= 0)
                 return parent.pathOf(name);
             const bool gone = parent.kindAt(name) == RecordFile::Kind::Missing;

@@ -26,8 +26,10 @@ namespace FolderSwap {
 // a file (holdName()) in that folder, which goes with it into the target's place, under the
 // kernel's lock (flock) all that time. A start of another Pollix on the same data folder (another
 // computer on a share) finds it held and leaves everything of that replacement alone, also before
-// its journal is written and after it is gone (replacementUnderWay). Where the disk has no such
-// locks the file is there all the same and holds nothing.
+// its journal is written and after it is gone (replacementUnderWay). The file names the folder it
+// was made in and the one whose place that folder takes, so that a start that finds one no
+// Pollix holds any more tells it from a file of someone else's under its name. Where the disk has
+// no such locks the file is there all the same.
 class Hold
 {
 public:
@@ -56,8 +58,10 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
 // any more (its maker was stopped) is no replacement under way.
 QString replacementUnderWay(const QString &target);
 // Takes a hold no Pollix holds any more out of folder: what was left by a replacement cut short.
-// Whether folder held such a hold (so it is that replacement's own), taken out or not.
-bool removeHoldLeft(const FolderHandle &folder);
+// Whether folder held such a hold (so it is that replacement's own), taken out or not. Judged by
+// what it holds: a hold names the folder it lies in. A file under the hold's name that does not
+// (a teacher's own, say) is none, and stays: *foreign (where given) says why.
+bool removeHoldLeft(const FolderHandle &folder, QString *foreign = nullptr);
 
 // Writes everything of the file system that holds path to disk.
 bool syncFileSystemOf(const QString &path, QString *errorText = nullptr);

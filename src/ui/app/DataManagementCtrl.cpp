@@ -12,12 +12,14 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
+#include "platform/base/PostedCalls.h"
 #include "platform/disk/DiskNames.h"
 #include "platform/disk/FolderWork.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -110,6 +112,35 @@ void DataManagementCtrl::finishBackgroundWork(QWidget *parent, const QString &te
         text);
 }
 
+void DataManagementCtrl::archiveKeptInBackground(const QStringList &folders, bool tellWritten)
+{
+    // Kept for good, on the GUI thread: the work ends on a thread of its own, and the teacher is
+    // told on that one.
+    static PostedCalls *const toWindows = [] {
+        auto *calls = new PostedCalls;
+        calls->moveToThread(QCoreApplication::instance()->thread());
+        return calls;
+    }();
+    const QString backups = zipHelper::backupsFolder();
+    FolderWork::runInBackground([folders, tellWritten, backups] {
+        const QList<ReplacedData::Archived> done = ReplacedData::archiveKeptFolders(folders);
+        toWindows->post([done, tellWritten, backups] {
+            // Told of the application folder it was done in (a test's next one is another).
+            if (zipHelper::backupsFolder() != backups)
+                return;
+            for (const ReplacedData::Archived &archived : done) {
+                const QString archiveName = QFileInfo(archived.folder).fileName() + QStringLiteral(".zip");
+                if (!archived.failure.isEmpty())
+                    PollixAlert::notice(kTitle, tr("The data a restore replaced could not be saved as an archive."), {kOK},
+                                        PollixAlert::sentences(BackupsFolder::notArchivedYet(archived.failure, archiveName)));
+                else if (tellWritten && archived.writtenNow)
+                    PollixAlert::notice(kTitle, tr("Pollix saved the data a restore replaced as an archive."), {kOK},
+                                        tr("%1, which Restore can bring back.").arg(PollixAlert::savedTo(archived.archive)));
+            }
+        });
+    });
+}
+
 void DataManagementCtrl::finishBackgroundWork()
 {
     finishBackgroundWork(this, tr("Pollix is finishing the archive of replaced data in %1; this goes on when it is done.")
@@ -169,7 +200,8 @@ void DataManagementCtrl::doRecover()
     // What comes before the question looks at the data folder and reads the archive whole, which
     // at a school's size takes a while: one window says so.
     QString refused, damaged, promise;
-    const bool checked = ProgressControl::runWithProgress(
+    BackupArchive::Checked checked;
+    const bool ready = ProgressControl::runWithProgress(
         this,
         [&](const ProgressControl::Progress &progress) {
             // No restore is offered that would be refused whatever the archive: the teacher is
@@ -177,7 +209,7 @@ void DataManagementCtrl::doRecover()
             refused = zipHelper::restoreRefused();
             // The archive is read whole and checked before the question, which then offers only
             // a restore its archive allows: a damaged one is refused at once, with its reason.
-            if (!refused.isEmpty() || !zipHelper::checkBackup(path, &damaged, progress))
+            if (!refused.isEmpty() || !zipHelper::checkBackup(path, &damaged, progress, &checked))
                 return false;
             promise = keptDataPromise(path);
             return true;
@@ -189,7 +221,7 @@ void DataManagementCtrl::doRecover()
             {kOK}, PollixAlert::sentences(refused));
         return;
     }
-    if (!checked) {
+    if (!ready) {
         refuseRestore(damaged);
         return;
     }
@@ -204,14 +236,14 @@ void DataManagementCtrl::doRecover()
         // One piece of work from the restore to the archive of the data it replaced: an ending
         // meanwhile keeps the folder until both are done.
         FolderWork::Running work;
-        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked);
+        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked, &checked);
         // Said of the folder as the restore left it: the archive written next may already have
         // taken its place by the time the report is shown. No archive is begun that the report
         // does not promise: each start tries again, as it says.
         const QString refusal = restored && isKeptInBackups(kept) ? DataFolderLayout::backupRefusal(kept) : QString();
         keptText = restored ? keptDataText(kept, refusal) : QString();
         if (restored && isKeptInBackups(kept) && refusal.isEmpty())
-            FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders({kept}); });
+            archiveKeptInBackground({kept}, false);
         return restored;
     });
     // A refused restore changed nothing, and a reload then would not leave it so: loading the
@@ -244,6 +276,12 @@ QString DataManagementCtrl::keptDataPromise(const QString &archive)
         return replaced + tr(" They are first saved in %1 as a backup archive, which Restore can bring back; where that "
                              "archive cannot be written, nothing is replaced.")
                               .arg(backups);
+    // Whether Backups takes their folder, tried there: where it takes none, they stay beside the
+    // data folder, as the report after the restore says, and no archive is made of them.
+    if (const QString refused = ReplacedData::backupsRefusal(); !refused.isEmpty())
+        return replaced + tr(" They cannot be kept in %1: they stay in a folder beside the data folder %2, which the report "
+                             "after the restore names. %3")
+                              .arg(backups, QDir::toNativeSeparators(data), BackupsFolder::notTakenYet(refused));
     // The report after the restore goes by the same look, with the restored files then on the
     // disk that the archive must share with them now.
     if (const QString refusal = DataFolderLayout::backupRefusal(data, zipHelper::roomToRestore(archive)); !refusal.isEmpty())
@@ -287,13 +325,16 @@ QString DataManagementCtrl::keptDataText(const QString &kept, const QString &ref
         return tr("The data it replaced were saved first to %1; restore that archive to take this restore back.")
             .arg(QDir::toNativeSeparators(kept));
     if (!isKeptInBackups(kept)) {
-        // Not moved into Backups: they say themselves where they go at the next start.
+        // Not moved into Backups: they say themselves where they go at a later start, which
+        // moves them only once Backups takes them.
         QString destination = DataRecovery::keptPlace(kept);
         if (destination.isEmpty())
             destination = zipHelper::backupsFolder();
-        return tr("The data it replaced are kept in %1, beside the data folder: they could not be moved to %2 now. "
-                  "Pollix moves them there when it starts next.")
-            .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(destination));
+        QString refused = ReplacedData::backupsRefusal();
+        if (refused.isEmpty())
+            refused = tr("it took none as the restore ended");
+        return tr("The data it replaced are kept in %1, beside the data folder: they could not be moved to %2. %3")
+            .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(destination), BackupsFolder::notTakenYet(refused));
     }
     // No archive is promised that cannot be written: the folder is what there is until then.
     if (!refusal.isEmpty())

@@ -1,5 +1,6 @@
 #include "StartRecovery.h"
 
+#include "DataManagementCtrl.h"
 #include "core/app/ReplacedData.h"
 #include "core/base/AppDelegateBase.h"
 #include "core/store/DataFolderLayout.h"
@@ -245,9 +246,9 @@ void tellUnwritable(const QString &applicationFolder, const QString &reasons, QW
 
 bool run(QWidget *parent)
 {
-    QString why, kept;
+    QString why, kept, aside;
     LeftAloneList found;
-    const bool finished = DataRecovery::run(&why, &kept, &found);
+    const bool finished = DataRecovery::run(&why, &kept, &found, &aside);
     QStringList foundLines;
     for (const LeftAlone &thing : std::as_const(found))
         foundLines << thing.text;
@@ -257,6 +258,8 @@ bool run(QWidget *parent)
     const auto withKept = [&](QStringList lines) {
         if (!kept.isEmpty())
             lines << PollixAlert::sentences(kept);
+        if (!aside.isEmpty())
+            lines << PollixAlert::sentences(aside);
         return lines;
     };
     QString dataWhy;
@@ -285,16 +288,25 @@ bool run(QWidget *parent)
     // Data a restore replaced whose archive, or removal after it, was cut short become
     // restorable again, and their folder goes as far as the archive holds it; the folder's lock
     // is held until that is done, as after the restore itself.
+    // The archive of each, written or not, is told once done: a restore promised it.
     if (const QStringList kept = ReplacedData::keptFoldersToFinish(); !kept.isEmpty())
-        FolderWork::runInBackground([kept] { ReplacedData::archiveKeptFolders(kept); });
+        DataManagementCtrl::archiveKeptInBackground(kept, true);
     // A change of Pollix's own that could not be finished is tried again, and said, at every start.
     if (!finished) {
         PollixLog(QStringLiteral("The start could not finish what the last run left: %1").arg(why));
         PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("A change cut short when Pollix last ended could not be finished."),
                           {QObject::tr("OK")}, withKept({PollixAlert::sentences(why)}).join(QStringLiteral("\n\n")));
-    } else if (!kept.isEmpty()) {
-        PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("Pollix kept the data a restore replaced in Backups."),
-                          {QObject::tr("OK")}, PollixAlert::sentences(kept));
+    } else {
+        if (!kept.isEmpty())
+            PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("Pollix kept the data a restore replaced in Backups."),
+                              {QObject::tr("OK")}, PollixAlert::sentences(kept));
+        // Data a restore replaced that Backups did not take: told at every start while they stay,
+        // as each start tries again.
+        if (!aside.isEmpty()) {
+            PollixLog(QStringLiteral("The data a restore replaced stay beside the data folder: %1").arg(aside));
+            PollixAlert::show(parent, QStringLiteral("Pollix"), QObject::tr("The data a restore replaced stay beside the data folder."),
+                              {QObject::tr("OK")}, PollixAlert::sentences(aside));
+        }
     }
     // What Pollix did not make stays as it is for good: the teacher is told once what it is, and
     // what to do with it. Noted first, so that the alert promises quiet only where the note was

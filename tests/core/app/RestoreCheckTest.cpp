@@ -138,13 +138,20 @@ protected:
         writeFile("Data/Subjects.xml", "<Subjects><Subject><Name>Science</Name></Subject></Subjects>");
     }
 
-    void expectRefused(const QString &archive, const Snapshot &before, const QString &reasonHas, const char *label)
+    // Also, with checked, where the archive checked before the restore was another.
+    void expectRefused(const QString &archive, const Snapshot &before, const QString &reasonHas, const char *label,
+                       const BackupArchive::Checked *checked = nullptr)
     {
         QString why;
         EXPECT_FALSE(zipHelper().recoverFileFrom(archive, &why)) << label;
         EXPECT_TRUE(why.contains(reasonHas)) << label << ": " << why.toStdString();
         EXPECT_EQ(snapshot(data()), before) << label;
         EXPECT_EQ(besideData(), QStringList{"Data"}) << label;
+        if (QString whyAfterCheck; checked) {
+            EXPECT_FALSE(zipHelper().recoverFileFrom(archive, &whyAfterCheck, {}, nullptr, nullptr, checked)) << label;
+            EXPECT_EQ(whyAfterCheck, why) << label;
+            EXPECT_EQ(snapshot(data()), before) << label;
+        }
     }
 
     QTemporaryDir scratch;
@@ -194,8 +201,11 @@ TEST_F(RestoreCheckTest, AnEntryItsStoreCannotReadRefusesTheWholeArchiveAndTheLo
         {"//CourseGrade/x.xml", "\xef\xbb\xbf<Session><ID>x</ID><Bad></Session>", "//CourseGrade/x.xml"},
         {"//Extra/note.xml", "plain text in a folder of the teacher's own", "//Extra/note.xml"},
     };
+    // Each also put in the place of the good archive after the page's check of it.
+    BackupArchive::Checked checkedGood;
+    ASSERT_TRUE(zipHelper::checkBackup(makeZipArchive(zipPath("checked.zip"), good), nullptr, {}, &checkedGood));
     for (const auto &c : cases)
-        expectRefused(with(c.name, c.bytes), before, QString::fromUtf8(c.reason), c.name.constData());
+        expectRefused(with(c.name, c.bytes), before, QString::fromUtf8(c.reason), c.name.constData(), &checkedGood);
     EXPECT_TRUE(TovUserListXmlDatabase::sharedUI()->isValidUser(ann));
 
     // The same archive whole is taken.
@@ -222,6 +232,10 @@ TEST_F(RestoreCheckTest, EveryDamagedByteOfARealBackupIsRefusedOrChangesNothing)
     ASSERT_TRUE(zipHelper().backupFilTo(zipPath()));
     const QByteArray good = readFile(zipPath());
     const Layout parts = layoutOf(good);
+    // What the page's check found of the archive whole, as the teacher is asked: a byte damaged
+    // after it is met by the restore as by one that was never checked.
+    BackupArchive::Checked checkedWhole;
+    ASSERT_TRUE(zipHelper::checkBackup(zipPath(), nullptr, {}, &checkedWhole));
     ASSERT_EQ(parts.data.size(), 9) << "three files of the kept folders twice, three of the data folder once";
     ASSERT_EQ(parts.names.size(), 18);
     const auto inside = [](const QList<std::pair<qint64, qint64>> &ranges, qint64 at) {
@@ -248,6 +262,10 @@ TEST_F(RestoreCheckTest, EveryDamagedByteOfARealBackupIsRefusedOrChangesNothing)
         const bool restored = zipHelper().recoverFileFrom(zipPath("bad.zip"), &why);
         ASSERT_EQ(passes, restored) << "byte " << at << ": the check alone and the restore differ";
         EXPECT_EQ(checked, why) << "byte " << at;
+        QString whyAfterCheck;
+        ASSERT_EQ(zipHelper().recoverFileFrom(zipPath("bad.zip"), &whyAfterCheck, {}, nullptr, nullptr, &checkedWhole), restored)
+            << "byte " << at << ": damaged after the check";
+        EXPECT_EQ(whyAfterCheck, why) << "byte " << at;
         // Damage the restore cannot see (a byte no reader uses) must not change a thing either.
         ASSERT_EQ(snapshot(data()), original) << "byte " << at << (restored ? " restored" : " refused");
         ASSERT_EQ(besideData(), QStringList{"Data"}) << "byte " << at;

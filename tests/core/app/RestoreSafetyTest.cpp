@@ -500,11 +500,13 @@ TEST_F(RestoreSafetyTest, DataReplacedOnAnotherDiskThanBackupsAreNamedOnceAndPro
 }
 
 // Data the restore kept in Backups go only as far as their archive holds them: a file the teacher
-// put in the folder since stays, and is named; a folder of the teacher's there, and a copy of one
-// of Pollix's, are neither archived nor emptied.
+// put in the folder since stays, and is named, and so does one of the teacher's named as a
+// restore's hold is; a folder of the teacher's there, and a copy of one of Pollix's, are neither
+// archived nor emptied.
 TEST_F(RestoreSafetyTest, AKeptFolderGoesOnlyAsFarAsItsArchiveHoldsItAndOnlyWhenPollixSetItAside)
 {
     prepare(home());
+    writeFile("Data/.pollix-replacing", "what the teacher means to replace");
     QString why, kept;
     ASSERT_TRUE(zipHelper().recoverFileFrom(home() + "new.zip", &why, {}, &kept)) << why.toStdString();
     ASSERT_EQ(QFileInfo(kept).absolutePath(), home() + "Backups");
@@ -524,7 +526,7 @@ TEST_F(RestoreSafetyTest, AKeptFolderGoesOnlyAsFarAsItsArchiveHoldsItAndOnlyWhen
     EXPECT_TRUE(zipHelper::checkBackup(archive, &why)) << why.toStdString();
     // The data files are in the archive and gone; the teacher's files stay with Pollix's note,
     // and the log names them.
-    EXPECT_EQ(namesBelow(kept), (QStringList{".pollix-kept", "Quiz/letter.docx", "marks-scan.pdf"}));
+    EXPECT_EQ(namesBelow(kept), (QStringList{".pollix-kept", ".pollix-replacing", "Quiz/letter.docx", "marks-scan.pdf"}));
     EXPECT_EQ(log.containing(kept + "/marks-scan.pdf").size(), 1) << log.lines().join("\n").toStdString();
     // A file the restore carried over is the data folder's own file: that one stays whole.
     EXPECT_EQ(QFile(data() + "notes.txt").size(), 13);

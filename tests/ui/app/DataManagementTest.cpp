@@ -28,6 +28,7 @@
 #include "support/ZipFixture.h"
 #include "ui/app/DataManagementCtrl.h"
 #include "ui/app/PollixProgram.h"
+#include "ui/app/StartRecovery.h"
 #include "ui/app/TabController.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"
@@ -831,9 +832,11 @@ TEST_F(DataManagementTest, TheNextWorkWaitsForTheArchiveOfReplacedDataInAWindowT
 }
 
 // Where the data a restore replaced could not be moved into Backups (a folder there the teacher's
-// account may not write), the report says where they are and where they go; the next start moves
-// them there. Also where the swap took two renames and the last left them in the folder they were
-// moved aside to.
+// account may not write), the question, tried there, and the report say where they stay and what
+// makes Backups take them; each start meanwhile says so under a title of its own (it called it a
+// change cut short and promised a move at the next start); the one after Backups is made writable
+// moves them there. Also where the swap took two renames and the last left them in the folder they
+// were moved aside to.
 TEST_F(DataManagementTest, TheReportSaysWhereTheReplacedDataAreAlsoWhenTheyCouldNotBeMovedIntoBackups)
 {
     POLLIX_AS_ORDINARY_USER();
@@ -847,7 +850,7 @@ TEST_F(DataManagementTest, TheReportSaysWhereTheReplacedDataAreAlsoWhenTheyCould
         FolderWork::waitUntilIdle();
         QFile report(folder + "/report.txt");
         ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-        report.write(childAnswers.alerts().last().informativeText.toUtf8());
+        report.write((childAnswers.alerts().first().informativeText + "\n" + childAnswers.alerts().last().informativeText).toUtf8());
         return;
     }
     ASSERT_TRUE(zipHelper().backupFilTo(backup()));
@@ -892,6 +895,21 @@ TEST_F(DataManagementTest, TheReportSaysWhereTheReplacedDataAreAlsoWhenTheyCould
         const QString destination = folder + "/Backups/" + note;
         EXPECT_TRUE(said.contains(QDir::toNativeSeparators(kept)) && said.contains(QDir::toNativeSeparators(destination)))
             << said.toStdString();
+        const QString mend = "(Permission denied). Pollix tries again to move them there each time it starts; until then they "
+                             "are no archive, and Restore cannot bring them back. Make " + folder + "/Backups writable";
+        EXPECT_EQ(said.count(mend), 2) << said.toStdString();
+        EXPECT_TRUE(said.contains("They cannot be kept in " + folder + "/Backups: they stay in a folder beside")) << said.toStdString();
+        for (int start = 0; start < 2; ++start) {
+            startOn(folder);
+            const qsizetype asked = answers.alerts().size();
+            EXPECT_TRUE(StartRecovery::run());
+            ASSERT_EQ(answers.alerts().size(), asked + 1);
+            EXPECT_EQ(answers.alerts().last().text, "The data a restore replaced stay beside the data folder.");
+            EXPECT_TRUE(answers.alerts().last().informativeText.contains(kept + ", beside the data folder: they could not be moved "
+                                                                         "to " + destination + ". " + folder + "/Backups takes no "
+                                                                         "folder now " + mend))
+                << answers.alerts().last().informativeText.toStdString();
+        }
 
         // The next start, Backups writable again, moves them there.
         ASSERT_TRUE(QFile::setPermissions(folder + "/Backups", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

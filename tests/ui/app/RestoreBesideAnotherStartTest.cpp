@@ -41,6 +41,9 @@ void twoComputersIn(const QString &folder, const QString &data, const QString &b
     ASSERT_TRUE(QFile::link(folder + "/A/Data", folder + "/B/Data"));
 }
 
+// What a restore writes into the hold it makes in its folder beside the data folder.
+const QByteArray kHeldFor = "Pollix replacement hold 1\nData.restore-AbC123\nData\n";
+
 QStringList besideData(const QString &folder)
 {
     return QDir(folder + "/A").entryList({"Data.*", ".Data.*"}, QDir::AllEntries | QDir::Hidden);
@@ -152,7 +155,7 @@ TEST_F(RestoreBesideAnotherStart, AStartWhileTheDataFolderIsAsideSaysAnotherPoll
     ASSERT_TRUE(QDir(staged).mkpath("Classes"));
     ASSERT_TRUE(QDir(folder).mkpath("B") && QFile::link(folder + "/A/Data", folder + "/B/Data"));
     QFile hold(staged + "/" + FolderSwap::holdName());
-    ASSERT_TRUE(hold.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(hold.open(QIODevice::ReadWrite) && hold.write(kHeldFor) == kHeldFor.size() && hold.flush());
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held ? "held" : "left by a restore stopped for good");
         ASSERT_EQ(::flock(hold.handle(), held ? LOCK_EX : LOCK_UN), 0);
@@ -202,7 +205,9 @@ TEST_F(RestoreBesideAnotherStart, ARestoreKilledBeforeItsSwapIsClearedAwayByTheO
         if (whole) {
             ASSERT_TRUE(FolderMark::write(FolderHandle::open(staged, false), FolderMark::Kind::Restored));
         }
-        QFile(staged + "/" + FolderSwap::holdName()).open(QIODevice::WriteOnly);
+        QFile hold(staged + "/" + FolderSwap::holdName());
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly) && hold.write(kHeldFor) == kHeldFor.size());
+        hold.close();
         const FolderHandle data = FolderHandle::open(folder + "/A/Data", false);
         ASSERT_TRUE(FolderMark::write(data, FolderMark::Kind::Kept));
         QFile note(folder + "/A/Data/" + FolderSwap::keepNoteName());

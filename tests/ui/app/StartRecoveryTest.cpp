@@ -383,12 +383,15 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
     writeTree(root + "Data", kOld);
     writeTree(root + "Data.restore-aBc123", kRestored); // noted by no record: the teacher's copy, say
     writeTree(root + "Data", {{".change-0000beef.journal", "a file of another program's"}});
+    // Named as a restore's hold is, and held by no Pollix, but holding nothing a hold holds.
+    writeTree(root + "Data", {{".pollix-replacing", "the teacher's list of what to replace"}});
     // Lines of an earlier version (no file noted) and of none (no plain path): they stay, and so
     // does the record, unchanged, start after start.
     const QString part = SideFiles::nameFor("Backup.zip", SideFiles::Kind::Part, 0xabcd);
     writeTree(root, {{part, "half a backup"}, {".unfinished-work", "4242\t" + (root + part).toUtf8() + "\n4243\tnot/a/plain/path\n"}});
     const QStringList named{root + "Data.restore-aBc123 beside the data folder is left as it is",
                             root + "Data/.change-0000beef.journal is no journal Pollix wrote",
+                            root + "Data/.pollix-replacing is no note a restore left",
                             root + part + " was noted by an earlier version",
                             "not/a/plain/path is no plain path"};
     const auto start = [&] {
@@ -412,6 +415,7 @@ TEST_F(StartRecoveryTest, WhatPollixDidNotMakeIsToldOnceAndAChangeItCannotFinish
     }
     EXPECT_EQ(filesBelow(root + "Data.restore-aBc123"), kRestored);
     EXPECT_TRUE(QFileInfo::exists(root + part));
+    EXPECT_EQ(readFile(root + "Data/.pollix-replacing"), "the teacher's list of what to replace");
 
     // Something new, and something changed since, are told; the rest is not told again.
     writeTree(root + "Data.restore-dEf456", kOld);
