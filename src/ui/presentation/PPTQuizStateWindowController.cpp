@@ -117,7 +117,7 @@ PPTQuizStateWindowController::PPTQuizStateWindowController(QWidget *parent)
             PPTQuizStateInterface::placeBar(this, before);
         }
     };
-    window.press = [this](KeyAction action) { press(action); };
+    window.press = [this](KeyAction action, qint64 keyMade) { press(action, keyMade); };
     window.keyAction = [this](const DataOfFrame &frame) {
         return TeacherKeyMap::slideShowRunAction(frame, m_run->nMode, m_run->nDeviceType);
     };
@@ -398,13 +398,13 @@ void PPTQuizStateWindowController::applyControls()
     }
 }
 
-void PPTQuizStateWindowController::press(KeyAction action)
+void PPTQuizStateWindowController::press(KeyAction action, qint64 keyMade)
 {
     switch (action) {
-    case KeyAction::Previous: btnPrevious->click(); break;
-    case KeyAction::Next: btnNext->click(); break;
-    case KeyAction::Start: btnStart->click(); break;
-    case KeyAction::Exit: btnExit->click(); break;
+    case KeyAction::Previous: m_run->pressByKey(btnPrevious, keyMade); break;
+    case KeyAction::Next: m_run->pressByKey(btnNext, keyMade); break;
+    case KeyAction::Start: m_run->pressByKey(btnStart, keyMade); break;
+    case KeyAction::Exit: m_run->pressByKey(btnExit, keyMade); break;
     case KeyAction::StripSize: cycleStripSize(); break;
     case KeyAction::Stop:
     case KeyAction::Result:
@@ -418,7 +418,7 @@ void PPTQuizStateWindowController::press(KeyAction action)
         if (!b->isEnabled())
             return;
         bIsRunForTeacherControl = true;
-        b->click();
+        m_run->pressByKey(b, keyMade);
         bIsRunForTeacherControl = false;
         break;
     }

@@ -160,7 +160,7 @@ private:
     bool overShow() const;
     // The 1-based question number of the current question.
     int questionNo() const { return m_nCurrentQuestionNo + 1; }
-    void press(TeacherKeyMap::Action action);
+    void press(TeacherKeyMap::Action action, qint64 keyMade);
 
     void start();
     void stop();
