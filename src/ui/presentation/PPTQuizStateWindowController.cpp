@@ -208,8 +208,7 @@ void PPTQuizStateWindowController::observeNotifications()
     on(Notify::GetReadContent, [this](const Notification &n) { getContent(n); });
     // The teacher may step the show with its own keys: between questions the bar follows it.
     connect(pptUI, &PPTEditorMSO::showPositionChanged, this, [this](int index) {
-        if (!overShow() || m_run->bStartFlag || m_run->closing || !m_loaded || m_followingShow || index < 1 || index > questionCount()
-            || index - 1 == m_nCurrentQuestionNo)
+        if (!barFollowsShowTo(index))
             return;
         const bool forward = index - 1 > m_nCurrentQuestionNo;
         m_nCurrentQuestionNo = index - 1;
@@ -363,6 +362,29 @@ bool PPTQuizStateWindowController::overShow() const
 {
     // A paper quiz or homework runs on the keypads: the main window closes its deck at the start.
     return !m_bIsAnsSheet && !setOnKeypads(m_run->nMode);
+}
+
+bool PPTQuizStateWindowController::barFollowsShowTo(int index) const
+{
+    // An answer sheet or a set the keypads hold shows no slide of its questions.
+    if (!overShow())
+        return false;
+    // While a question runs or is paused the keypads answer the one on the bar: the slide the
+    // show's own keys moved to is not it.
+    if (m_run->bStartFlag)
+        return false;
+    // A run on its way out, or not laid out yet, has no question to move to.
+    if (m_run->closing || !m_loaded)
+        return false;
+    // The run is moving the show itself (bringing it back onto the question in hand): its slides
+    // on the way are none the teacher chose.
+    if (m_followingShow)
+        return false;
+    // A slide after the last question (or none) is no question of the run.
+    if (index < 1 || index > questionCount())
+        return false;
+    // The bar is on that question already.
+    return index - 1 != m_nCurrentQuestionNo;
 }
 
 int PPTQuizStateWindowController::questionCount() const

@@ -158,6 +158,9 @@ private:
     int questionCount() const;
     // The run follows a slide show (not an answer sheet, not a set the keypads hold).
     bool overShow() const;
+    // Whether the bar steps to the question on slide index (1-based) that the teacher moved the
+    // show to with its own keys.
+    bool barFollowsShowTo(int index) const;
     // The 1-based question number of the current question.
     int questionNo() const { return m_nCurrentQuestionNo + 1; }
     void press(TeacherKeyMap::Action action, qint64 keyMade);
