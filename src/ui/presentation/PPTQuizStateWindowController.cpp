@@ -158,7 +158,7 @@ PPTQuizStateWindowController::~PPTQuizStateWindowController()
     NotificationCenter::defaultCenter()->removeObserver(this);
     disconnect(pptUI, nullptr, this, nullptr);
     if (SlideShowWindow *show = pptUI->showWindow())
-        show->setMovesHeld({});
+        show->setStepAsked({});
     if (appDelegate && appDelegate->objectToReceiveCommData() == this)
         appDelegate->setObjectToReceiveCommData(m_run->father);
     if (playMusicControl)
@@ -300,11 +300,9 @@ void PPTQuizStateWindowController::windowDidLoad()
     if (overShow()) {
         m_stage->bringShowBack();
         m_stage->followShow();
-        // The presenter's keys and clicks on the show would move the slide away from the question
-        // the keypads are answering, their answers going to the question on the bar.
         if (SlideShowWindow *show = pptUI->showWindow())
-            show->setMovesHeld([run = QPointer<PPTQuizStateWindowController>(this)] {
-                return run && !SlideShowRunRules::presenterMovesShow(run->m_run->phase);
+            show->setStepAsked([run = QPointer<PPTQuizStateWindowController>(this)](int step) {
+                return !run || run->presenterMayStep(step);
             });
     }
 }
@@ -385,6 +383,17 @@ bool PPTQuizStateWindowController::barFollowsShowTo(int index) const
         return false;
     // The bar is on that question already.
     return index - 1 != m_nCurrentQuestionNo;
+}
+
+bool PPTQuizStateWindowController::presenterMayStep(int step) const
+{
+    // Escape and the window system's close end the show whatever the run does: the teacher is
+    // never held in it.
+    if (step == SlideShowWindow::Exit)
+        return true;
+    // The presenter's keys and clicks on the show would move the slide away from the question the
+    // keypads are answering, their answers going to the question on the bar.
+    return SlideShowRunRules::presenterMovesShow(m_run->phase);
 }
 
 int PPTQuizStateWindowController::questionCount() const
