@@ -2,6 +2,7 @@
 
 #include "LinkTiming.h"
 #include "PortRefusal.h"
+#include "ProbeOrder.h"
 #include "SetupFrames.h"
 #include "TovArvel.h"
 #include "TovDravel.h"
@@ -361,22 +362,18 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
     ProbeResult result;
     std::shared_ptr<TovDevice> device;
     TovSerial::Hearing heard = TovSerial::Hearing::Silence;
-    QList<int> families{familyFirst, 1 - familyFirst};
-    int late = -1; // the family whose answer came after its wait
-    int keypadsAgainAt = -1; // the question asked again because its keypads were heard
-    int keypadsOf = -1;      // the family whose keypads came through the other's question
-    for (qsizetype asked = 0; asked < families.size() && !device; ++asked) {
+    ProbeOrder order(familyFirst, patient, patientFirst, firstLook);
+    for (qsizetype asked = 0; order.due(asked) && !device; ++asked) {
         if (m_probesGiveUp->load())
             return {};
-        const int family = families.at(asked);
+        const int family = order.family(asked);
         std::shared_ptr<TovSerial> candidate;
         if (family == 0)
             candidate = std::make_shared<TovArvel>();
         else
             candidate = std::make_shared<TovDravel>();
         candidate->setGiveUp(m_probesGiveUp);
-        candidate->setPatient(patient || family == late || (asked == 0 && patientFirst) || asked == keypadsAgainAt ||
-                              family == keypadsOf);
+        candidate->setPatient(order.patient(asked));
         if (candidate->detectDevice(path)) {
             device = candidate;
             break;
@@ -384,39 +381,30 @@ DeviceController::ProbeResult DeviceController::probePort(const QString &path, b
         // A port that does not open refuses every model's probe alike; one that opened but refused
         // this family's set-up may still take the other's speed.
         const auto refusal = openRefusal(candidate.get(), path);
-        if (refusal && (asked + 1 == families.size() || refusal->error != SerialPort::OpenError::Setup)) {
+        if (refusal && (order.last(asked) || refusal->error != SerialPort::OpenError::Setup)) {
             result.refusal = refusal;
             return result;
         }
         heard = std::max(heard, candidate->probeHearing());
         // Its answer is due again as late: its question is asked once more (at once, when it was
         // asked before this one), and listened to long.
-        if (const int lateFamily = candidate->lateAnswerFamily(); lateFamily >= 0 && late < 0) {
-            late = lateFamily;
-            PollixLogf("%s answered the %s family's question late", qPrintable(path), late == 0 ? "small" : "large");
-            if (families.indexOf(late, asked + 1) < 0)
-                families << late;
-        } else if (late < 0 && keypadsAgainAt < 0 && firstLook && candidate->heardKeypadsWithoutAnswer()) {
+        if (order.askedAgainLate(candidate->lateAnswerFamily(), asked)) {
+            PollixLogf("%s answered the %s family's question late", qPrintable(path), order.late() == 0 ? "small" : "large");
+        } else if (order.askedAgainForItsKeypads(candidate->heardKeypadsWithoutAnswer(), asked)) {
             // Its keypads are heard through it, so a receiver of this family is there, its answer
             // late or lost among them: asked again at once and listened to long, so that a start
             // waiting for it finds it, and not only seconds later as a port that sends no answer.
-            keypadsAgainAt = int(families.size());
             PollixLogf("%s passes on the %s family's keypads, but no answer in time", qPrintable(path),
                        family == 0 ? "small" : "large");
-            families << family;
         }
         // The keys a class pressed before the port was opened came through as the other family's
         // frames: a receiver of that family is there, and at the port's first look its question is
         // listened to long, so that an answer up to a second late finds it while a start waits.
-        if (late < 0 && keypadsOf < 0 && firstLook && candidate->heardOtherFamilysKeypads()) {
-            keypadsOf = 1 - family;
-            PollixLogf("%s passes on the %s family's keypads", qPrintable(path), keypadsOf == 0 ? "small" : "large");
-            if (families.indexOf(keypadsOf, asked + 1) < 0)
-                families << keypadsOf;
-        }
+        if (order.otherFamilysKeypadsHeard(candidate->heardOtherFamilysKeypads(), asked))
+            PollixLogf("%s passes on the %s family's keypads", qPrintable(path), order.keypadsOf() == 0 ? "small" : "large");
     }
     if (!device) {
-        result.late = late >= 0 && !m_probesGiveUp->load();
+        result.late = order.late() >= 0 && !m_probesGiveUp->load();
         result.unanswered = !result.late && heard == TovSerial::Hearing::NoAnswerAmongBytes;
         result.silent = heard == TovSerial::Hearing::Silence && !m_probesGiveUp->load();
         return result;

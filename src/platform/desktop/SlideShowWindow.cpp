@@ -118,7 +118,7 @@ void SlideShowWindow::paintEvent(QPaintEvent *)
 
 void SlideShowWindow::step(int s)
 {
-    if (s != Exit && m_movesHeld && m_movesHeld())
+    if (m_mayStep && !m_mayStep(s))
         return;
     if (m_stepHandler)
         m_stepHandler(s);

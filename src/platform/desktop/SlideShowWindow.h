@@ -25,9 +25,9 @@ public:
     // The window asks to step: +1 next, -1 previous, 0 exit, 1000 first, -1000 last.
     enum Step { Exit = 0, Next = 1, Previous = -1, First = 1000, Last = -1000 };
     void setStepHandler(std::function<void(int step)> handler) { m_stepHandler = std::move(handler); }
-    // While held answers true, the presenter's own keys and clicks leave the slide where it is;
-    // Escape and the window system's close still end the show.
-    void setMovesHeld(std::function<bool()> held) { m_movesHeld = std::move(held); }
+    // Asked for each step the presenter's own keys and clicks (Escape and the window system's
+    // close among them) make: false leaves the show as it is. Unset: every step goes.
+    void setStepAsked(std::function<bool(int step)> mayStep) { m_mayStep = std::move(mayStep); }
 
     void setSlide(int index, int count);
     int slideIndex() const { return m_index; }
@@ -59,7 +59,7 @@ private:
 
     std::unique_ptr<QPdfDocument> m_pdf;
     std::function<void(int)> m_stepHandler;
-    std::function<bool()> m_movesHeld;
+    std::function<bool(int)> m_mayStep;
     int m_index = 0;
     int m_count = 0;
     QString m_message;

@@ -162,7 +162,7 @@ void PPTQuizStateInterface::build(PPTQuizStateWindowController *w)
         buttons->addWidget(b);
         // A click and a teacher key take the same path: the action checks its button first.
         QObject::connect(b, &QPushButton::clicked, w, [w, b, control = row.control, action = row.action] {
-            if (!control || w->m_run->takesPress(control, b))
+            if (w->m_run->takesPress(control, b))
                 (w->*action)();
         });
     }

@@ -117,7 +117,7 @@ PPTQuizStateWindowController::PPTQuizStateWindowController(QWidget *parent)
             PPTQuizStateInterface::placeBar(this, before);
         }
     };
-    window.press = [this](KeyAction action) { press(action); };
+    window.press = [this](KeyAction action, qint64 keyMade) { press(action, keyMade); };
     window.keyAction = [this](const DataOfFrame &frame) {
         return TeacherKeyMap::slideShowRunAction(frame, m_run->nMode, m_run->nDeviceType);
     };
@@ -158,7 +158,7 @@ PPTQuizStateWindowController::~PPTQuizStateWindowController()
     NotificationCenter::defaultCenter()->removeObserver(this);
     disconnect(pptUI, nullptr, this, nullptr);
     if (SlideShowWindow *show = pptUI->showWindow())
-        show->setMovesHeld({});
+        show->setStepAsked({});
     if (appDelegate && appDelegate->objectToReceiveCommData() == this)
         appDelegate->setObjectToReceiveCommData(m_run->father);
     if (playMusicControl)
@@ -208,8 +208,7 @@ void PPTQuizStateWindowController::observeNotifications()
     on(Notify::GetReadContent, [this](const Notification &n) { getContent(n); });
     // The teacher may step the show with its own keys: between questions the bar follows it.
     connect(pptUI, &PPTEditorMSO::showPositionChanged, this, [this](int index) {
-        if (!overShow() || m_run->bStartFlag || m_run->closing || !m_loaded || m_followingShow || index < 1 || index > questionCount()
-            || index - 1 == m_nCurrentQuestionNo)
+        if (!barFollowsShowTo(index))
             return;
         const bool forward = index - 1 > m_nCurrentQuestionNo;
         m_nCurrentQuestionNo = index - 1;
@@ -301,11 +300,9 @@ void PPTQuizStateWindowController::windowDidLoad()
     if (overShow()) {
         m_stage->bringShowBack();
         m_stage->followShow();
-        // The presenter's keys and clicks on the show would move the slide away from the question
-        // the keypads are answering, their answers going to the question on the bar.
         if (SlideShowWindow *show = pptUI->showWindow())
-            show->setMovesHeld([run = QPointer<PPTQuizStateWindowController>(this)] {
-                return run && !SlideShowRunRules::presenterMovesShow(run->m_run->phase);
+            show->setStepAsked([run = QPointer<PPTQuizStateWindowController>(this)](int step) {
+                return !run || run->presenterMayStep(step);
             });
     }
 }
@@ -365,6 +362,40 @@ bool PPTQuizStateWindowController::overShow() const
     return !m_bIsAnsSheet && !setOnKeypads(m_run->nMode);
 }
 
+bool PPTQuizStateWindowController::barFollowsShowTo(int index) const
+{
+    // An answer sheet or a set the keypads hold shows no slide of its questions.
+    if (!overShow())
+        return false;
+    // While a question runs or is paused the keypads answer the one on the bar: the slide the
+    // show's own keys moved to is not it.
+    if (m_run->bStartFlag)
+        return false;
+    // A run on its way out, or not laid out yet, has no question to move to.
+    if (m_run->closing || !m_loaded)
+        return false;
+    // The run is moving the show itself (bringing it back onto the question in hand): its slides
+    // on the way are none the teacher chose.
+    if (m_followingShow)
+        return false;
+    // A slide after the last question (or none) is no question of the run.
+    if (index < 1 || index > questionCount())
+        return false;
+    // The bar is on that question already.
+    return index - 1 != m_nCurrentQuestionNo;
+}
+
+bool PPTQuizStateWindowController::presenterMayStep(int step) const
+{
+    // Escape and the window system's close end the show whatever the run does: the teacher is
+    // never held in it.
+    if (step == SlideShowWindow::Exit)
+        return true;
+    // The presenter's keys and clicks on the show would move the slide away from the question the
+    // keypads are answering, their answers going to the question on the bar.
+    return SlideShowRunRules::presenterMovesShow(m_run->phase);
+}
+
 int PPTQuizStateWindowController::questionCount() const
 {
     return qqObject->count();
@@ -398,13 +429,13 @@ void PPTQuizStateWindowController::applyControls()
     }
 }
 
-void PPTQuizStateWindowController::press(KeyAction action)
+void PPTQuizStateWindowController::press(KeyAction action, qint64 keyMade)
 {
     switch (action) {
-    case KeyAction::Previous: btnPrevious->click(); break;
-    case KeyAction::Next: btnNext->click(); break;
-    case KeyAction::Start: btnStart->click(); break;
-    case KeyAction::Exit: btnExit->click(); break;
+    case KeyAction::Previous: m_run->pressByKey(btnPrevious, keyMade); break;
+    case KeyAction::Next: m_run->pressByKey(btnNext, keyMade); break;
+    case KeyAction::Start: m_run->pressByKey(btnStart, keyMade); break;
+    case KeyAction::Exit: m_run->pressByKey(btnExit, keyMade); break;
     case KeyAction::StripSize: cycleStripSize(); break;
     case KeyAction::Stop:
     case KeyAction::Result:
@@ -418,7 +449,7 @@ void PPTQuizStateWindowController::press(KeyAction action)
         if (!b->isEnabled())
             return;
         bIsRunForTeacherControl = true;
-        b->click();
+        m_run->pressByKey(b, keyMade);
         bIsRunForTeacherControl = false;
         break;
     }

@@ -158,9 +158,15 @@ private:
     int questionCount() const;
     // The run follows a slide show (not an answer sheet, not a set the keypads hold).
     bool overShow() const;
+    // Whether the bar steps to the question on slide index (1-based) that the teacher moved the
+    // show to with its own keys.
+    bool barFollowsShowTo(int index) const;
+    // Whether a step the presenter makes on the show itself (SlideShowWindow::Step: its keys, a
+    // click on it, its close) may go.
+    bool presenterMayStep(int step) const;
     // The 1-based question number of the current question.
     int questionNo() const { return m_nCurrentQuestionNo + 1; }
-    void press(TeacherKeyMap::Action action);
+    void press(TeacherKeyMap::Action action, qint64 keyMade);
 
     void start();
     void stop();

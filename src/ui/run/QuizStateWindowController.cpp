@@ -78,11 +78,11 @@ QuizStateWindowController::QuizStateWindowController(QWidget *parent) : QWidget(
     window.gridArea = loginViewSV;
     window.txtLoginAndAnswered = txtLoginAndAnswered;
     window.txtReceiverState = txtReceiverState;
-    window.press = [this](KeyAction action) {
+    window.press = [this](KeyAction action, qint64 keyMade) {
         // The key presses its button: a disabled button makes the key do nothing.
         for (const QuizStateInterface::RunButton &row : QuizStateInterface::runButtons())
             if (row.key == action)
-                (this->*row.outlet)->click();
+                m_run->pressByKey(this->*row.outlet, keyMade);
     };
     window.timeUp = [this] { OnStop(); };
     window.shouldClose = [this] { return windowShouldClose(); };

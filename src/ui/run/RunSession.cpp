@@ -81,10 +81,8 @@ RunSession::RunSession(Window window) : QObject(window.widget), m_window(std::mo
         [this] { return alert.data(); },
         [this] { return childDepth > 0; },
         [this](TeacherKeyMap::Action action, const DataOfFrame &frame) {
-            // The button the key presses learns that the keypad pressed it, and when (takesPress).
-            m_keyInHand = frame.arrivedMs() ? RunTimer::at(frame.arrivedMs()) : RunTimer::now();
-            m_window.press(action);
-            m_keyInHand.reset();
+            // Made when its frame reached the port, however long the run was busy since.
+            m_window.press(action, frame.arrivedMs() ? RunTimer::at(frame.arrivedMs()) : RunTimer::now());
         },
         m_window.keyAction,
         [this] { return alert && alert == closeRefusal; }});
@@ -190,12 +188,30 @@ void RunSession::updateView_ModeDescription(QLabel *txtMultipleModeString)
 
 // ---- presses ----
 
+void RunSession::pressByKey(QAbstractButton *button, qint64 keyMade)
+{
+    // A disabled button emits no click, and so would leave the key's click to a later one.
+    if (!button->isEnabled())
+        return;
+    m_keyClick = KeyClick{button, keyMade};
+    button->click();
+}
+
 bool RunSession::takesPress(RunControls::Control control, QAbstractButton *button)
 {
-    // Only the key's own click: a window it opens meanwhile takes clicks of the pointer.
-    const std::optional<qint64> keyMade = std::exchange(m_keyInHand, std::nullopt);
+    // Only the key's own click, on its own button: a window its press opens takes clicks of the
+    // pointer.
+    std::optional<qint64> keyMade;
+    if (m_keyClick && m_keyClick->button == button) {
+        keyMade = m_keyClick->made;
+        m_keyClick.reset();
+    }
     const bool byKeypad = keyMade.has_value();
     const ClickMoments::Click click = byKeypad ? ClickMoments::Click{} : ClickMoments::inHand(button);
+    // The strip's size and the bar's hiding are no press of the run's: nothing to drop, and
+    // nothing between two halves of one.
+    if (!control)
+        return true;
     // Judged by when each half was made, not when it is handled: the work of the half handled
     // first (a slide drawn, a question started) may hold the other past the window.
     const qint64 made = byKeypad ? *keyMade : click.madeMs ? RunTimer::at(click.madeMs) : RunTimer::now();

@@ -65,8 +65,9 @@ public:
         QLabel *txtLoginAndAnswered = nullptr;
         // Shown while the run's receiver is lost (the window gives it its text); unset: nothing shown.
         QLabel *txtReceiverState = nullptr;
-        // A teacher key presses the window's button; keyAction unset: keys as in the activity window.
-        std::function<void(TeacherKeyMap::Action)> press;
+        // A teacher key made at keyMade (on the run's clock) presses the window's button
+        // (pressByKey); keyAction unset: keys as in the activity window.
+        std::function<void(TeacherKeyMap::Action, qint64 keyMade)> press;
         std::function<TeacherKeyMap::Action(const DataOfFrame &)> keyAction;
         // The count-down ran out: the window's Stop.
         std::function<void()> timeUp;
@@ -159,8 +160,13 @@ public:
     // them, are one press, and so is a double click: the half that is handled second is dropped
     // (a checkable button set back as it was), so that one press never starts and pauses a
     // question or steps two. True when the click on the button (by the pointer, or by the key as
-    // it presses its button) is taken.
+    // it presses its button) is taken. Every click of a run's button goes through it, those of the
+    // buttons that are no step of the run (control 0) too.
     bool takesPress(RunControls::Control control, QAbstractButton *button);
+    // The teacher key made at keyMade (on the run's clock) presses button as a click does (down
+    // and up, a checkable one turned), and its click is the key's half of a press (takesPress). A
+    // disabled button takes no key.
+    void pressByKey(QAbstractButton *button, qint64 keyMade);
 
     // ---- start, pause, stop ----
     // Start pressed (after the window's checks): a first press starts the question (startQuestion),
@@ -271,8 +277,7 @@ private:
     void endRun();
 
     Window m_window;
-    // The last press taken (when it was made, on the run's clock), and when the teacher key that
-    // is pressing its button was made.
+    // The last press taken (when it was made, on the run's clock).
     struct Press
     {
         unsigned control = 0;
@@ -280,7 +285,14 @@ private:
         qint64 at = 0;
     };
     Press m_lastPress;
-    std::optional<qint64> m_keyInHand;
+    // The teacher key's click that its button is taking (pressByKey), and when the key was made:
+    // that button's takesPress takes it.
+    struct KeyClick
+    {
+        QPointer<QAbstractButton> button;
+        qint64 made = 0;
+    };
+    std::optional<KeyClick> m_keyClick;
     bool m_farewellSent = false;
     bool m_logoutCalled = false;
     bool m_ended = false;
