@@ -87,6 +87,11 @@ void PPTShowStage::fitShowToFreeArea()
     SlideShowWindow *show = win->overShow() ? win->pptUI->showWindow() : nullptr;
     if (!show && !win->pptBaffle)
         return;
+    if (show && show != m_followedShow) {
+        m_followedShow = show;
+        for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+            QObject::connect(show, changed, win, [this] { fitShowToFreeArea(); });
+    }
     const QRect screen = show && show->isVisible() ? show->geometry() : PPTQuizStateInterface::screenRect();
     QMargins keep;
     if (win->pptStudentLoginView->isVisible())

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
+
+class SlideShowWindow;
 
 class PPTQuizStateWindowController;
 class QEvent;
@@ -60,4 +63,7 @@ private:
     void placeHiddenBar();
 
     PPTQuizStateWindowController *win;
+    // The show whose own changes of size and place fit it again: a full-screen show follows a
+    // changed screen after the bar has, when the window system gets to it.
+    QPointer<SlideShowWindow> m_followedShow;
 };
