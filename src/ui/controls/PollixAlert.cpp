@@ -228,16 +228,35 @@ PollixAlert *PollixAlert::notice(const QString &title, const QString &text, cons
         if (answered)
             answered(int(alert->m_buttons.indexOf(alert->clickedButton())));
     });
-    alert->standOverFrontWindow();
-    alert->QMessageBox::show();
+    // An alert up has the keys, and a notice over it would hide what Return answers: the notice
+    // waits until it is answered, and stands below one opened meanwhile.
+    const auto alertUp = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; };
+    const auto showNow = [alert] {
+        alert->standOverFrontWindow();
+        alert->QMessageBox::show();
+    };
+    if (!alertUp()) {
+        showNow();
+    } else {
+        auto *waiting = new QTimer(alert);
+        waiting->setInterval(100);
+        connect(waiting, &QTimer::timeout, alert, [waiting, alertUp, showNow] {
+            if (alertUp())
+                return;
+            waiting->stop();
+            waiting->deleteLater();
+            showNow();
+        });
+        waiting->start();
+    }
     // Where the teacher goes, once the program has taken the new active window. A window manager
     // may still be stacking that window (a modal dialog raises its parent and the parent's
     // transients with it) after it has handed it the focus: once more when it has had its time.
     auto *again = new QTimer(alert);
     again->setSingleShot(true);
     again->setInterval(250);
-    const auto follow = [alert] {
-        if (!alert->isVisible())
+    const auto follow = [alert, alertUp] {
+        if (!alert->isVisible() || alertUp())
             return;
         alert->standOverFrontWindow();
         alert->raise();

@@ -62,9 +62,10 @@ public:
     // steers, a window being typed in). It stands over the window of the program the teacher is
     // on and follows the teacher from window to window until answered, so that no window kept
     // above the others (the main window, a run) hides it, and a modal dialog there does not
-    // keep its buttons from the teacher. Return, Escape and its close box press its first button,
-    // the one to keep to. answered gets the index of the button pressed, or -1 when it was closed
-    // by the program; it deletes itself once closed. With a test's alert responder set, the
+    // keep its buttons from the teacher. An alert up (which has the keys) is answered first: the
+    // notice shows once it is, and stays below one opened over it. Return, Escape and its close
+    // box press its first button, the one to keep to. answered gets the index of the button
+    // pressed, or -1 when it was closed by the program; it deletes itself once closed. With a test's alert responder set, the
     // responder answers at once instead and no window opens (nullptr).
     static PollixAlert *notice(const QString &title, const QString &text, const QStringList &buttons,
                                const QString &informativeText = {}, std::function<void(int)> answered = {});

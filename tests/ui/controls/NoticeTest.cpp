@@ -81,6 +81,42 @@ TEST_F(NoticeTest, ANoticeStandsOverTheWindowInUseAndIsAnsweredFromWithinAModalD
     delete notice.data();
 }
 
+// An alert has the keys: a notice over it would hide what Return answers. Told while an alert is
+// up (a start's alert as the archive of replaced data ends), the notice waits until the alert is
+// answered; up when an alert opens, it stays where it was, below the alert.
+TEST_F(NoticeTest, AnAlertUpIsAnsweredBeforeANoticeStandsOverIt)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (const bool noticeFirst : {false, true}) {
+        SCOPED_TRACE(noticeFirst ? "the notice up first" : "the alert up first");
+        QPointer<PollixAlert> notice = noticeFirst ? showNotice() : nullptr;
+        ASSERT_TRUE(!noticeFirst || (notice && QTest::qWaitForWindowExposed(notice)));
+        bool hidden = false, keysWithAlert = false;
+        QTimer::singleShot(0, &main, [&] {
+            auto *alert = qobject_cast<PollixAlert *>(QApplication::activeModalWidget());
+            if (!alert)
+                return;
+            if (!noticeFirst)
+                notice = showNotice();
+            // Its time to follow the teacher, had it wanted to.
+            QTest::qWait(400);
+            hidden = notice && (noticeFirst ? standsOver(notice) == main.windowHandle() : !notice->isVisible());
+            keysWithAlert = QApplication::activeWindow() == alert;
+            RealAlerts::pressReturn(alert);
+        });
+        EXPECT_EQ(PollixAlert::show(&main, QStringLiteral("Pollix"), QStringLiteral("Pollix kept the data in Backups."),
+                                    {QStringLiteral("OK")}),
+                  PollixAlert::AlertFirstButtonReturn);
+        EXPECT_TRUE(hidden) << "the notice stood over the alert";
+        EXPECT_TRUE(keysWithAlert);
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(answer, -2) << "Return reached the notice";
+        // Answered, the alert leaves the notice to the teacher, over the window in use.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && standsOver(notice) == main.windowHandle(); }, 2000));
+        delete notice.data();
+    }
+}
+
 TEST_F(NoticeTest, EscapeAndTheCloseBoxPressTheButtonToKeepTo)
 {
     for (const RealAlerts::Way way : {RealAlerts::Way::Escape, RealAlerts::Way::CloseBox}) {
