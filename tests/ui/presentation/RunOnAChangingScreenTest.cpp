@@ -88,8 +88,9 @@ TEST_P(RunOnAChangingScreen, OnX11TheRunStandsOnTheScreenAsItIsAndTheBarBroughtB
         QWindow *front = showOn ? static_cast<QWindow *>(show) : run->windowHandle();
         EXPECT_TRUE(waitFor([&] { return WindowOnScreen::hasKeys(front); })) << "the keys stayed with the other program";
         resize({1024, 768}, "bar-back-screen-back");
-        // Escape reaches the run: it ends the show, or asks whether to leave the run.
-        answers.answerAlert(1);
+        // Escape reaches the run: it ends the show, or asks whether to leave the run (Cancel stays).
+        if (!showOn)
+            answers.answerAlert(1);
         const qsizetype asked = answers.alerts().size();
         input().key(InputEventSink::Key::Escape);
         EXPECT_TRUE(waitFor([&] { return showOn ? !ppt->isShowRunning() : answers.alerts().size() > asked; }));

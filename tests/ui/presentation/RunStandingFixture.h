@@ -61,25 +61,6 @@ protected:
     }
 };
 
-// Counts the events of one type that reach one object.
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count) { watched->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++*m_count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    int *m_count;
-};
-
 inline bool RunStanding::clickOnce(XTestEventSink &pointer, QWidget *control)
 {
     int released = 0;

@@ -87,6 +87,25 @@ public:
     QList<int> states;
 };
 
+// Counts the events of one type that reach one object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type, int *count) : m_type(type), m_count(count) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
 class SlideShowRun : public RunWindowFixture
 {
 protected:
@@ -236,15 +255,23 @@ protected:
     // window manager moves a window some time after Qt asks, so on a busy machine a click may come
     // while the bar is still on its way; a control off the screen (or behind another window) never
     // takes one.
+    // A click the control took is not made again: what it does may only be slow to show, and
+    // another would land on whatever stands there by then (the bar, where the button that
+    // brought it back was).
     bool clickUntil(XTestEventSink &pointer, QWidget *w, const std::function<bool()> &done, int waitMs = 2000)
     {
-        for (int attempt = 0; attempt < 10; ++attempt) {
+        constexpr int kAttempts = 10;
+        int taken = 0;
+        const EventCounter releases(w, QEvent::MouseButtonRelease, &taken);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             const QPoint at = w->mapToGlobal(w->rect().center());
             pointer.moveTo(at);
             pointer.button(InputEventSink::Button::Left, true, at);
             pointer.button(InputEventSink::Button::Left, false, at);
             if (waitFor(done, waitMs))
                 return true;
+            if (taken > 0)
+                return waitFor(done, waitMs * (kAttempts - 1 - attempt));
         }
         return false;
     }

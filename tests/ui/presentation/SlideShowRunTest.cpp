@@ -847,57 +847,74 @@ void OnePress::expectOnePressEachWay(SimReceiver *sim, QWidget *w, StepKeys keys
         {"btnStart", keys.start, KeyFirst, 1},       {"btnStart", keys.start, ClickFirst, 1},
         {"btnStart", keys.start, DoubleClick, 1},
     };
+    // The key pressed as the click is heard, on a machine too busy to hear it at once, was not
+    // made with it: no one press. Such a row is made again.
+    constexpr qint64 kTogetherMs = 150;
     for (const auto &row : rows) {
         const std::string what = std::string(row.button) + " " + std::to_string(int(row.way)) + " from " + std::to_string(row.from);
-        for (int tries = 0; question() != row.from && tries < 4; ++tries)
-            button(question() < row.from ? "btnNext" : "btnPrevious")->click();
-        ASSERT_EQ(question(), row.from) << what;
         QPushButton *b = button(row.button);
         const bool start = b == button("btnStart");
         const auto stepped = [&] { return start ? running() : question() != row.from; };
-        // The pointer comes to the button as the teacher's does, in moves whose events tell the
-        // run the window system's clock.
-        const QPoint at = b->mapToGlobal(b->rect().center());
-        for (const bool over : {false, true}) {
-            pointer.moveTo(over ? at : b->mapToGlobal(QPoint(b->width() / 2, -3)));
-            ASSERT_TRUE(waitFor([&] { return b->underMouse() == over; })) << what;
-        }
-        const auto click = [&] {
-            pointer.button(InputEventSink::Button::Left, true, at);
-            pointer.button(InputEventSink::Button::Left, false, at);
-        };
-        // Both halves reach the button: the pointer's clicks, the key's click on its button.
-        QSignalSpy released(b, &QAbstractButton::released);
-        if (row.way == DoubleClick) {
-            click();
-            click();
-        } else if (row.way == KeyFirst) {
-            // Made together: the key's frame on the port, and the click.
-            sim->pressTeacherKey(row.key);
-            ASSERT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
-            click();
-            ASSERT_TRUE(keyHeardAlone(stepped)) << what;
-            drawSlowSlide();
-        } else {
-            // The click is heard first, and its work holds the key that came with it.
-            QObject::connect(
-                b, &QAbstractButton::clicked, b,
-                [&] {
-                    sim->pressTeacherKey(row.key);
-                    EXPECT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
-                    drawSlowSlide();
-                },
-                Qt::SingleShotConnection);
-            click();
-        }
-        ASSERT_TRUE(waitFor([&] { return released.count() == 2 && DeviceController::ShareDeviceController()->queuedFrameCount() == 0; }))
-            << what;
-        QCoreApplication::processEvents();
-        EXPECT_EQ(question(), start ? row.from : 1) << what;
-        if (start) {
-            EXPECT_TRUE(running() && b->isChecked()) << what << ": started and paused";
-            button("btnStop")->click();
-            ASSERT_FALSE(running());
+        for (int attempt = 1;; ++attempt) {
+            if (running())
+                button("btnStop")->click();
+            ASSERT_FALSE(running()) << what;
+            for (int tries = 0; question() != row.from && tries < 4; ++tries)
+                button(question() < row.from ? "btnNext" : "btnPrevious")->click();
+            ASSERT_EQ(question(), row.from) << what;
+            // The pointer comes to the button as the teacher's does, in moves whose events tell
+            // the run the window system's clock.
+            const QPoint at = b->mapToGlobal(b->rect().center());
+            for (const bool over : {false, true}) {
+                pointer.moveTo(over ? at : b->mapToGlobal(QPoint(b->width() / 2, -3)));
+                ASSERT_TRUE(waitFor([&] { return b->underMouse() == over; })) << what;
+            }
+            const auto click = [&] {
+                pointer.button(InputEventSink::Button::Left, true, at);
+                pointer.button(InputEventSink::Button::Left, false, at);
+            };
+            // Both halves reach the button: the pointer's clicks, the key's click on its button.
+            QSignalSpy released(b, &QAbstractButton::released);
+            bool together = true;
+            QElapsedTimer sinceClick;
+            if (row.way == DoubleClick) {
+                click();
+                click();
+            } else if (row.way == KeyFirst) {
+                // Made together: the key's frame on the port, and the click.
+                sim->pressTeacherKey(row.key);
+                ASSERT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
+                click();
+                ASSERT_TRUE(keyHeardAlone(stepped)) << what;
+                drawSlowSlide();
+            } else {
+                // The click is heard first, and its work holds the key that came with it.
+                QObject::connect(
+                    b, &QAbstractButton::clicked, b,
+                    [&] {
+                        sim->pressTeacherKey(row.key);
+                        EXPECT_TRUE(sim->waitForOutputDrained(kEventWaitMs));
+                        together = sinceClick.elapsed() < kTogetherMs;
+                        drawSlowSlide();
+                    },
+                    Qt::SingleShotConnection);
+                sinceClick.start();
+                click();
+            }
+            ASSERT_TRUE(waitFor([&] { return released.count() == 2 && DeviceController::ShareDeviceController()->queuedFrameCount() == 0; }))
+                << what << ": released " << released.count() << ", frames waiting "
+                << DeviceController::ShareDeviceController()->queuedFrameCount();
+            QCoreApplication::processEvents();
+            if (!together && attempt < 5)
+                continue;
+            ASSERT_TRUE(together) << what << ": the click was heard too late at every try";
+            EXPECT_EQ(question(), start ? row.from : 1) << what;
+            if (start) {
+                EXPECT_TRUE(running() && b->isChecked()) << what << ": started and paused";
+                button("btnStop")->click();
+                ASSERT_FALSE(running());
+            }
+            break;
         }
     }
 }
