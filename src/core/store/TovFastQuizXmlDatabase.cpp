@@ -7,7 +7,10 @@
 #include "platform/base/Log.h"
 #include "platform/base/Singleton.h"
 
+#include <QFuture>
 #include <QPair>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,8 @@
 #include <vector>
 
 namespace {
+constexpr int kMostHeadReaders = 8;
+
 // The header fields an add and an update both take from the record (not Mode, ID, DateCreated).
 void fillFromRecord(QuizSummary &entry, const QuizEntity &quiz)
 {
@@ -34,6 +39,14 @@ void fillFromRecord(QuizSummary &entry, const QuizEntity &quiz)
     entry.setTotalMark(quiz.totalMark());
 }
 
+// The clock the file system dates changes by.
+qint64 coarseNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // A file whose head the list reads, at its place in the list; settled: the stamp it had before,
 // when a later write cannot keep it.
 struct HeadToRead
@@ -42,18 +55,52 @@ struct HeadToRead
     std::optional<ContentHash::Stamp> settled;
 };
 
+// How many threads read n heads, the one that asks included: one per 64 heads, no more than the
+// cores, and never more than 8.
+int headReaderCount(size_t heads)
+{
+    constexpr size_t kHeadsPerReader = 64;
+    const size_t wanted = (heads + kHeadsPerReader - 1) / kHeadsPerReader;
+    return int(std::clamp<size_t>(std::min<size_t>(wanted, std::thread::hardware_concurrency()), 1, size_t(kMostHeadReaders)));
+}
+
+// The index's threads are pools of its own: Qt's global pool serves other work of the program,
+// which the heads should neither queue behind nor hold up. They live as long as the program, as
+// the index does: the program's end does not wait for a read ahead still reading.
+QThreadPool *poolOf(int threads)
+{
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(threads);
+    return pool;
+}
+
+// The threads that read heads beside the one that asks (a list, the read ahead).
+QThreadPool &headReaders()
+{
+    static QThreadPool *const pool = poolOf(kMostHeadReaders - 1);
+    return *pool;
+}
+
+// The read ahead's thread: not one of headReaders, whose work it waits for.
+QThreadPool &aheadReader()
+{
+    static QThreadPool *const pool = poolOf(1);
+    return *pool;
+}
+
 // The heads of entries at toRead's places, each read into its own entry: on several threads when
 // there are many (the first list after a start reads every session's), since a head's read waits
 // on the disk and its scan on one core. told: how many are read so far, on this thread only.
 void readHeads(QList<TovSessionXmlParsedResult> &entries, const std::vector<HeadToRead> &toRead,
                const std::function<void(int)> &told)
 {
-    constexpr size_t kHeadsPerThread = 64;
     TovSessionXmlParsedResult *const at = entries.data();
+    const size_t count = toRead.size();
     std::atomic<size_t> next{0};
     std::atomic<int> finished{0};
-    const auto worker = [&](bool tells) {
-        for (size_t i = next++; i < toRead.size(); i = next++) {
+    // A reader's last touch of what the readers share is its take of a place past the end.
+    const auto readUntilNoneLeft = [&, count](bool tells) {
+        for (size_t i = next++; i < count; i = next++) {
             TovSessionXmlParsedResult &entry = at[toRead[i].at];
             entry.parseXMLFile(entry.filePath());
             const int now = ++finished;
@@ -61,29 +108,55 @@ void readHeads(QList<TovSessionXmlParsedResult> &entries, const std::vector<Head
                 told(now);
         }
     };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads && t * kHeadsPerThread < toRead.size(); ++t)
-        pool.emplace_back(worker, false);
-    worker(true);
-    for (std::thread &t : pool)
-        t.join();
-    if (!pool.empty())
+    QList<QFuture<void>> helpers;
+    const int readers = headReaderCount(toRead.size());
+    for (int t = 1; t < readers; ++t)
+        helpers << QtConcurrent::run(&headReaders(), readUntilNoneLeft, false);
+    readUntilNoneLeft(true);
+    for (QFuture<void> &helper : helpers)
+        helper.waitForFinished();
+    // Qt's wait orders the helpers' work before what follows through a lock of its own, which
+    // ThreadSanitizer does not see into: this acquire of their last touch says it where it sees.
+    next.load(std::memory_order_acquire);
+    if (!helpers.isEmpty())
         told(finished);
+}
+
+// What a read ahead takes for the first list: the head of every file of folders that had settled
+// before it began, with the stamp it had then.
+void readHeadsAhead(const QList<QPair<QString, int>> &folders, QList<TovSessionXmlParsedResult> &entries,
+                    QHash<QString, ContentHash::Stamp> &stamps)
+{
+    const qint64 startedNs = coarseNow();
+    std::vector<HeadToRead> toRead;
+    for (const auto &[folder, flag] : folders) {
+        // A folder that cannot be listed now is told by the list that needs it.
+        const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
+        const bool exact = ContentHash::stampsExactAt(folder);
+        for (const FolderListing::Item &item : listing.items) {
+            if (item.kind != RecordFile::Kind::File)
+                continue;
+            const QString path = folder + QLatin1Char('/') + item.relative;
+            // One the list would not keep is left to it.
+            const std::optional<ContentHash::Stamp> stamp = ContentHash::stampOf(path);
+            if (!stamp || !ContentHash::settledBefore(*stamp, startedNs, exact))
+                continue;
+            TovSessionXmlParsedResult entry;
+            entry.setFilePath(path);
+            entry.setFlag(flag);
+            entries.append(std::move(entry));
+            toRead.push_back({entries.size() - 1, stamp});
+        }
+    }
+    readHeads(entries, toRead, [](int) {});
+    for (const HeadToRead &head : toRead)
+        stamps.insert(entries.at(head.at).filePath(), *head.settled);
 }
 
 // Both folders of sessions, each with the flag of its entries.
 QList<QPair<QString, int>> sessionFolders(const AppDelegateBase &app)
 {
     return {{app.strQuizXmlDataFilePath(), 1}, {app.strCourseGradeFilePath(), 2}};
-}
-
-// The clock the file system dates changes by.
-qint64 coarseNow()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 QString recordDateText(const QuizEntity &quiz)
@@ -101,8 +174,15 @@ TovFastQuizXmlDatabase *TovFastQuizXmlDatabase::sharedFastQuiz()
 
 TovFastQuizXmlDatabase::ReadAhead::~ReadAhead()
 {
-    if (thread.joinable())
-        thread.join();
+    waitUntilRead();
+}
+
+void TovFastQuizXmlDatabase::ReadAhead::waitUntilRead()
+{
+    reading.waitForFinished();
+    // As readHeads' helpers: done, set last by the reading, hands its heads over where
+    // ThreadSanitizer sees it.
+    done.load(std::memory_order_acquire);
 }
 
 void TovFastQuizXmlDatabase::readAhead()
@@ -111,32 +191,9 @@ void TovFastQuizXmlDatabase::readAhead()
     if (!app || m_listed || m_ahead)
         return;
     m_ahead = std::make_shared<ReadAhead>();
-    m_ahead->thread = std::thread([folders = sessionFolders(*app), ahead = m_ahead.get()] {
-        const qint64 startedNs = coarseNow();
-        std::vector<HeadToRead> toRead;
-        for (const auto &[folder, flag] : folders) {
-            // A folder that cannot be listed now is told by the list that needs it.
-            const FolderListing listing = FolderListing::withExtension(folder, QStringLiteral("xml"));
-            const bool exact = ContentHash::stampsExactAt(folder);
-            for (const FolderListing::Item &item : listing.items) {
-                if (item.kind != RecordFile::Kind::File)
-                    continue;
-                const QString path = folder + QLatin1Char('/') + item.relative;
-                // One the list would not keep is left to it.
-                const std::optional<ContentHash::Stamp> stamp = ContentHash::stampOf(path);
-                if (!stamp || !ContentHash::settledBefore(*stamp, startedNs, exact))
-                    continue;
-                TovSessionXmlParsedResult entry;
-                entry.setFilePath(path);
-                entry.setFlag(flag);
-                ahead->entries.append(std::move(entry));
-                toRead.push_back({ahead->entries.size() - 1, stamp});
-            }
-        }
-        readHeads(ahead->entries, toRead, [](int) {});
-        for (const HeadToRead &head : toRead)
-            ahead->stamps.insert(ahead->entries.at(head.at).filePath(), *head.settled);
-        ahead->done = true;
+    m_ahead->reading = QtConcurrent::run(&aheadReader(), [folders = sessionFolders(*app), ahead = m_ahead.get()] {
+        readHeadsAhead(folders, ahead->entries, ahead->stamps);
+        ahead->done.store(true, std::memory_order_release);
     });
 }
 
@@ -144,8 +201,7 @@ void TovFastQuizXmlDatabase::takeReadAhead()
 {
     if (!m_ahead)
         return;
-    if (m_ahead->thread.joinable())
-        m_ahead->thread.join();
+    m_ahead->waitUntilRead();
     QSet<QString> known;
     for (const TovSessionXmlParsedResult &entry : m_results)
         known.insert(entry.filePath());

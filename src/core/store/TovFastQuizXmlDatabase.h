@@ -3,6 +3,7 @@
 #include "TovSessionXmlParsedResult.h"
 #include "platform/disk/ContentHash.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QuizEntity;
 template <typename T> class Singleton;
@@ -81,15 +81,17 @@ private:
     void takeReadAhead();
 
     // Shared by the copies a change that fails puts back (StoreTransaction::runAsOne); the last
-    // one to go waits for the thread.
+    // one to go waits for the reading.
     struct ReadAhead
     {
-        std::thread thread;
-        // Written by thread alone until it is joined.
+        QFuture<void> reading;
+        // Written by reading alone until done.
         QList<TovSessionXmlParsedResult> entries;
         QHash<QString, ContentHash::Stamp> stamps;
         std::atomic<bool> done{false};
         ~ReadAhead();
+        // Waits for reading to end; entries and stamps are then the index's.
+        void waitUntilRead();
     };
     std::shared_ptr<ReadAhead> m_ahead;
     bool m_listed = false;

@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace {
 using FastIndexTest = StoreTestBase;
@@ -68,6 +72,35 @@ TEST_F(FastIndexTest, ListsEveryFolderThatExists)
     EXPECT_EQ(points.TotalMark(), "100");
     EXPECT_EQ(points.StartTime(), "2012-03-05T14:07:09");
     EXPECT_EQ(points.Groups(), 1);
+}
+
+// However many threads read the heads, each head lands in its own file's entry, and the list is
+// told how far it is on its own thread alone, never backwards, and last that every file is done.
+TEST_F(FastIndexTest, HeadsReadOnSeveralThreadsAreToldOnTheListsOwn)
+{
+    for (const int files : {3, 200}) {
+        SCOPED_TRACE(files);
+        QDir(home() + "Data/Quiz").removeRecursively();
+        for (int i = 0; i < files; ++i)
+            writeFile(QStringLiteral("Data/Quiz/%1.xml").arg(i),
+                      QByteArray(golden("session-full")).replace("Week 3", "Week " + QByteArray::number(i)));
+        const std::thread::id lists = std::this_thread::get_id();
+        std::atomic<bool> elsewhere = false;
+        QList<int> told;
+        index()->reloadQuiz([&](int done, int total) {
+            if (std::this_thread::get_id() != lists)
+                elsewhere = true;
+            else
+                told << done;
+            EXPECT_EQ(total, files);
+        });
+        EXPECT_FALSE(elsewhere);
+        EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
+        EXPECT_EQ(told.isEmpty() ? 0 : told.last(), files);
+        ASSERT_EQ(index()->allSessionXmlParsedResults().size(), files);
+        for (const TovSessionXmlParsedResult &entry : index()->allSessionXmlParsedResults())
+            EXPECT_EQ("Week " + QFileInfo(entry.filePath()).baseName(), entry.Title());
+    }
 }
 
 TEST_F(FastIndexTest, HeaderFieldsOfTheGoldenSessions)
