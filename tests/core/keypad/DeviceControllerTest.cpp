@@ -138,10 +138,9 @@ TEST_F(LinkTest, PortsNamedInTheEnvironmentAreFoundAtStart)
     SimReceiver *dravel = makeReceiver(Model::Dravel);
     ASSERT_TRUE(corvel && dravel);
     restartLinkNaming({"/nonexistent/tty", corvel->portPath(), dravel->portPath()});
-    ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice(); }));
-    // Both are listed, each as its probe ended; the one named last is current, whichever ended
-    // first, and the change is told.
-    EXPECT_EQ(ctrl()->deviceCount(), 2);
+    // Both are listed, each as its probe ended (the first to end is current meanwhile); the one
+    // named last is current once both have, whichever ended first, and the change is told.
+    ASSERT_TRUE(waitFor([&] { return app()->getBHaveDevice() && ctrl()->deviceCount() == 2; }));
     EXPECT_EQ(ctrl()->arrayDevices().value(ctrl()->curDeviceIndex()), app()->currentDevice());
     EXPECT_EQ(app()->currentDeviceType(), 3);
     EXPECT_EQ(app()->currentDevice()->bsdPath(), dravel->portPath());

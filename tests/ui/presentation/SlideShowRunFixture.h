@@ -264,7 +264,10 @@ protected:
         int taken = 0;
         const EventCounter releases(w, QEvent::MouseButtonRelease, &taken);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const QPoint at = w->mapToGlobal(w->rect().center());
+            // Where the X server has it: Qt hears of a window the window manager moved (the bar
+            // placed again on a screen changed back) some time after the teacher sees it there.
+            const QRect onServer = WindowOnScreen::serverRectOf(w);
+            const QPoint at = onServer.isValid() ? onServer.center() : w->mapToGlobal(w->rect().center());
             pointer.moveTo(at);
             pointer.button(InputEventSink::Button::Left, true, at);
             pointer.button(InputEventSink::Button::Left, false, at);
