@@ -1,7 +1,7 @@
 #include "TakenFolderWords.h"
 
+#include "core/base/PermissionRefusal.h"
 #include "platform/disk/DiskNames.h"
-#include "platform/disk/PermissionRefusal.h"
 
 #include <QDir>
 #include <QFileInfo>

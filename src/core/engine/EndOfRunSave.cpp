@@ -2,6 +2,7 @@
 
 #include "core/base/AppDelegateBase.h"
 #include "core/base/CommonFunc.h"
+#include "core/base/PermissionRefusal.h"
 #include "core/base/TakenFolderWords.h"
 #include "core/engine/ActivityRules.h"
 #include "core/engine/AnswerScoring.h"
@@ -13,7 +14,6 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/base/Log.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
 #include "platform/disk/TakenFolders.h"
 

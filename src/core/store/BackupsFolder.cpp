@@ -1,8 +1,8 @@
 #include "BackupsFolder.h"
 
 #include "GlobalFunctions.h"
+#include "core/base/PermissionRefusal.h"
 #include "platform/disk/FolderHandle.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
 #include "platform/disk/TakenFolders.h"
 
