@@ -232,6 +232,14 @@ QString wording(const QList<Refusal> &found)
     return said.join(QLatin1Char('\n'));
 }
 
+QString neverThroughLink(const QString &path)
+{
+    return QStringLiteral("%1 is a symbolic link to another folder, and Pollix keeps nothing in that folder of the "
+                          "application folder through a link. Put a folder in the link's place (the one it leads to, moved "
+                          "there, or a new empty one) and try again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void install()
 {
     TakenFolderRefusals::setWording([](const QList<Refusal> &found) { return wording(found); });

@@ -51,4 +51,8 @@ private:
 // such, with whom to ask rather than a disk to plug in.
 QString unansweredRefusal(const QString &path, const QString &why);
 
+// Why Pollix puts nothing into a folder of the application folder's own that it never reaches
+// through a link (Backups), found a symbolic link at path, and the way out, in whole sentences.
+QString neverThroughLink(const QString &path);
+
 } // namespace TakenFolderWords

@@ -793,14 +793,6 @@ QString refusalOnTheWayTo(const QString &path)
     return refusalOf(way);
 }
 
-QString neverThroughLink(const QString &path)
-{
-    return QStringLiteral("%1 is a symbolic link to another folder, and Pollix keeps nothing in that folder of the "
-                          "application folder through a link. Put a folder in the link's place (the one it leads to, moved "
-                          "there, or a new empty one) and try again.")
-        .arg(QDir::toNativeSeparators(path));
-}
-
 QStringList linksIn(const QString &folder)
 {
     const Taken t = taken();

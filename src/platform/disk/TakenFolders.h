@@ -111,9 +111,6 @@ QString refusalOf(const QStringList &paths);
 // the data folder, the data folder's own folder that holds it), in refusalOf's wording; empty
 // where it goes through each, and for a path outside them. Said where a file there cannot be read.
 QString refusalOnTheWayTo(const QString &path);
-// Why Pollix puts nothing into a folder of the application folder's own that it never reaches
-// through a link (Backups), found a symbolic link at path, and the way out, in whole sentences.
-QString neverThroughLink(const QString &path);
 // The taken links in the folder at path that still lead to their folders, as paths below it: a
 // walk of that folder by path (a listing for a backup) goes through them as through the folders
 // it enters, which it would otherwise pass over as links.
