@@ -1,6 +1,8 @@
 #include "ModalGuard.h"
 #include "Unavailable.h"
 
+#include "core/base/TakenFolderWords.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -60,5 +62,8 @@ int main(int argc, char **argv)
     // Every test, whatever answers its windows: none waits on a modal window that no answer reaches.
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModalGuard);
     QApplication app(argc, argv);
+    // The teacher's words for a folder refused, as the program's start gives them: the disk's
+    // room's own tests take folders without a start.
+    TakenFolderWords::install();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "AppDelegateBase.h"
+#include "TakenFolderWords.h"
 
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/TakenFolders.h"
@@ -56,6 +57,8 @@ void AppDelegateBase::registerAppDelegate(AppDelegateBase *delegate)
         TakenFolders::take(QString(), QString(), {});
         return;
     }
+    // What became of a folder taken is told in the teacher's words from here on.
+    TakenFolderWords::install();
     const QDir data(delegate->strDataFilePath());
     TakenFolders::take(delegate->strPollixFilePath(), delegate->strDataFilePath(),
                        {data.relativeFilePath(delegate->strQuizXmlDataFilePath()),

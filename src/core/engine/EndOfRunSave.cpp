@@ -2,6 +2,8 @@
 
 #include "core/base/AppDelegateBase.h"
 #include "core/base/CommonFunc.h"
+#include "core/base/PermissionRefusal.h"
+#include "core/base/TakenFolderWords.h"
 #include "core/engine/ActivityRules.h"
 #include "core/engine/AnswerScoring.h"
 #include "core/engine/GroupPoints.h"
@@ -12,7 +14,6 @@
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovQuizXmlDatabase.h"
 #include "platform/base/Log.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
 #include "platform/disk/TakenFolders.h"
 
@@ -110,7 +111,7 @@ bool EndOfRunSave::saveHeldWork(const QString &work, const QString &again, const
 {
     QString why, refused;
     {
-        const TakenFolders::UnsavedWork unsaved(work, again);
+        const TakenFolderWords::UnsavedWork unsaved(work, again);
         if (write(&why))
             return true;
         if (const AppDelegateBase *app = AppDelegateBase::getAppDelegate()) {
@@ -120,7 +121,7 @@ bool EndOfRunSave::saveHeldWork(const QString &work, const QString &again, const
             // answering fails the save at its first look, the search for a free name: that is the
             // whole reason too, with the way out that keeps the work, not advice on writing.
             if (QString lookWhy; refused.isEmpty() && RecordFile::kindAt(folder, &lookWhy) == RecordFile::Kind::Failed)
-                refused = TakenFolders::unansweredRefusal(folder, lookWhy);
+                refused = TakenFolderWords::unansweredRefusal(folder, lookWhy);
         }
     }
     if (refusal)

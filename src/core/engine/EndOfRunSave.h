@@ -60,7 +60,7 @@ public:
     // Runs write, the save of a session that only its window holds (a run's answers, a session
     // received from the teacher keypad): work names it ("the run's answers") and again is the
     // window's way to save it again ("press OK (or F1) again"), which every refusal worded
-    // meanwhile advises instead of a new start (TakenFolders::UnsavedWork). Where write fails,
+    // meanwhile advises instead of a new start (TakenFolderWords::UnsavedWork). Where write fails,
     // *refusal gets the alert's words: a folder on the way to the sessions' folder that Pollix goes
     // through no more is the whole reason, whichever step met it first (a share gone away fails the
     // look for a free name before anything is written, in the system's words alone), and so is a

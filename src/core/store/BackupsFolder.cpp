@@ -1,10 +1,10 @@
 #include "BackupsFolder.h"
 
 #include "GlobalFunctions.h"
+#include "core/base/PermissionRefusal.h"
+#include "core/base/TakenFolderWords.h"
 #include "platform/disk/FolderHandle.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "platform/disk/RecordFile.h"
-#include "platform/disk/TakenFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,15 +35,16 @@ FolderHandle open(bool make, QString *why)
         return {};
     FolderHandle folder = make ? application.makeFolder(info.fileName(), why) : application.openFolder(info.fileName(), why);
     if (!folder.isOpen() && application.kindAt(info.fileName()) == RecordFile::Kind::Link)
-        GlobalFunctions::failWith(why, TakenFolders::neverThroughLink(backups));
+        GlobalFunctions::failWith(why, TakenFolderWords::neverThroughLink(backups));
     return folder;
 }
 
 QString refusal()
 {
     const QString backups = path();
-    return !backups.isEmpty() && RecordFile::kindAt(backups) == RecordFile::Kind::Link ? TakenFolders::neverThroughLink(backups)
-                                                                                      : QString();
+    return !backups.isEmpty() && RecordFile::kindAt(backups) == RecordFile::Kind::Link
+               ? TakenFolderWords::neverThroughLink(backups)
+               : QString();
 }
 
 namespace {

@@ -17,10 +17,10 @@ QString path();
 // Backups held open, made first when missing with make; never reached through a symbolic link
 // (one in its place is refused, "it is a symbolic link"): a restore and a start keep data there
 // alike, and what Pollix moves, archives and removes there stays in the application folder.
-// Closed, with *why, when it cannot be opened (TakenFolders::neverThroughLink where a link is why).
+// Closed, with *why, when it cannot be opened (TakenFolderWords::neverThroughLink where a link is why).
 FolderHandle open(bool make, QString *why = nullptr);
 // Why nothing can be kept in Backups now, in whole sentences with the way out: it is a symbolic
-// link (TakenFolders::neverThroughLink); empty when it is none.
+// link (TakenFolderWords::neverThroughLink); empty when it is none.
 QString refusal();
 
 // "<Backups>/Before restore 2024-05-01 14-07-09": dashes between the hours, minutes and seconds,

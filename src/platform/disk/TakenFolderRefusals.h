@@ -3,9 +3,9 @@
 #include <QList>
 #include <QString>
 
-// What became of a folder Pollix goes through (TakenFolders judges it), and the one wording of
-// each case: the refusal of every step over such a folder, with its way out, which a window
-// saving work that nothing else holds (TakenFolders::UnsavedWork) turns into its own.
+// What became of a folder Pollix goes through, as TakenFolders judges it: the facts of each case,
+// which the room above that tells the teacher words (core's TakenFolderWords), the disk's room
+// keeping no sentence of its own.
 namespace TakenFolderRefusals {
 
 enum class Case {
@@ -31,9 +31,12 @@ struct Refusal
     QString detail; // why that folder cannot be reached, or what the link says now
 };
 
-// The refusal in whole sentences with its way out; empty for Case::None.
-QString wording(const Refusal &r);
-// Each case once, in the order found: the folders that became links named together.
-QString wording(const QList<Refusal> &found);
+// The words of what was found, in the order found: empty where nothing was (Case::None alone).
+using Wording = QString (*)(const QList<Refusal> &found);
+// Set by the room that owns the words, as the folders are taken (TakenFolderWords::install).
+void setWording(Wording wording);
+// found in the words set. Where none were set, the facts alone, a line each: a refusal is never
+// empty, for an empty one would let the step through.
+QString worded(const QList<Refusal> &found);
 
 } // namespace TakenFolderRefusals

@@ -484,7 +484,7 @@ FolderHandle asTaken(FolderHandle data, QString *why)
     // (a link there from its start), which the teacher must not be sent to change.
     if (const Taken t = taken(); atOrBelow(t.data, t.application)) {
         if (const Refusal r = applicationNow(t); r.what != Case::None) {
-            failWith(why, wording(r));
+            failWith(why, worded({r}));
             return {};
         }
     }
@@ -492,7 +492,7 @@ FolderHandle asTaken(FolderHandle data, QString *why)
     const Refusal refusal = dataRefusal(st ? &*st : nullptr);
     if (refusal.what == Case::None)
         return data;
-    failWith(why, wording(refusal));
+    failWith(why, worded({refusal}));
     return {};
 }
 } // namespace
@@ -664,7 +664,7 @@ QString refusalEntering(int dirFd, const QByteArray &name, int fd, const QString
     const Taken t = taken();
     struct stat folder{};
     const Link *mount = Uninterrupted::call([&] { return ::fstat(dirFd, &folder); }) == 0 ? linkIn(t, folder, name, t.mounts) : nullptr;
-    return mount ? wording(mountJudged(*mount, fd, path)) : QString();
+    return mount ? worded({mountJudged(*mount, fd, path)}) : QString();
 }
 
 FolderHandle reach(const QString &path, bool make, QString *why)
@@ -709,13 +709,13 @@ QString applicationRefusal(int fd)
 {
     struct stat st{};
     const bool held = fd >= 0 && Uninterrupted::call([&] { return ::fstat(fd, &st); }) == 0;
-    return wording(applicationJudged(held ? &st : nullptr));
+    return worded({applicationJudged(held ? &st : nullptr)});
 }
 
 int openTakenLink(int dirFd, const QByteArray &name, const QString &path, QString *refusal)
 {
     int fd = -1;
-    const QString said = wording(linkRefusal(taken(), dirFd, name, path, &fd));
+    const QString said = worded({linkRefusal(taken(), dirFd, name, path, &fd)});
     if (refusal)
         *refusal = said;
     return fd;
@@ -775,7 +775,7 @@ QString refusalOf(const QStringList &paths)
         if (r.what != Case::None)
             found << r;
     }
-    return wording(found);
+    return worded(found);
 }
 
 QString refusalOnTheWayTo(const QString &path)
@@ -791,14 +791,6 @@ QString refusalOnTheWayTo(const QString &path)
     for (qsizetype i = 0; i + 1 < parts.size(); ++i)
         way << way.last() + QLatin1Char('/') + parts.at(i);
     return refusalOf(way);
-}
-
-QString neverThroughLink(const QString &path)
-{
-    return QStringLiteral("%1 is a symbolic link to another folder, and Pollix keeps nothing in that folder of the "
-                          "application folder through a link. Put a folder in the link's place (the one it leads to, moved "
-                          "there, or a new empty one) and try again.")
-        .arg(QDir::toNativeSeparators(path));
 }
 
 QStringList linksIn(const QString &folder)

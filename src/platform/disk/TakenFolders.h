@@ -98,9 +98,9 @@ QString refusalEntering(int dirFd, const QByteArray &name, int fd, const QString
 // that folder; anything else as RecordFile::kindAt says, never followed.
 RecordFile::Kind kindAsReached(const QString &path);
 // Why Pollix goes through none of the folders at paths now (the data folder, its own folders, and
-// the application folder above them all): the one wording of every refusal over such a folder (a
-// save, a removal, a backup, a restore and the question before it), in whole sentences with the
-// way out, case by case: one made a link while Pollix was running (the folders of that case named
+// the application folder above them all): every refusal over such a folder (a save, a removal, a
+// backup, a restore and the question before it), in the words set for them
+// (TakenFolderRefusals::worded), case by case: one made a link while Pollix was running (the folders of that case named
 // together), a link the start took whose folder cannot be reached now, or that leads to another
 // folder now (its disk unmounted, or another folder put where it was), one pointed elsewhere
 // since, an application folder whose path leads to another folder with no link in its place. A
@@ -111,43 +111,9 @@ QString refusalOf(const QStringList &paths);
 // the data folder, the data folder's own folder that holds it), in refusalOf's wording; empty
 // where it goes through each, and for a path outside them. Said where a file there cannot be read.
 QString refusalOnTheWayTo(const QString &path);
-// A window saving work that nothing but it holds until the save (a run's answers at the run's
-// end, a session received from the teacher keypad): quitting Pollix loses that work, so while one
-// is alive on a thread, every refusal worded there (refusalOf's cases, and what reach says) gives
-// that window's way to save again instead of a new start, says that quitting loses the work, and
-// promises nothing a new start alone could keep. work: what is kept ("the run's answers"); again:
-// the window's way to save again ("press OK (or F1) again"). One made inside another stands for
-// its time.
-class UnsavedWork
-{
-public:
-    UnsavedWork(const QString &work, const QString &again);
-    ~UnsavedWork();
-    UnsavedWork(const UnsavedWork &) = delete;
-    UnsavedWork &operator=(const UnsavedWork &) = delete;
-
-    const QString &work() const { return m_work; }
-    const QString &again() const { return m_again; }
-
-private:
-    QString m_work, m_again;
-    const UnsavedWork *m_outer = nullptr;
-};
-
-// Why Pollix puts nothing into a folder of the application folder's own that it never reaches
-// through a link (Backups), found a symbolic link at path, and the way out, in whole sentences.
-QString neverThroughLink(const QString &path);
 // The taken links in the folder at path that still lead to their folders, as paths below it: a
 // walk of that folder by path (a listing for a backup) goes through them as through the folders
 // it enters, which it would otherwise pass over as links.
 QStringList linksIn(const QString &folder);
-
-// Why nothing was saved in the folder at path, whose disk answered a look at it with an error
-// (why: the system's words, as "Transport endpoint is not connected" of a share whose program
-// ended, or "Input/output error"): no folder taken at the start refuses it, but Pollix cannot go
-// through it now. In refusalOf's words and with its way out, which keeps the work of a window that
-// alone holds it (UnsavedWork); a permission refused on the way (a folder at mode 000) is said as
-// such, with whom to ask rather than a disk to plug in.
-QString unansweredRefusal(const QString &path, const QString &why);
 
 } // namespace TakenFolders

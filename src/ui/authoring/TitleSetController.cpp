@@ -1,9 +1,9 @@
 #include "TitleSetController.h"
 
+#include "core/base/PermissionRefusal.h"
 #include "core/presentation/QuestionSlideFormat.h"
 #include "core/store/XMLControl.h"
 #include "platform/office/PPTEditorMSO.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "ui/controls/DialogHooks.h"
 #include "ui/controls/EditHold.h"
 #include "ui/controls/MyEnterFormatter.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/Orvenda_AppDelegate.h"
 #include "core/base/CommonFunc.h"
-#include "platform/disk/PermissionRefusal.h"
+#include "core/base/PermissionRefusal.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TableExtensions.h"

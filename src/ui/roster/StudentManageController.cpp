@@ -4,11 +4,11 @@
 #include "StudentTableView.h"
 
 #include "core/app/Orvenda_AppDelegate.h"
+#include "core/base/PermissionRefusal.h"
 #include "core/roster/RosterEdits.h"
 #include "core/roster/RosterRecords.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "platform/disk/FileVersions.h"
-#include "platform/disk/PermissionRefusal.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NotificationNames.h"
 #include "ui/controls/EditHold.h"

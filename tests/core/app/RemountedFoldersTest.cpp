@@ -2,6 +2,7 @@
 // note; a restore onto a data folder that is the root of a mount is refused before its question.
 #include "HeldFolders.h"
 
+#include "core/base/TakenFolderWords.h"
 #include "support/ChildTestRun.h"
 #include "support/LogLines.h"
 
@@ -220,7 +221,7 @@ TEST_F(HeldFoldersTest, ADiskThatTookNoNoteAtTheStartSaysSoOnceItIsBackWithAWayO
         EXPECT_TRUE(why.contains("Quit Pollix and start it again", Qt::CaseInsensitive)) << why.toStdString();
         EXPECT_EQ(why.contains("Mount that disk", Qt::CaseInsensitive), row.noteRemoved) << why.toStdString();
         {
-            const TakenFolders::UnsavedWork unsaved("the run's answers", "press OK (or F1) again");
+            const TakenFolderWords::UnsavedWork unsaved("the run's answers", "press OK (or F1) again");
             EXPECT_FALSE(kSessionSaved.act(root, &why));
             EXPECT_TRUE(why.contains(row.says)) << why.toStdString();
             EXPECT_TRUE(why.contains("make an empty folder named Quiz in its place and press OK (or F1) again")) << why.toStdString();

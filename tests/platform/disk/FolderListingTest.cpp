@@ -1,3 +1,4 @@
+#include "core/base/TakenFolderWords.h"
 #include "platform/disk/FolderListing.h"
 #include "platform/disk/TakenFolders.h"
 #include "support/TracedRun.h"
@@ -196,4 +197,29 @@ TEST(FolderListing, AFolderBelowOnePollixGoesThroughNoMoreIsSaidAsASaveSaysIt)
             EXPECT_TRUE(listing.error.contains(root + "/Data ")) << row.name << ": " << listing.error.toStdString();
         }
     }
+}
+
+// A folder refused where no words were set for its refusal (a program that takes folders without
+// the teacher's words) is refused all the same, and the error is the refusal naming that folder:
+// an empty one left the listing's own words with no reason after them.
+TEST(FolderListing, AFolderRefusedWithoutWordsIsRefusedAllTheSameNamingIt)
+{
+    TakenFolderRefusals::setWording(nullptr);
+    const auto letGo = qScopeGuard([] {
+        TakenFolders::take({}, {}, {});
+        TakenFolderWords::install();
+    });
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    // The application folder's link, as the start took it, pointed at another application folder.
+    QDir().mkpath(root + "/one/Data/Classes");
+    put(root + "/two/Data/Classes/other.xml");
+    link(root + "/one", root + "/app");
+    TakenFolders::take(root + "/app", root + "/app/Data", {"Quiz", "Classes"});
+    QFile::remove(root + "/app");
+    link(root + "/two", root + "/app");
+    const FolderListing listing = FolderListing::withExtension(root + "/app/Data/Classes", "xml");
+    EXPECT_FALSE(listing.missing);
+    EXPECT_TRUE(listing.files().isEmpty()) << listing.files().join(", ").toStdString();
+    EXPECT_TRUE(listing.error.startsWith(root + "/app") && !listing.error.contains("/Classes")) << listing.error.toStdString();
 }
