@@ -1,0 +1,94 @@
+#pragma once
+
+#include "BackupArchive.h"
+#include "DataFolders.h"
+#include "platform/disk/FolderHandle.h"
+#include "platform/disk/FolderSwap.h"
+#include "platform/disk/FolderWork.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A restore of a backup archive over the data folder, one step each, in the order the teacher
+// meets them. Before its question: why it would be refused now whatever the archive (refusedNow)
+// and the archive read whole and checked (checkArchive). Once agreed (run): refused again if so
+// now; the archive opened and its room on the data folder's disk weighed; the restored data
+// staged beside the data folder under the hold of the replacement, and read whole; what they do
+// not replace carried over from the data folder; the data they replace kept (noted for Backups, or
+// written there as an archive first); the staged folder marked whole and swapped in; the data
+// replaced moved into Backups, or removed as far as an archive holds them. A step that fails
+// abandons the staging, and the data folder stays as it was. The disk's mechanics of each step
+// (the hold, the rename, the sync) are FolderSwap's and FolderHandle's; what the teacher is asked
+// and told, DataManagementCtrl's. zipHelper's restore calls are these.
+class Restore
+{
+public:
+    // Steps done so far and in all; called on the thread that runs the restore.
+    using Progress = std::function<void(int done, int total)>;
+    struct Unlinked
+    {
+        QString path;   // the folder in the data folder, a link until the restore
+        QString target; // the folder it led to
+    };
+
+    // ---- Before the question ----
+    // Why a restore would be refused now whatever the archive (RestoreRefusal::of, for this data
+    // folder); empty when none.
+    static QString refusedNow(bool keepingReplaced = true);
+    // Every check of the archive, writing nothing anywhere (zipHelper::checkBackup).
+    static bool checkArchive(const QString &archivePath, QString *errorText, const Progress &progress,
+                             BackupArchive::Checked *checked);
+    // What a restore of the archive takes of the disk beside the data folder; 0 where the archive
+    // or the disk does not say.
+    static quint64 roomNeeded(const QString &archivePath);
+
+    // ---- The restore ----
+    Restore(const QString &archivePath, const Progress &progress, const BackupArchive::Checked *checked);
+    Restore(const Restore &) = delete;
+    Restore &operator=(const Restore &) = delete;
+    // Every step in its order (zipHelper::recoverFileFrom says what each gives back).
+    bool run(QString *errorText, QString *keptArchive, QList<Unlinked> *unlinked);
+
+    // The data folder's files written as an archive in Backups before a restore replaces them,
+    // where their folder cannot be kept there by a rename (zipHelper::backupBeforeRestore).
+    static bool archiveReplacedFirst(QString *archivePath, QString *errorText, const Progress &progress);
+
+private:
+    bool fitsBesideData();
+    bool stageBesideData();
+    bool readArchive();
+    bool carryOverKept();
+    bool keepReplaced(QString *keptArchive);
+    bool swapIn();
+    void putReplacedAway(QString *keptArchive);
+    void finish(QList<Unlinked> *unlinked);
+    // Takes the staging away (but where the data folder went missing in a swap that could not be
+    // undone: it holds the data the next start puts in its place) and fails with reason.
+    bool abandon(const QString &reason);
+
+    // One piece of folder work from the first step to the last.
+    FolderWork::Running m_work;
+    const QString m_archivePath;
+    const Progress m_progress;
+    const BackupArchive::Checked *const m_checked;
+    QString *m_errorText = nullptr;
+    DataFolders m_folders;
+    BackupArchive m_listing;
+    QString m_data;   // where the data folder really lies
+    QString m_parent; // the folder it lies in
+    // Held from its making to the restore's end: another Pollix starting on this data folder
+    // (another computer on a share) leaves the restore's folders and notes to it.
+    FolderSwap::Hold m_hold;
+    QString m_stagingPath;
+    FolderHandle m_besideData;
+    // The data folder where it lies, held open: its notes are written there, never through a link
+    // put in its place or under their names.
+    FolderHandle m_dataFolder;
+    bool m_keptMarked = false;
+    BackupArchive::Staging m_staging;
+    QString m_keptFolder; // in Backups, where the data replaced go by a rename
+    QList<Unlinked> m_links;
+    QString m_old; // the data replaced, swapped out beside the data folder
+};
