@@ -134,6 +134,38 @@ quint64 Restore::roomNeeded(const QString &archivePath)
     return room ? restoreTakes(listing, *room) : 0;
 }
 
+bool Restore::beforeQuestion(const QString &archivePath, const Progress &progress, Question *question)
+{
+    // No restore is offered that would be refused whatever the archive: the teacher is
+    // told why and what to do instead.
+    question->refused = refusedNow();
+    // The archive is read whole and checked before the question, which then offers only
+    // a restore its archive allows: a damaged one is refused at once, with its reason.
+    if (!question->refused.isEmpty() || !checkArchive(archivePath, &question->damaged, progress, &question->checked))
+        return false;
+    Promise &promise = question->promise;
+    const QString data = DataFolderLayout::dataFolder();
+    // Backups on another disk: the restore writes their archive first, or replaces nothing.
+    if (!ReplacedData::keptByRename(data)) {
+        promise = {Promise::Kept::ArchivedFirst, QString()};
+        return true;
+    }
+    // Whether Backups takes their folder, tried there: where it takes none, they stay beside the
+    // data folder, as the report after the restore says, and no archive is made of them.
+    if (const QString refused = ReplacedData::backupsRefusal(); !refused.isEmpty()) {
+        promise = {Promise::Kept::Beside, refused};
+        return true;
+    }
+    // The report after the restore goes by the same look, with the restored files then on the
+    // disk that the archive must share with them now.
+    if (const QString refusal = DataFolderLayout::backupRefusal(data, roomNeeded(archivePath)); !refusal.isEmpty()) {
+        promise = {Promise::Kept::NotArchivable, refusal};
+        return true;
+    }
+    promise = {Promise::Kept::Archived, QString()};
+    return true;
+}
+
 // ---- The restore ----
 
 Restore::Restore(const QString &archivePath, const Progress &progress, const BackupArchive::Checked *checked)
@@ -337,6 +369,34 @@ void Restore::finish(QList<Unlinked> *unlinked)
     }
     if (unlinked)
         *unlinked = m_links;
+}
+
+// ---- The report ----
+
+bool Restore::keptInBackups(const QString &kept)
+{
+    const QString backups = BackupsFolder::path();
+    return !kept.isEmpty() && QFileInfo(kept).isDir() && QFileInfo(kept).absolutePath() == backups;
+}
+
+Restore::Replaced Restore::replaced(const QString &kept)
+{
+    if (kept.isEmpty())
+        return {};
+    if (!QFileInfo(kept).isDir())
+        return {Replaced::Where::ArchivedFirst, kept, QString(), QString()};
+    if (!keptInBackups(kept)) {
+        // Not moved into Backups: they say themselves where they go at a later start, which
+        // moves them only once Backups takes them.
+        QString destination = DataRecovery::keptPlace(kept);
+        if (destination.isEmpty())
+            destination = BackupsFolder::path();
+        return {Replaced::Where::Beside, kept, destination, ReplacedData::backupsRefusal()};
+    }
+    // Said of the folder as the restore left it: the archive written next may already have
+    // taken its place by the time the report is shown. No archive is begun that the report
+    // does not promise: each start tries again, as it says.
+    return {Replaced::Where::InBackups, kept, QString(), DataFolderLayout::backupRefusal(kept)};
 }
 
 bool Restore::archiveReplacedFirst(QString *archivePath, QString *errorText, const Progress &progress)

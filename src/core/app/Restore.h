@@ -43,6 +43,30 @@ public:
     // What a restore of the archive takes of the disk beside the data folder; 0 where the archive
     // or the disk does not say.
     static quint64 roomNeeded(const QString &archivePath);
+    // What the question before a restore promises of the data it replaces: an archive in Backups
+    // only where one can be written, as the report after it says.
+    struct Promise
+    {
+        enum class Kept {
+            ArchivedFirst, // Backups lies on another disk: they are written there as an archive first
+            Beside,        // Backups takes no folder of them now (why): they stay beside the data folder
+            NotArchivable, // kept in a folder in Backups, of which no archive can be written now (why)
+            Archived,      // kept in Backups and written there as an archive
+        };
+        Kept kept = Kept::Archived;
+        QString why;
+    };
+    // What the question rests on, found in this order: why a restore would be refused now whatever
+    // the archive (refused); else why the archive is (damaged), read whole; else what the read
+    // found (checked, for the restore that follows) and what becomes of the data replaced.
+    struct Question
+    {
+        QString refused, damaged;
+        BackupArchive::Checked checked;
+        Promise promise;
+    };
+    // False where no restore of the archive is offered (refused or damaged says why).
+    static bool beforeQuestion(const QString &archivePath, const Progress &progress, Question *question);
 
     // ---- The restore ----
     Restore(const QString &archivePath, const Progress &progress, const BackupArchive::Checked *checked);
@@ -50,6 +74,27 @@ public:
     Restore &operator=(const Restore &) = delete;
     // Every step in its order (zipHelper::recoverFileFrom says what each gives back).
     bool run(QString *errorText, QString *keptArchive, QList<Unlinked> *unlinked);
+
+    // ---- The report ----
+    // Where the data a restore replaced are (run's *keptArchive), as its report says.
+    struct Replaced
+    {
+        enum class Where {
+            Nowhere,       // there were no data files
+            ArchivedFirst, // path: the archive written in Backups before they were replaced
+            Beside,        // path: a folder beside the data folder, which a later start moves to destination;
+                           // why: why Backups takes none (empty: it took none as the restore ended)
+            InBackups,     // path: their folder in Backups; why: why no archive of it can be written now
+        };
+        Where where = Where::Nowhere;
+        QString path, destination, why;
+        // Their archive is written now, after the restore (its folder as the restore left it told
+        // first: the archive may take its place before the report is shown).
+        bool archiveNow() const { return where == Where::InBackups && why.isEmpty(); }
+    };
+    static Replaced replaced(const QString &kept);
+    // Whether kept is a folder of Backups (where the restore moved the data it replaced).
+    static bool keptInBackups(const QString &kept);
 
     // The data folder's files written as an archive in Backups before a restore replaces them,
     // where their folder cannot be kept there by a rename (zipHelper::backupBeforeRestore).
