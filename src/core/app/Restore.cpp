@@ -399,6 +399,42 @@ Restore::Replaced Restore::replaced(const QString &kept)
     return {Replaced::Where::InBackups, kept, QString(), DataFolderLayout::backupRefusal(kept)};
 }
 
+// ---- At the next start ----
+
+Restore::DataFolderAtStart Restore::dataFolderAtStart()
+{
+    DataFolderAtStart at;
+    at.usable = DataRecovery::dataFolderUsable(DataFolderLayout::dataFolder(), &at.why);
+    // Its swap noted down and held by the Pollix making it: no leftover to be tried again.
+    if (!at.usable)
+        at.restoring = DataRecovery::restoreUnderWay(DataFolderLayout::dataFolder());
+    return at;
+}
+
+QString Restore::takeDataFolderAtStart()
+{
+    // Another Pollix on the same data folder carries into the folder it restores the notes it
+    // finds in the data folder once that folder is staged: one under way as these are left may
+    // put in place a folder without this start's, in which this Pollix would then refuse every
+    // save. The start ends then, as while the data folder is aside; a restored folder put in place
+    // in that very moment is taken as a new start would take it.
+    // Each take is a moment: a folder replaced at every one of them is left to the saves to tell.
+    constexpr int kMostTakes = 3;
+    const QString data = DataFolderLayout::dataFolder();
+    for (int take = 1;; ++take) {
+        TakenFolders::keepMarks();
+        if (const QString restoring = DataRecovery::restoreUnderWay(data); !restoring.isEmpty())
+            return restoring;
+        const QString changed = TakenFolders::refusalOf({data});
+        if (changed.isEmpty() || take == kMostTakes || !TakenFolders::takeAgain())
+            return QString();
+        // Said as what happened, not as the refusal a save would meet, whose way out is not this.
+        PollixLog(QStringLiteral("The data folder %1 was replaced as the start took it (another Pollix restoring it, say), "
+                                 "and is taken again as it is now, with this start's notes left there again")
+                      .arg(data));
+    }
+}
+
 bool Restore::archiveReplacedFirst(QString *archivePath, QString *errorText, const Progress &progress)
 {
     archivePath->clear();

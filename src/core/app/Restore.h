@@ -96,6 +96,23 @@ public:
     // Whether kept is a folder of Backups (where the restore moved the data it replaced).
     static bool keptInBackups(const QString &kept);
 
+    // ---- At the next start ----
+    // After DataRecovery::run has finished a swap cut short and kept the data it set aside:
+    // whether Pollix may work in the data folder (DataRecovery::dataFolderUsable); where it may
+    // not, why, and where another Pollix (another computer on a share) holds a restore of it under
+    // way, if one does.
+    struct DataFolderAtStart
+    {
+        bool usable = true;
+        QString why;
+        QString restoring;
+    };
+    static DataFolderAtStart dataFolderAtStart();
+    // Leaves this start's notes in the folders it took (TakenFolders::keepMarks), taking the data
+    // folder again where a restore put another in its place as they were left. Where another
+    // Pollix restores the data folder now: the place it holds, and the start ends; else empty.
+    static QString takeDataFolderAtStart();
+
     // The data folder's files written as an archive in Backups before a restore replaces them,
     // where their folder cannot be kept there by a rename (zipHelper::backupBeforeRestore).
     static bool archiveReplacedFirst(QString *archivePath, QString *errorText, const Progress &progress);
