@@ -9,6 +9,7 @@
 #include "core/store/DataRecovery.h"
 #include "core/store/TovUserListXmlDatabase.h"
 #include "platform/base/Log.h"
+#include "platform/base/PostedCalls.h"
 #include "platform/base/Uninterrupted.h"
 #include "platform/disk/AtomicFile.h"
 #include "platform/disk/ChangeJournal.h"
@@ -17,6 +18,7 @@
 #include "platform/disk/SideFiles.h"
 #include "platform/disk/TakenFolders.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -397,6 +399,27 @@ Restore::Replaced Restore::replaced(const QString &kept)
     // taken its place by the time the report is shown. No archive is begun that the report
     // does not promise: each start tries again, as it says.
     return {Replaced::Where::InBackups, kept, QString(), DataFolderLayout::backupRefusal(kept)};
+}
+
+void Restore::archiveReplaced(const QStringList &folders, const Told &told)
+{
+    // Kept for good, on the application's thread: the work ends on a thread of its own, and the
+    // teacher is told on that one.
+    static PostedCalls *const toWindows = [] {
+        auto *calls = new PostedCalls;
+        calls->moveToThread(QCoreApplication::instance()->thread());
+        return calls;
+    }();
+    const QString backups = BackupsFolder::path();
+    FolderWork::runInBackground([folders, told, backups] {
+        const QList<ReplacedData::Archived> done = ReplacedData::archiveKeptFolders(folders);
+        toWindows->post([done, told, backups] {
+            // Told of the application folder it was done in (a test's next one is another).
+            if (BackupsFolder::path() != backups)
+                return;
+            told(done);
+        });
+    });
 }
 
 // ---- At the next start ----

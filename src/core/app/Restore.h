@@ -2,6 +2,7 @@
 
 #include "BackupArchive.h"
 #include "DataFolders.h"
+#include "ReplacedData.h"
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderSwap.h"
 #include "platform/disk/FolderWork.h"
@@ -95,6 +96,12 @@ public:
     static Replaced replaced(const QString &kept);
     // Whether kept is a folder of Backups (where the restore moved the data it replaced).
     static bool keptInBackups(const QString &kept);
+    // Writes the archives of the folders of replaced data in Backups on a thread of its own
+    // (ReplacedData::archiveKeptFolders), after a restore or at a start, and hands what became of
+    // each to told on the application's own thread once all are done: not when the application
+    // folder is another by then (a test's next one).
+    using Told = std::function<void(const QList<ReplacedData::Archived> &done)>;
+    static void archiveReplaced(const QStringList &folders, const Told &told);
 
     // ---- At the next start ----
     // After DataRecovery::run has finished a swap cut short and kept the data it set aside:

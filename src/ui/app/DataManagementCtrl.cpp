@@ -11,14 +11,12 @@
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
-#include "platform/base/PostedCalls.h"
 #include "platform/disk/DiskNames.h"
 #include "platform/disk/FolderWork.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -113,30 +111,16 @@ void DataManagementCtrl::finishBackgroundWork(QWidget *parent, const QString &te
 
 void DataManagementCtrl::archiveKeptInBackground(const QStringList &folders, bool tellWritten)
 {
-    // Kept for good, on the GUI thread: the work ends on a thread of its own, and the teacher is
-    // told on that one.
-    static PostedCalls *const toWindows = [] {
-        auto *calls = new PostedCalls;
-        calls->moveToThread(QCoreApplication::instance()->thread());
-        return calls;
-    }();
-    const QString backups = zipHelper::backupsFolder();
-    FolderWork::runInBackground([folders, tellWritten, backups] {
-        const QList<ReplacedData::Archived> done = ReplacedData::archiveKeptFolders(folders);
-        toWindows->post([done, tellWritten, backups] {
-            // Told of the application folder it was done in (a test's next one is another).
-            if (zipHelper::backupsFolder() != backups)
-                return;
-            for (const ReplacedData::Archived &archived : done) {
-                const QString archiveName = QFileInfo(archived.folder).fileName() + QStringLiteral(".zip");
-                if (!archived.failure.isEmpty())
-                    PollixAlert::notice(kTitle, tr("The data a restore replaced could not be saved as an archive."), {kOK},
-                                        PollixAlert::sentences(BackupsFolder::notArchivedYet(archived.failure, archiveName)));
-                else if (tellWritten && archived.writtenNow)
-                    PollixAlert::notice(kTitle, tr("Pollix saved the data a restore replaced as an archive."), {kOK},
-                                        tr("%1, which Restore can bring back.").arg(PollixAlert::savedTo(archived.archive)));
-            }
-        });
+    Restore::archiveReplaced(folders, [tellWritten](const QList<ReplacedData::Archived> &done) {
+        for (const ReplacedData::Archived &archived : done) {
+            const QString archiveName = QFileInfo(archived.folder).fileName() + QStringLiteral(".zip");
+            if (!archived.failure.isEmpty())
+                PollixAlert::notice(kTitle, tr("The data a restore replaced could not be saved as an archive."), {kOK},
+                                    PollixAlert::sentences(BackupsFolder::notArchivedYet(archived.failure, archiveName)));
+            else if (tellWritten && archived.writtenNow)
+                PollixAlert::notice(kTitle, tr("Pollix saved the data a restore replaced as an archive."), {kOK},
+                                    tr("%1, which Restore can bring back.").arg(PollixAlert::savedTo(archived.archive)));
+        }
     });
 }
 

@@ -46,7 +46,7 @@ public:
     // let go of: one piece of work at a time.
     static void finishBackgroundWork(QWidget *parent, const QString &text);
     // Writes the archives of the folders of replaced data in Backups on a thread of its own
-    // (ReplacedData::archiveKeptFolders), and tells the teacher in a notice, once each is done,
+    // (Restore::archiveReplaced), and tells the teacher in a notice, once each is done,
     // of an archive that could not be written (the restore's report or a start promised it, or
     // said why it could not be yet) and, with tellWritten, of one written: a start writes what an
     // earlier run did not.
