@@ -10,7 +10,6 @@
 #include "core/store/TovUserListXmlDatabase.h"
 #include "platform/base/Log.h"
 #include "platform/base/PostedCalls.h"
-#include "platform/base/Uninterrupted.h"
 #include "platform/disk/AtomicFile.h"
 #include "platform/disk/ChangeJournal.h"
 #include "platform/disk/FolderMark.h"
@@ -24,8 +23,6 @@
 #include <QFileInfo>
 
 #include <optional>
-
-#include <sys/stat.h>
 
 namespace {
 bool fail(QString *errorText, const QString &why)
@@ -273,8 +270,7 @@ bool Restore::carryOverKept()
     if (const FolderHandle oldData = FolderHandle::open(m_data, false, &why);
         oldData.isOpen() ? !carryOver(oldData, m_staging.root, QString(), &why) : RecordFile::kindAt(m_data) != RecordFile::Kind::Missing)
         return abandon(why);
-    if (const std::optional<struct stat> old = m_dataFolder.stat())
-        Uninterrupted::call([&] { return ::fchmod(m_staging.root.fd(), old->st_mode & 07777); });
+    FolderSwap::takeMode(m_staging.root, m_dataFolder);
     return true;
 }
 
