@@ -20,9 +20,13 @@
 // not replace carried over from the data folder; the data they replace kept (noted for Backups, or
 // written there as an archive first); the staged folder marked whole and swapped in; the data
 // replaced moved into Backups, or removed as far as an archive holds them. A step that fails
-// abandons the staging, and the data folder stays as it was. The disk's mechanics of each step
-// (the hold, the rename, the sync) are FolderSwap's and FolderHandle's; what the teacher is asked
-// and told, DataManagementCtrl's. zipHelper's restore calls are these.
+// abandons the staging, and the data folder stays as it was. After it: where the data replaced
+// are (replaced) and their archive, written on a thread of its own (archiveReplaced). At the next
+// start, once DataRecovery has finished a swap cut short: whether the data folder may be used
+// (dataFolderAtStart) and its taking again (takeDataFolderAtStart). The disk's mechanics of each
+// step (the hold, the rename, the mode, the sync) are FolderSwap's and FolderHandle's; what the
+// teacher is asked and told, DataManagementCtrl's and StartRecovery's. zipHelper's restore calls
+// are these.
 class Restore
 {
 public:
