@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackupArchive.h"
+#include "Restore.h"
 
 #include <QDateTime>
 #include <QString>
@@ -73,11 +74,7 @@ public:
     // the start took: TakenFolders) is a folder of the restored data folder itself afterwards; the
     // link, and the folder it led to as it was, stay with the data replaced. *unlinked gets each
     // such link, once the restore is done.
-    struct Unlinked
-    {
-        QString path;   // the folder in the data folder, a link until the restore
-        QString target; // the folder it led to
-    };
+    using Unlinked = Restore::Unlinked;
     // With checked (what checkBackup found of the archive just before), a file whose bytes are the
     // same again is staged without its checks a second time.
     bool recoverFileFrom(const QString &archivePath, QString *errorText = nullptr, const Progress &progress = {},

@@ -494,6 +494,12 @@ QString makeSibling(const QString &folder, const QString &tag, QString *errorTex
     return QString();
 }
 
+void takeMode(const FolderHandle &prepared, const FolderHandle &replaced)
+{
+    if (const std::optional<struct stat> old = replaced.stat())
+        Uninterrupted::call([&] { return ::fchmod(prepared.fd(), old->st_mode & 07777); });
+}
+
 bool syncFileSystemOf(const QString &path, QString *errorText)
 {
     const int fd = Uninterrupted::call([&] { return ::open(native(path).constData(), O_RDONLY | O_CLOEXEC); });

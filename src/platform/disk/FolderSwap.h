@@ -63,6 +63,10 @@ QString replacementUnderWay(const QString &target);
 // (a teacher's own, say) is none, and stays: *foreign (where given) says why.
 bool removeHoldLeft(const FolderHandle &folder, QString *foreign = nullptr);
 
+// Gives the folder prepared the permissions of the folder it is to replace (where that one can be
+// looked at), so that the swap changes no one's access.
+void takeMode(const FolderHandle &prepared, const FolderHandle &replaced);
+
 // Writes everything of the file system that holds path to disk.
 bool syncFileSystemOf(const QString &path, QString *errorText = nullptr);
 

@@ -5,21 +5,18 @@
 #include "core/app/zipHelper.h"
 #include "core/store/BackupsFolder.h"
 #include "core/store/DataFolderLayout.h"
-#include "core/store/DataRecovery.h"
 #include "core/store/GlobalFunctions.h"
 #include "core/store/TovClassXmlDatabase.h"
 #include "core/store/TovFastQuizXmlDatabase.h"
 #include "core/store/TovSubjectXmlDatabase.h"
 #include "core/store/TovTeacherXmlDatabase.h"
 #include "core/store/TovUserListXmlDatabase.h"
-#include "platform/base/PostedCalls.h"
 #include "platform/disk/DiskNames.h"
 #include "platform/disk/FolderWork.h"
 #include "ui/controls/FileDialogs.h"
 #include "ui/controls/PollixAlert.h"
 #include "ui/controls/ProgressControl.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -114,30 +111,16 @@ void DataManagementCtrl::finishBackgroundWork(QWidget *parent, const QString &te
 
 void DataManagementCtrl::archiveKeptInBackground(const QStringList &folders, bool tellWritten)
 {
-    // Kept for good, on the GUI thread: the work ends on a thread of its own, and the teacher is
-    // told on that one.
-    static PostedCalls *const toWindows = [] {
-        auto *calls = new PostedCalls;
-        calls->moveToThread(QCoreApplication::instance()->thread());
-        return calls;
-    }();
-    const QString backups = zipHelper::backupsFolder();
-    FolderWork::runInBackground([folders, tellWritten, backups] {
-        const QList<ReplacedData::Archived> done = ReplacedData::archiveKeptFolders(folders);
-        toWindows->post([done, tellWritten, backups] {
-            // Told of the application folder it was done in (a test's next one is another).
-            if (zipHelper::backupsFolder() != backups)
-                return;
-            for (const ReplacedData::Archived &archived : done) {
-                const QString archiveName = QFileInfo(archived.folder).fileName() + QStringLiteral(".zip");
-                if (!archived.failure.isEmpty())
-                    PollixAlert::notice(kTitle, tr("The data a restore replaced could not be saved as an archive."), {kOK},
-                                        PollixAlert::sentences(BackupsFolder::notArchivedYet(archived.failure, archiveName)));
-                else if (tellWritten && archived.writtenNow)
-                    PollixAlert::notice(kTitle, tr("Pollix saved the data a restore replaced as an archive."), {kOK},
-                                        tr("%1, which Restore can bring back.").arg(PollixAlert::savedTo(archived.archive)));
-            }
-        });
+    Restore::archiveReplaced(folders, [tellWritten](const QList<ReplacedData::Archived> &done) {
+        for (const ReplacedData::Archived &archived : done) {
+            const QString archiveName = QFileInfo(archived.folder).fileName() + QStringLiteral(".zip");
+            if (!archived.failure.isEmpty())
+                PollixAlert::notice(kTitle, tr("The data a restore replaced could not be saved as an archive."), {kOK},
+                                    PollixAlert::sentences(BackupsFolder::notArchivedYet(archived.failure, archiveName)));
+            else if (tellWritten && archived.writtenNow)
+                PollixAlert::notice(kTitle, tr("Pollix saved the data a restore replaced as an archive."), {kOK},
+                                    tr("%1, which Restore can bring back.").arg(PollixAlert::savedTo(archived.archive)));
+        }
     });
 }
 
@@ -199,35 +182,23 @@ void DataManagementCtrl::doRecover()
         return;
     // What comes before the question looks at the data folder and reads the archive whole, which
     // at a school's size takes a while: one window says so.
-    QString refused, damaged, promise;
-    BackupArchive::Checked checked;
+    Restore::Question question;
     const bool ready = ProgressControl::runWithProgress(
-        this,
-        [&](const ProgressControl::Progress &progress) {
-            // No restore is offered that would be refused whatever the archive: the teacher is
-            // told why and what to do instead.
-            refused = zipHelper::restoreRefused();
-            // The archive is read whole and checked before the question, which then offers only
-            // a restore its archive allows: a damaged one is refused at once, with its reason.
-            if (!refused.isEmpty() || !zipHelper::checkBackup(path, &damaged, progress, &checked))
-                return false;
-            promise = keptDataPromise(path);
-            return true;
-        },
+        this, [&](const ProgressControl::Progress &progress) { return Restore::beforeQuestion(path, progress, &question); },
         tr("Pollix is checking the backup \"%1\".").arg(QFileInfo(path).fileName()));
-    if (!refused.isEmpty()) {
+    if (!question.refused.isEmpty()) {
         ask(tr("The data of the backup \"%1\" cannot replace the data of this application folder now.")
                 .arg(QFileInfo(path).fileName()),
-            {kOK}, PollixAlert::sentences(refused));
+            {kOK}, PollixAlert::sentences(question.refused));
         return;
     }
     if (!ready) {
-        refuseRestore(damaged);
+        refuseRestore(question.damaged);
         return;
     }
     // Nothing is replaced before the teacher agrees, and what is replaced can be taken back.
     if (ask(tr("The data of the backup \"%1\" replace all data of this application folder.").arg(QFileInfo(path).fileName()),
-            {QStringLiteral("Restore"), kCancel}, promise, PollixAlert::Default::LeavesAsIs) != 0)
+            {QStringLiteral("Restore"), kCancel}, keptDataPromise(question.promise), PollixAlert::Default::LeavesAsIs) != 0)
         return;
     finishBackgroundWork();
     QString why, kept, keptText;
@@ -236,13 +207,10 @@ void DataManagementCtrl::doRecover()
         // One piece of work from the restore to the archive of the data it replaced: an ending
         // meanwhile keeps the folder until both are done.
         FolderWork::Running work;
-        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked, &checked);
-        // Said of the folder as the restore left it: the archive written next may already have
-        // taken its place by the time the report is shown. No archive is begun that the report
-        // does not promise: each start tries again, as it says.
-        const QString refusal = restored && isKeptInBackups(kept) ? DataFolderLayout::backupRefusal(kept) : QString();
-        keptText = restored ? keptDataText(kept, refusal) : QString();
-        if (restored && isKeptInBackups(kept) && refusal.isEmpty())
+        const bool restored = zipControl->recoverFileFrom(path, &why, progress, &kept, &unlinked, &question.checked);
+        const Restore::Replaced replaced = restored ? Restore::replaced(kept) : Restore::Replaced();
+        keptText = restored ? keptDataText(replaced) : QString();
+        if (restored && replaced.archiveNow())
             archiveKeptInBackground({kept}, false);
         return restored;
     });
@@ -266,27 +234,26 @@ void DataManagementCtrl::refuseRestore(const QString &why)
     ask(QStringLiteral("Unsuccessfully recovered."), {kOK}, PollixAlert::sentences(why) + tr("\n\nThe data were not changed."));
 }
 
-QString DataManagementCtrl::keptDataPromise(const QString &archive)
+QString DataManagementCtrl::keptDataPromise(const Restore::Promise &promise)
 {
     const QString backups = QDir::toNativeSeparators(zipHelper::backupsFolder());
     const QString data = DataFolderLayout::dataFolder();
     const QString replaced = tr("Every class, student, session and grade now kept here is replaced.");
-    // Backups on another disk: the restore writes their archive first, or replaces nothing.
-    if (!ReplacedData::keptByRename(data))
+    switch (promise.kept) {
+    case Restore::Promise::Kept::ArchivedFirst:
         return replaced + tr(" They are first saved in %1 as a backup archive, which Restore can bring back; where that "
                              "archive cannot be written, nothing is replaced.")
                               .arg(backups);
-    // Whether Backups takes their folder, tried there: where it takes none, they stay beside the
-    // data folder, as the report after the restore says, and no archive is made of them.
-    if (const QString refused = ReplacedData::backupsRefusal(); !refused.isEmpty())
+    case Restore::Promise::Kept::Beside:
         return replaced + tr(" They cannot be kept in %1: they stay in a folder beside the data folder %2, which the report "
                              "after the restore names. %3")
-                              .arg(backups, QDir::toNativeSeparators(data), BackupsFolder::notTakenYet(refused));
-    // The report after the restore goes by the same look, with the restored files then on the
-    // disk that the archive must share with them now.
-    if (const QString refusal = DataFolderLayout::backupRefusal(data, zipHelper::roomToRestore(archive)); !refusal.isEmpty())
+                              .arg(backups, QDir::toNativeSeparators(data), BackupsFolder::notTakenYet(promise.why));
+    case Restore::Promise::Kept::NotArchivable:
         return replaced + tr(" They are kept in a folder in %1, which Pollix cannot save as an archive now. %2")
-                              .arg(backups, BackupsFolder::notArchivedYet(refusal));
+                              .arg(backups, BackupsFolder::notArchivedYet(promise.why));
+    case Restore::Promise::Kept::Archived:
+        break;
+    }
     return replaced + tr(" They are kept in %1 and saved there as a backup archive, which Restore can bring back.").arg(backups);
 }
 
@@ -310,36 +277,29 @@ QString DataManagementCtrl::unlinkedText(const QList<zipHelper::Unlinked> &unlin
         .arg(list);
 }
 
-bool DataManagementCtrl::isKeptInBackups(const QString &kept)
+QString DataManagementCtrl::keptDataText(const Restore::Replaced &replaced)
 {
-    const QString backups = zipHelper::backupsFolder();
-    return !kept.isEmpty() && QFileInfo(kept).isDir() && QFileInfo(kept).absolutePath() == backups;
-}
-
-QString DataManagementCtrl::keptDataText(const QString &kept, const QString &refusal)
-{
-    if (kept.isEmpty())
+    const QString &kept = replaced.path;
+    switch (replaced.where) {
+    case Restore::Replaced::Where::Nowhere:
         return QString();
-    const QFileInfo info(kept);
-    if (!info.isDir())
+    case Restore::Replaced::Where::ArchivedFirst:
         return tr("The data it replaced were saved first to %1; restore that archive to take this restore back.")
             .arg(QDir::toNativeSeparators(kept));
-    if (!isKeptInBackups(kept)) {
-        // Not moved into Backups: they say themselves where they go at a later start, which
-        // moves them only once Backups takes them.
-        QString destination = DataRecovery::keptPlace(kept);
-        if (destination.isEmpty())
-            destination = zipHelper::backupsFolder();
-        QString refused = ReplacedData::backupsRefusal();
+    case Restore::Replaced::Where::Beside: {
+        QString refused = replaced.why;
         if (refused.isEmpty())
             refused = tr("it took none as the restore ended");
         return tr("The data it replaced are kept in %1, beside the data folder: they could not be moved to %2. %3")
-            .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(destination), BackupsFolder::notTakenYet(refused));
+            .arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(replaced.destination), BackupsFolder::notTakenYet(refused));
+    }
+    case Restore::Replaced::Where::InBackups:
+        break;
     }
     // No archive is promised that cannot be written: the folder is what there is until then.
-    if (!refusal.isEmpty())
+    if (!replaced.why.isEmpty())
         return tr("The data it replaced are kept in the folder %1, which Pollix cannot save as an archive now. %2")
-            .arg(QDir::toNativeSeparators(kept), BackupsFolder::notArchivedYet(refusal, QFileInfo(kept).fileName() + QStringLiteral(".zip")));
+            .arg(QDir::toNativeSeparators(kept), BackupsFolder::notArchivedYet(replaced.why, QFileInfo(kept).fileName() + QStringLiteral(".zip")));
     // Kept by a rename, at no cost to the restore's time; their archive is being written.
     return tr("The data it replaced are kept in %1. Pollix now saves them there as the archive \"%2\", which Restore "
               "can bring back; once the archive is complete, what it holds goes from the folder (the folder stays as it "

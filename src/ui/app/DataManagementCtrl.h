@@ -46,7 +46,7 @@ public:
     // let go of: one piece of work at a time.
     static void finishBackgroundWork(QWidget *parent, const QString &text);
     // Writes the archives of the folders of replaced data in Backups on a thread of its own
-    // (ReplacedData::archiveKeptFolders), and tells the teacher in a notice, once each is done,
+    // (Restore::archiveReplaced), and tells the teacher in a notice, once each is done,
     // of an archive that could not be written (the restore's report or a start promised it, or
     // said why it could not be yet) and, with tellWritten, of one written: a start writes what an
     // earlier run did not.
@@ -74,20 +74,16 @@ private:
     // (backupState); No asks withoutBackup's question at once; Escape and the close box do neither.
     void askBackupFirst(int followUp, void (DataManagementCtrl::*withoutBackup)(const QString &));
     void reloadSessionIndex();
-    // What the success of a restore says of the data it replaced (kept: where zipHelper left
-    // them; refusal: why no archive of them can be written now, DataFolderLayout::backupRefusal).
-    static QString keptDataText(const QString &kept, const QString &refusal);
-    // What the question before a restore of archive says becomes of the data it replaces: an
-    // archive in Backups only where one can be written, as the report after it says.
-    static QString keptDataPromise(const QString &archive);
+    // What the success of a restore says of the data it replaced.
+    static QString keptDataText(const Restore::Replaced &replaced);
+    // What the question before a restore says becomes of the data it replaces.
+    static QString keptDataPromise(const Restore::Promise &promise);
     // The report of a restore refused, the data untouched.
     void refuseRestore(const QString &why);
     // What a restore did to the folders an administrator had linked elsewhere: the teacher would
     // otherwise go on taking those data for kept on the other disk. Empty for none.
     static QString unlinkedText(const QList<zipHelper::Unlinked> &unlinked);
     void finishBackgroundWork();
-    // A folder kept in Backups, to be archived after the restore.
-    static bool isKeptInBackups(const QString &kept);
 
     bool m_isDataChanged = false;
     std::unique_ptr<zipHelper> zipControl;

@@ -2,6 +2,7 @@
 
 #include "DataManagementCtrl.h"
 #include "core/app/ReplacedData.h"
+#include "core/app/Restore.h"
 #include "core/base/AppDelegateBase.h"
 #include "core/store/DataFolderLayout.h"
 #include "core/store/DataRecovery.h"
@@ -10,7 +11,6 @@
 #include "platform/disk/FolderHandle.h"
 #include "platform/disk/FolderWork.h"
 #include "platform/base/Log.h"
-#include "platform/disk/TakenFolders.h"
 #include "ui/controls/PollixAlert.h"
 
 #include <QDir>
@@ -145,11 +145,11 @@ QString namesRefused(const QString &applicationFolder, const std::vector<Place> 
     }
     return QString();
 }
-// Another Pollix on the data folder (another computer on a share) restoring it now: said, and
-// true; this start can only wait for it. kept: where this start kept data a restore replaced.
-bool tellRestoreUnderWay(const QString &data, QWidget *parent, const QString &kept = {})
+// Another Pollix on the data folder (another computer on a share) restoring it now (holding
+// restoring): said, and true; this start can only wait for it. kept: where this start kept data a
+// restore replaced.
+bool tellRestoreUnderWay(const QString &data, const QString &restoring, QWidget *parent, const QString &kept = {})
 {
-    const QString restoring = DataRecovery::restoreUnderWay(data);
     if (restoring.isEmpty())
         return false;
     QString details = QObject::tr("Another Pollix that uses the same data folder (on another computer, say) is "
@@ -164,30 +164,6 @@ bool tellRestoreUnderWay(const QString &data, QWidget *parent, const QString &ke
     return true;
 }
 
-// Leaves this start's notes in the folders it took (TakenFolders::keepMarks). Another Pollix on
-// the same data folder carries into the folder it restores the notes it finds in the data folder
-// once that folder is staged: one under way as these are left may put in place a folder without
-// this start's, in which this Pollix would then refuse every save. The start ends then, as while
-// the data folder is aside; a restored folder put in place in that very moment is taken as a new
-// start would take it. False where the start ends.
-bool leaveMarks(QWidget *parent, const QString &kept)
-{
-    // Each take is a moment: a folder replaced at every one of them is left to the saves to tell.
-    constexpr int kMostTakes = 3;
-    const QString data = DataFolderLayout::dataFolder();
-    for (int take = 1;; ++take) {
-        TakenFolders::keepMarks();
-        if (tellRestoreUnderWay(data, parent, kept))
-            return false;
-        const QString changed = TakenFolders::refusalOf({data});
-        if (changed.isEmpty() || take == kMostTakes || !TakenFolders::takeAgain())
-            return true;
-        // Said as what happened, not as the refusal a save would meet, whose way out is not this.
-        PollixLog(QStringLiteral("The data folder %1 was replaced as the start took it (another Pollix restoring it, say), "
-                                 "and is taken again as it is now, with this start's notes left there again")
-                      .arg(data));
-    }
-}
 } // namespace
 
 namespace StartRecovery {
@@ -210,7 +186,7 @@ bool checkFolders(const QString &applicationFolder, QWidget *parent)
         // The data folder missing for the moment another Pollix on it (another computer on a
         // share) takes to put restored data in its place: no other folder would help.
         const QString data = AppDelegateBase::savedFolders(applicationFolder).first();
-        if (tellRestoreUnderWay(data, parent))
+        if (tellRestoreUnderWay(data, DataRecovery::restoreUnderWay(data), parent))
             return false;
         // Its data folder a link to one a restore (another computer's, on a share) left aside
         // when it was killed between its renames: the recovery that follows puts it in place.
@@ -262,14 +238,12 @@ bool run(QWidget *parent)
             lines << PollixAlert::sentences(aside);
         return lines;
     };
-    QString dataWhy;
-    if (!DataRecovery::dataFolderUsable(DataFolderLayout::dataFolder(), &dataWhy)) {
-        // Its swap noted down and held by the Pollix making it: no leftover to be tried again.
-        if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), parent, kept))
+    if (const Restore::DataFolderAtStart data = Restore::dataFolderAtStart(); !data.usable) {
+        if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), data.restoring, parent, kept))
             return false;
         // A paragraph for each: the reasons name long paths, which run over several lines. What
         // was left as it is may be why, and is said too.
-        QStringList lines{PollixAlert::sentences(dataWhy)};
+        QStringList lines{PollixAlert::sentences(data.why)};
         if (!finished)
             lines << PollixAlert::sentences(why);
         if (!found.isEmpty())
@@ -283,7 +257,7 @@ bool run(QWidget *parent)
         return false;
     }
     // The folders taken, known again should a disk be mounted again at their place.
-    if (!leaveMarks(parent, kept))
+    if (tellRestoreUnderWay(DataFolderLayout::dataFolder(), Restore::takeDataFolderAtStart(), parent, kept))
         return false;
     // Data a restore replaced whose archive, or removal after it, was cut short become
     // restorable again, and their folder goes as far as the archive holds it; the folder's lock

@@ -216,8 +216,13 @@ TEST_F(RestoreSafetyTest, TheDataARestoreReplacesAreKeptFirstUnlessThereAreNoneO
 
     struct stat oldFile{};
     ASSERT_EQ(::stat(QFile::encodeName(data() + "Quiz/Monday.xml").constData(), &oldFile), 0);
+    // The restored data folder takes the permissions of the one it replaces.
+    ASSERT_EQ(::chmod(QFile::encodeName(data()).constData(), 0750), 0);
     ASSERT_TRUE(zipHelper().recoverFileFrom(home() + "new.zip", &why, {}, &kept)) << why.toStdString();
     EXPECT_EQ(restored(data()), kNew);
+    struct stat restoredFolder{};
+    ASSERT_EQ(::stat(QFile::encodeName(data()).constData(), &restoredFolder), 0);
+    EXPECT_EQ(restoredFolder.st_mode & 07777, 0750u);
     // Kept by moving their folder into Backups (the very files, not copies: no time spent on
     // them during the restore), then written as an archive beside it.
     struct stat keptFile{};
