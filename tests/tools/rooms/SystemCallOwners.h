@@ -20,9 +20,9 @@ inline const QList<SystemCallObjects::Owner> &systemCallOwners()
          "room on the data's disk"},
         {"core/keypad", {"poll", "lstat", "stat"}, "the wait for answers naps on the port; a port is known by its link and node"},
         {"core/roster", {"access"}, "an import or export asks whether the folder a teacher chose may be read or written"},
-        {"core/app", {"pread", "pwrite", "fcntl", "fstat", "stat", "fsync", "fchmod"},
-         "backup and restore read and write their archives through descriptors the disk's room opened, know the data "
-         "folder and the archive by device and inode, and give the restored folder the old one's mode"},
+        {"core/app", {"pread", "pwrite", "fcntl", "fstat", "stat", "fsync"},
+         "backup and restore read and write their archives through descriptors the disk's room opened, and know the data "
+         "folder and the archive by device and inode"},
     };
     return owners;
 }
