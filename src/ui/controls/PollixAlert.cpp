@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -285,6 +286,32 @@ void PollixAlert::standOverFrontWindow()
     // first, so that the window manager reads its parent as it maps the alert.
     winId();
     WindowStacking::setTransientFor(windowHandle(), front->windowHandle());
+    // A notice over a modal dialog stands beside it: the dialog has the keys, and a notice over it
+    // would hide what Return and Escape answer there.
+    if (m_isNotice && front == QApplication::activeModalWidget())
+        standBeside(front->frameGeometry());
+}
+
+void PollixAlert::standBeside(const QRect &other)
+{
+    const QScreen *screen = QGuiApplication::screenAt(other.center());
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    if (!isVisible())
+        adjustSize();
+    const QSize size = frameGeometry().size();
+    constexpr int kGap = 8;
+    const int x = qBound(room.left(), other.center().x() - size.width() / 2, room.right() + 1 - size.width());
+    const int y = qBound(room.top(), other.center().y() - size.height() / 2, room.bottom() + 1 - size.height());
+    const QPoint places[] = {{x, other.bottom() + 1 + kGap}, {x, other.top() - kGap - size.height()},
+                             {other.right() + 1 + kGap, y}, {other.left() - kGap - size.width(), y}};
+    for (const QPoint &at : places) {
+        if (room.contains(QRect(at, size))) {
+            move(at);
+            return;
+        }
+    }
 }
 
 QString PollixAlert::savedTo(const QString &path)

@@ -105,6 +105,8 @@ private:
     // Over the window of this program the teacher is on (see notice); with none shown, above
     // every window (a start alert, over another program's window that may be kept above).
     void standOverFrontWindow();
+    // Clear of other where the screen has room for it beside (below, above, right, left).
+    void standBeside(const QRect &other);
 
     QStringList m_titles;
     QString m_wholeText, m_wholeInformativeText;

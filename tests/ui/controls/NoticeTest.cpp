@@ -56,9 +56,11 @@ TEST_F(NoticeTest, ANoticeStandsOverTheWindowInUseAndIsAnsweredFromWithinAModalD
     // The teacher opens a dialog: the notice comes over it, and its button answers meanwhile.
     QDialog dialog(&main);
     dialog.resize(300, 200);
-    bool overDialog = false;
+    bool overDialog = false, besideDialog = false;
     QTimer::singleShot(0, &dialog, [&] {
         overDialog = QTest::qWaitFor([&] { return notice && standsOver(notice) == dialog.windowHandle(); }, 2000);
+        // Beside it, not over it: the dialog has the keys, and what they answer stays in sight.
+        besideDialog = notice && !notice->frameGeometry().intersects(dialog.frameGeometry());
         // Through the window system, as a click of the teacher's is: a window a modal dialog
         // blocks gets none.
         if (auto *keep = notice ? notice->findChild<QPushButton *>("alertButton1") : nullptr)
@@ -67,6 +69,7 @@ TEST_F(NoticeTest, ANoticeStandsOverTheWindowInUseAndIsAnsweredFromWithinAModalD
     });
     dialog.exec();
     EXPECT_TRUE(overDialog);
+    EXPECT_TRUE(besideDialog) << "the notice hid the dialog that has the keys";
     EXPECT_EQ(answer, 1) << "the dialog's modality kept the notice's buttons from the teacher";
     EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, 1000));
 
@@ -163,6 +166,11 @@ TEST_F(NoticeTest, OnX11ANoticeIsSeenOverAWindowKeptAbove)
         WindowOnScreen::settled(&dialog);
         EXPECT_TRUE(QTest::qWaitFor([&] { return notice && WindowOnScreen::stackedAbove(notice, &dialog); }, 2000))
             << WindowOnScreen::describeStacking({&main, &dialog, notice.data()});
+        // Where the window manager put it: beside the dialog that has the keys.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return notice && !WindowOnScreen::serverFrameOf(notice).intersects(WindowOnScreen::serverFrameOf(&dialog));
+        }, 2000)) << WindowOnScreen::describe(notice) << " over " << WindowOnScreen::describe(&dialog);
+        WindowOnScreen::shot(QStringLiteral("notice-beside-dialog"));
         dialog.reject();
     });
     WindowStacking::setKeepAbove(main.windowHandle(), false);
